@@ -1,0 +1,23 @@
+#include "app/appSetup.h"
+
+#include <QApplication>
+#include <QFont>
+
+void prepareApplication()
+{
+    // The help browser, loaded later, shares OpenGL contexts with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void setUpApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tarvelo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1a"));
+    // The layouts name the classic Windows faces; Liberation has the same metrics,
+    // so texts keep their widths and look-ups stay cheap.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Courier New"),
+                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+}

@@ -1,0 +1,57 @@
+#!/usr/bin/python3
+"""Renders every picture source in src/ into this folder, at its exact pixel size.
+
+- src/NAME.EXT.svg  -> NAME.EXT  (EXT: jpg, bmp or png), at the SVG's own width and
+  height. An SVG whose text contains "tarvelo:greyscale" becomes a greyscale picture.
+  JPEGs and BMPs are flattened onto white; PNGs keep their transparency.
+- src/NAME.py       -> run as `/usr/bin/python3 NAME.py OUTDIR`; the script writes its own
+  pictures (for bitmaps given to the pixel, or textures easier to compute than to draw).
+
+Needs Debian's librsvg2-bin and python3-pil. Run it after changing a source:
+    /usr/bin/python3 resources/images/render.py
+"""
+import io
+import pathlib
+import subprocess
+import sys
+
+from PIL import Image
+
+here = pathlib.Path(__file__).resolve().parent
+src = here / "src"
+
+
+def render_svg(svg: pathlib.Path) -> pathlib.Path:
+    out = here / svg.name[: -len(".svg")]
+    png = subprocess.run(["rsvg-convert", "--format=png", str(svg)], check=True,
+                         capture_output=True).stdout
+    img = Image.open(io.BytesIO(png)).convert("RGBA")
+    ext = out.suffix.lower()
+    if ext in (".jpg", ".bmp"):
+        flat = Image.new("RGBA", img.size, (255, 255, 255, 255))
+        flat.alpha_composite(img)
+        img = flat.convert("RGB")
+        if "tarvelo:greyscale" in svg.read_text(encoding="utf-8"):
+            img = img.convert("L")
+    if ext == ".jpg":
+        img.save(out, "JPEG", quality=92, optimize=True)
+    elif ext == ".bmp":
+        img.save(out, "BMP")
+    elif ext == ".png":
+        img.save(out, "PNG", optimize=True)
+    else:
+        sys.exit(f"{svg.name}: unknown picture type {ext}")
+    return out
+
+
+def main() -> None:
+    for svg in sorted(src.glob("*.svg")):
+        out = render_svg(svg)
+        print(f"{svg.name} -> {out.name} {Image.open(out).size}")
+    for script in sorted(src.glob("*.py")):
+        subprocess.run(["/usr/bin/python3", str(script), str(here)], check=True, cwd=src)
+        print(f"{script.name} run")
+
+
+if __name__ == "__main__":
+    main()
