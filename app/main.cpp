@@ -1,3 +1,4 @@
+#include "app/MainFormUnit.h"
 #include "app/appSetup.h"
 
 #include <QApplication>
@@ -7,5 +8,7 @@ int main(int argc, char *argv[])
     prepareApplication();
     QApplication app(argc, argv);
     setUpApplication();
+    TMainForm mainForm;
+    mainForm.show();
     return app.exec();
 }

@@ -1,0 +1,296 @@
+#include "app/MainFormUnit.h"
+
+#include "app/Step0FrameUnit.h"
+#include "controls/pageGeometry.h"
+#include "lesson/TheoryFrameUnit.h"
+#include "pages/Step1FrameUnit.h"
+#include "pages/Step2FrameUnit.h"
+#include "pages/Step3FrameUnit.h"
+#include "pages/Step4FrameUnit.h"
+#include "pages/Step5FrameUnit.h"
+#include "pages/Step6FrameUnit.h"
+#include "pages/Step7FrameUnit.h"
+#include "pages/Step89FrameUnit.h"
+#include "pages/StepAFrameUnit.h"
+#include "pages/StepBFrameUnit.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+// The lesson's layouts are drawn for this client area: the one a 640 x 480 window of the
+// classic desktop leaves inside its frame, caption and menu. The window manager adds its
+// own frame around it.
+constexpr QSize ClientArea{632, 434};
+
+using Handler = void (TMainForm::*)(QObject *);
+
+struct Command {
+    const char *name;
+    const char *category;
+    Handler handler; // none for StepDReport: the results page produces no report
+};
+
+// clang-format off
+const std::array<Command, 58> Commands{{
+    {"ClickAbout", "", &TMainForm::ClickAboutExecute},
+    {"ClickNext", "", &TMainForm::ClickNextExecute},
+    {"Exit", "", &TMainForm::ExitExecute},
+    {"Start", "", &TMainForm::StartExecute},
+    {"Step0Resize", "Step0", &TMainForm::Step0ResizeExecute},
+    {"Step1CheckFrame", "Step1", &TMainForm::Step1CheckFrameExecute},
+    {"Step1ClearFrame", "Step1", &TMainForm::Step1ClearFrameExecute},
+    {"Step1Click1", "Step1", &TMainForm::Step1Click1Execute},
+    {"Step1Click2", "Step1", &TMainForm::Step1Click2Execute},
+    {"Step1Click3", "Step1", &TMainForm::Step1Click3Execute},
+    {"Step1Resize", "Step1", &TMainForm::Step1ResizeExecute},
+    {"Step2CheckFrame", "Step2", &TMainForm::Step2CheckFrameExecute},
+    {"Step2ClearFrame", "Step2", &TMainForm::Step2ClearFrameExecute},
+    {"Step2Click1", "Step2", &TMainForm::Step2Click1Execute},
+    {"Step2Click2", "Step2", &TMainForm::Step2Click2Execute},
+    {"Step2Click3", "Step2", &TMainForm::Step2Click3Execute},
+    {"Step2Resize", "Step2", &TMainForm::Step2ResizeExecute},
+    {"Step3CheckFrame", "Step3", &TMainForm::Step3CheckFrameExecute},
+    {"Step3ClearFrame", "Step3", &TMainForm::Step3ClearFrameExecute},
+    {"Step3ClearWord1", "Step3", &TMainForm::Step3ClearWord1Execute},
+    {"Step3ClearWord2", "Step3", &TMainForm::Step3ClearWord2Execute},
+    {"Step3ClearWord3", "Step3", &TMainForm::Step3ClearWord3Execute},
+    {"Step3Click", "Step3", &TMainForm::Step3ClickExecute},
+    {"Step3GoChar", "Step3", &TMainForm::Step3GoCharExecute},
+    {"Step3Resize", "Step3", &TMainForm::Step3ResizeExecute},
+    {"Step4CheckFrame", "Step4", &TMainForm::Step4CheckFrameExecute},
+    {"Step4ClearFrame", "Step4", &TMainForm::Step4ClearFrameExecute},
+    {"Step4Click", "Step4", &TMainForm::Step4ClickExecute},
+    {"Step4Resize", "Step4", &TMainForm::Step4ResizeExecute},
+    {"Step5CheckFrame", "Step5", &TMainForm::Step5CheckFrameExecute},
+    {"Step5ClearFrame", "Step5", &TMainForm::Step5ClearFrameExecute},
+    {"Step5Click", "Step5", &TMainForm::Step5ClickExecute},
+    {"Step5Resize", "Step5", &TMainForm::Step5ResizeExecute},
+    {"Step6CheckFrame", "Step6", &TMainForm::Step6CheckFrameExecute},
+    {"Step6ClearFrame", "Step6", &TMainForm::Step6ClearFrameExecute},
+    {"Step6ClearWord1", "Step6", &TMainForm::Step6ClearWord1Execute},
+    {"Step6ClearWord2", "Step6", &TMainForm::Step6ClearWord2Execute},
+    {"Step6ClearWord3", "Step6", &TMainForm::Step6ClearWord3Execute},
+    {"Step6Click", "Step6", &TMainForm::Step6ClickExecute},
+    {"Step6GoChar", "Step6", &TMainForm::Step6GoCharExecute},
+    {"Step6Resize", "Step6", &TMainForm::Step6ResizeExecute},
+    {"Step7CheckFrame", "Step7", &TMainForm::Step7CheckFrameExecute},
+    {"Step7Resize", "Step7", &TMainForm::Step7ResizeExecute},
+    {"Step89Resize", "Step89", &TMainForm::Step89ResizeExecute},
+    {"Step8CheckFrame", "Step8", &TMainForm::Step8CheckFrameExecute},
+    {"Step8ClearFrame", "Step8", &TMainForm::Step8ClearFrameExecute},
+    {"Step8Click", "Step8", &TMainForm::Step8ClickExecute},
+    {"Step9CheckFrame", "Step9", &TMainForm::Step9CheckFrameExecute},
+    {"Step9ClearFrame", "Step9", &TMainForm::Step9ClearFrameExecute},
+    {"Step9Click", "Step9", &TMainForm::Step9ClickExecute},
+    {"StepACheckFrame", "StepA", &TMainForm::StepACheckFrameExecute},
+    {"StepAClearFrame", "StepA", &TMainForm::StepAClearFrameExecute},
+    {"StepAClick", "StepA", &TMainForm::StepAClickExecute},
+    {"StepAResize", "StepA", &TMainForm::StepAResizeExecute},
+    {"StepBResize", "StepB", &TMainForm::StepBResizeExecute},
+    {"StepBCheckFrame", "StepB", &TMainForm::StepBCheckFrameExecute},
+    {"StepCCheckFrame", "StepC", &TMainForm::StepCCheckFrameExecute},
+    {"StepDReport", "StepD", nullptr},
+}};
+// clang-format on
+
+const Command *findCommand(const QString &name)
+{
+    for (const Command &c : Commands)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+} // namespace
+
+TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("MainForm"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
+    setBackgroundRole(QPalette::Button);
+
+    auto *client = new QWidget(this);
+    client->setMinimumSize(ClientArea);
+    auto *clientLayout = new QVBoxLayout(client);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+    Step0Frame = new TStep0Frame(client);
+    Step0Frame->setObjectName(QStringLiteral("Step0Frame"));
+    TheoryFrame = new TTheoryFrame(client);
+    TheoryFrame->setObjectName(QStringLiteral("TheoryFrame"));
+    TheoryFrame->hide();
+    clientLayout->addWidget(Step0Frame);
+    clientLayout->addWidget(TheoryFrame);
+    setCentralWidget(client);
+
+    CreateMenu();
+    CreateActionList();
+    BindWorkspace();
+    BindChoicePages();
+    BindLetterPages();
+
+    resize(ClientArea.width(), ClientArea.height() + menuBar()->sizeHint().height());
+    setMinimumSize(size());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::CreateMenu()
+{
+    QMenuBar *TopMainMenu = menuBar();
+    TopMainMenu->setObjectName(QStringLiteral("TopMainMenu"));
+
+    FileMainMenuItem = TopMainMenu->addMenu(QStringLiteral("&Файл"));
+    FileMainMenuItem->setObjectName(QStringLiteral("FileMainMenuItem"));
+    StartMenuItem = FileMainMenuItem->addAction(QStringLiteral("Начать обучение"));
+    StartMenuItem->setObjectName(QStringLiteral("StartMenuItem"));
+    FileMainLine1MenuItem = FileMainMenuItem->addSeparator();
+    FileMainLine1MenuItem->setObjectName(QStringLiteral("FileMainLine1MenuItem"));
+    ExitMenuItem = FileMainMenuItem->addAction(QStringLiteral("Выход"));
+    ExitMenuItem->setObjectName(QStringLiteral("ExitMenuItem"));
+    ExitMenuItem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+
+    HelpMainMenuItem = TopMainMenu->addMenu(QStringLiteral("&Справка"));
+    HelpMainMenuItem->setObjectName(QStringLiteral("HelpMainMenuItem"));
+    HelpMenuItem = HelpMainMenuItem->addAction(QStringLiteral("Вызов справки"));
+    HelpMenuItem->setObjectName(QStringLiteral("HelpMenuItem"));
+    HelpMenuItem->setShortcut(QKeySequence(Qt::Key_F1));
+    HelpMainLine1MenuItem = HelpMainMenuItem->addSeparator();
+    HelpMainLine1MenuItem->setObjectName(QStringLiteral("HelpMainLine1MenuItem"));
+    AboutMenuItem = HelpMainMenuItem->addAction(QStringLiteral("О программе..."));
+    AboutMenuItem->setObjectName(QStringLiteral("AboutMenuItem"));
+
+    connect(StartMenuItem, &QAction::triggered, this, [this] { StartExecute(StartMenuItem); });
+    connect(ExitMenuItem, &QAction::triggered, this, [this] { ExitExecute(ExitMenuItem); });
+    connect(AboutMenuItem, &QAction::triggered, this, [this] { ClickAboutExecute(AboutMenuItem); });
+}
+
+void TMainForm::CreateActionList()
+{
+    for (const Command &c : Commands) {
+        auto *action = new QAction(this);
+        const QString name = QLatin1String(c.name);
+        action->setObjectName(name);
+        // The caption is the name, except for the start command, which has none.
+        action->setText(name == QLatin1String("Start") ? QString() : name);
+        action->setProperty("category", QLatin1String(c.category));
+        if (c.handler)
+            connect(action, &QAction::triggered, this,
+                    [this, action, handler = c.handler] { (this->*handler)(action); });
+        MainActionList.append(action);
+    }
+}
+
+QAction *TMainForm::command(const QString &name) const
+{
+    for (QAction *action : MainActionList)
+        if (action->objectName() == name)
+            return action;
+    return nullptr;
+}
+
+bool TMainForm::runCommand(const QString &name, QObject *sender)
+{
+    const Command *c = findCommand(name);
+    if (!c || !c->handler)
+        return false;
+    (this->*(c->handler))(sender);
+    return true;
+}
+
+void TMainForm::BindWorkspace()
+{
+    connect(Step0Frame->ui.StartButton, &QPushButton::clicked, this,
+            [this] { StartExecute(Step0Frame->ui.StartButton); });
+    connect(TheoryFrame->ui.NextButton, &QPushButton::clicked, this,
+            [this] { ClickNextExecute(TheoryFrame->ui.NextButton); });
+    connect(TheoryFrame->ui.HelpButton, &QPushButton::clicked, this,
+            [this] { TheoryFrameHelpButtonClick(TheoryFrame->ui.HelpButton); });
+
+    const auto bindResize = [this](QWidget *page, Handler handler) {
+        onResize(page, [this, page, handler] { (this->*handler)(page); });
+    };
+    const Ui::TTheoryFrame &w = TheoryFrame->ui;
+    bindResize(Step0Frame, &TMainForm::Step0ResizeExecute);
+    bindResize(w.Step1Frame, &TMainForm::Step1ResizeExecute);
+    bindResize(w.Step2Frame, &TMainForm::Step2ResizeExecute);
+    bindResize(w.Step3Frame, &TMainForm::Step3ResizeExecute);
+    bindResize(w.Step4Frame, &TMainForm::Step4ResizeExecute);
+    bindResize(w.Step5Frame, &TMainForm::Step5ResizeExecute);
+    bindResize(w.Step6Frame, &TMainForm::Step6ResizeExecute);
+    bindResize(w.Step7Frame, &TMainForm::Step7ResizeExecute);
+    bindResize(w.Step89Frame, &TMainForm::Step89ResizeExecute);
+    bindResize(w.StepAFrame, &TMainForm::StepAResizeExecute);
+    bindResize(w.StepBFrame, &TMainForm::StepBResizeExecute);
+    // The scroll box's size changes without the page's when only the memo area changes.
+    onResize(Step0Frame->ui.Step0ScrollBox, [this] { Step0ResizeExecute(Step0Frame); });
+}
+
+void TMainForm::ExitExecute(QObject *) { close(); }
+
+// --- page-centring rule -----------------------------------------------------------------
+
+void TMainForm::Step0ResizeExecute(QObject *)
+{
+    Ui::TStep0Frame &p = Step0Frame->ui;
+    // The button is centred with no lower bound: on a narrow page it may start left of 0.
+    p.StartButton->move((p.BottomPanel->width() - p.StartButton->width()) / 2, p.StartButton->y());
+
+    // The picture is centred in the scroll box and scrolls once it is the larger.
+    QScrollArea *box = p.Step0ScrollBox;
+    const QSize picture = p.Step0Image->size();
+    const QPoint at(centredOffset(box->width(), picture.width()),
+                    centredOffset(box->height(), picture.height()));
+    p.Step0ScrollContents->resize(qMax(box->width(), picture.width()),
+                                  qMax(box->height(), picture.height()));
+    p.Step0Image->move(at);
+}
+
+void TMainForm::Step1ResizeExecute(QObject *)
+{
+    centreInPage(TheoryFrame->ui.Step1Frame, TheoryFrame->ui.Step1Frame->ui.QuestionGroupBox);
+}
+void TMainForm::Step2ResizeExecute(QObject *)
+{
+    centreInPage(TheoryFrame->ui.Step2Frame, TheoryFrame->ui.Step2Frame->ui.QuestionGroupBox);
+}
+void TMainForm::Step3ResizeExecute(QObject *)
+{
+    centreInPage(TheoryFrame->ui.Step3Frame, TheoryFrame->ui.Step3Frame->ui.QuestionGroupBox);
+}
+void TMainForm::Step4ResizeExecute(QObject *)
+{
+    centreInPage(TheoryFrame->ui.Step4Frame, TheoryFrame->ui.Step4Frame->ui.QuestionGroupBox);
+}
+void TMainForm::Step5ResizeExecute(QObject *)
+{
+    centreInPage(TheoryFrame->ui.Step5Frame, TheoryFrame->ui.Step5Frame->ui.QuestionGroupBox);
+}
+void TMainForm::Step6ResizeExecute(QObject *)
+{
+    centreInPage(TheoryFrame->ui.Step6Frame, TheoryFrame->ui.Step6Frame->ui.QuestionPanel);
+}
+void TMainForm::Step7ResizeExecute(QObject *)
+{
+    centreInPage(TheoryFrame->ui.Step7Frame, TheoryFrame->ui.Step7Frame->ui.TheoryGroupBox);
+}
+void TMainForm::Step89ResizeExecute(QObject *)
+{
+    centreInPage(TheoryFrame->ui.Step89Frame, TheoryFrame->ui.Step89Frame->ui.QuestionGroupBox);
+}
+void TMainForm::StepAResizeExecute(QObject *)
+{
+    centreInPage(TheoryFrame->ui.StepAFrame, TheoryFrame->ui.StepAFrame->ui.QuestionGroupBox);
+}
+void TMainForm::StepBResizeExecute(QObject *)
+{
+    centreInPage(TheoryFrame->ui.StepBFrame, TheoryFrame->ui.StepBFrame->ui.TechnologyGroupBox);
+}

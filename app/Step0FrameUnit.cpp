@@ -1,0 +1,25 @@
+#include "app/Step0FrameUnit.h"
+
+#include "controls/defaultButton.h"
+
+TStep0Frame::TStep0Frame(QWidget *parent) : QWidget(parent)
+{
+    ui.setupUi(this);
+    ui.Step0Image->setPixmap(QPixmap(QStringLiteral(":/images/intro.jpg")));
+
+    QPalette memoPalette = ui.InformationMemo->palette();
+    memoPalette.setColor(QPalette::Base, palette().color(QPalette::Button));
+    memoPalette.setColor(QPalette::Text, QColor(255, 0, 0));
+    ui.InformationMemo->setPalette(memoPalette);
+    // The trailing spaces of the first two lines belong to the note.
+    ui.InformationMemo->setPlainText(
+        QStringLiteral("Прежде чем мы перейдем к решению главной задачи, построению \n"
+                       "развертки, нам надо пройти несколько уровней, чтобы достичь главной \n"
+                       "задачи, построить развертку. Ознакомься с чертежом на левой панели\n"
+                       "и затем нажми на кнопку \"Начать обучение\""));
+    QTextOption centred = ui.InformationMemo->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    ui.InformationMemo->document()->setDefaultTextOption(centred);
+
+    new DefaultButtonFilter(this, ui.StartButton);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui_Step0Frame.h"
+
+#include <QWidget>
+
+// The introduction page: the drawing of the lesson's part, a short note and
+// "Начать обучение".
+class TStep0Frame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TStep0Frame(QWidget *parent = nullptr);
+
+    Ui::TStep0Frame ui;
+};

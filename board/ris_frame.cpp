@@ -1,0 +1,3 @@
+#include "board/ris_frame.h"
+
+TFrame2::TFrame2(QWidget *parent) : QWidget(parent) {}

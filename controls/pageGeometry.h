@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+class QPixmap;
+class QString;
+class QWidget;
+
+// Offset that centres `inner` in `outer` on one axis; 0 when the outer is the smaller,
+// so an oversized control keeps its top-left corner visible.
+constexpr int centredOffset(int outer, int inner)
+{
+    return outer < inner ? 0 : (outer - inner) / 2;
+}
+
+// The page-centring rule: moves `control` to the middle of `page` on both axes.
+void centreInPage(const QWidget *page, QWidget *control);
+
+// Calls `handler` after every size change of `widget` (the frame's resize event).
+void onResize(QWidget *widget, std::function<void()> handler);
+
+// A picture whose colour at the lower-left pixel is drawn transparent.
+QPixmap pictureWithTransparentColour(const QString &path);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui_StepDFrame.h"
+
+#include <QWidget>
+
+// The results page: one line per step with the attempts it took. It has no resize
+// rule, so the list keeps to the upper left corner.
+class TStepDFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TStepDFrame(QWidget *parent = nullptr);
+
+    // Label k of the list, k = 1 to 12.
+    QLabel *line(int k) const;
+
+    Ui::TStepDFrame ui;
+};

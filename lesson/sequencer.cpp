@@ -1,0 +1,169 @@
+// The lesson sequencer: the start routine, the dispatch of "Далее >", and the pass and
+// fail patterns, each written once and driven by the step table.
+
+#include "app/MainFormUnit.h"
+#include "app/Step0FrameUnit.h"
+#include "lesson/StepDFrameUnit.h"
+#include "lesson/TheoryFrameUnit.h"
+#include "lesson/stepTable.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QStringDecoder>
+
+std::optional<QString> TMainForm::ReadTaskText(const QString &fileName)
+{
+    // Opened by bare name: the task texts lie in the working folder.
+    QFile file(fileName);
+    QByteArray bytes;
+    bool ok = file.open(QIODevice::ReadOnly);
+    if (ok) {
+        bytes = file.readAll();
+        ok = file.error() == QFileDevice::NoError;
+    }
+    if (!ok) {
+        QMessageBox::critical(this, QCoreApplication::applicationName(),
+                              QStringLiteral("Cannot open file %1").arg(fileName));
+        return std::nullopt;
+    }
+    QStringDecoder decoder("windows-1251");
+    QString text = decoder.decode(bytes);
+    // Every line of the file is a line of the memo, whatever its line ends.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+bool TMainForm::LoadTaskText(const QString &fileName)
+{
+    const std::optional<QString> text = ReadTaskText(fileName);
+    if (!text)
+        return false;
+    TheoryFrame->ui.Memo->setPlainText(*text);
+    return true;
+}
+
+void TMainForm::ResetLesson()
+{
+    for (QWidget *page : TheoryFrame->pages())
+        page->hide();
+    for (int step = FirstStep; step <= LastStep; ++step)
+        TheoryFrame->resetCell(step);
+}
+
+void TMainForm::StartExecute(QObject *)
+{
+    const StepRow &first = stepRow(FirstStep);
+    if (CurrentStep != 0) {
+        // A restart during the lesson begins afresh, but only once the first task text
+        // can be read: a failed restart leaves the lesson as it was.
+        if (!ReadTaskText(QLatin1String(first.taskText)))
+            return;
+        ResetLesson();
+    }
+    CurrentStep = FirstStep;
+    TheoryFrame->setCellColour(FirstStep, TTheoryFrame::CellGreen);
+    TheoryFrame->statusLabel(FirstStep)->setText(QStringLiteral("1"));
+    runCommand(QLatin1String(first.clearCommand));
+    if (!LoadTaskText(QLatin1String(first.taskText)))
+        return;
+    TheoryFrame->ui.NextButton->setEnabled(false);
+    TheoryFrame->ui.HelpButton->setEnabled(false);
+    EnterPage(first, nullptr);
+    TheoryFrame->show();
+    Step0Frame->hide();
+}
+
+void TMainForm::ClickNextExecute(QObject *Sender)
+{
+    if (CurrentStep < FirstStep || CurrentStep > LastStep)
+        return;
+    runCommand(QStringLiteral("Step%1CheckFrame").arg(QLatin1Char(stepRow(CurrentStep).letter)),
+               Sender);
+}
+
+void TMainForm::EnterPage(const StepRow &row, const StepRow *left)
+{
+    QWidget *page = TheoryFrame->page(QLatin1String(row.page));
+    if (left && qstrcmp(left->page, row.page) != 0)
+        TheoryFrame->page(QLatin1String(left->page))->hide();
+    if (row.panelShown) {
+        page->findChild<QWidget *>(QLatin1String(row.panelHidden))->hide();
+        page->findChild<QWidget *>(QLatin1String(row.panelShown))->show();
+    }
+    page->show();
+}
+
+void TMainForm::FocusRowControl(const StepRow &row)
+{
+    if (!row.focus)
+        return;
+    QWidget *page = TheoryFrame->page(QLatin1String(row.page));
+    if (auto *control = page->findChild<QWidget *>(QLatin1String(row.focus)))
+        control->setFocus(Qt::TabFocusReason); // a letter cell reached so selects its letter
+}
+
+void TMainForm::PassStep()
+{
+    if (CurrentStep < FirstStep || CurrentStep >= LastStep)
+        return;
+    const StepRow &passed = stepRow(CurrentStep);
+    const StepRow &next = stepRow(CurrentStep + 1);
+    // The text comes first: if it cannot be read, nothing else has changed.
+    if (!LoadTaskText(QLatin1String(next.taskText)))
+        return;
+    TheoryFrame->statusPanel(passed.step)->setFrameShadow(QFrame::Sunken);
+    TheoryFrame->setCellColour(next.step, TTheoryFrame::CellGreen);
+    if (next.counted)
+        TheoryFrame->statusLabel(next.step)->setText(QStringLiteral("1"));
+    CurrentStep = next.step;
+    TheoryFrame->ui.HelpButton->setEnabled(false);
+    if (next.clearCommand)
+        runCommand(QLatin1String(next.clearCommand));
+    EnterPage(next, &passed);
+    FocusRowControl(next);
+    TheoryFrame->ui.NextButton->setEnabled(next.nextOnEntry);
+}
+
+void TMainForm::FailStep()
+{
+    if (CurrentStep < FirstStep || CurrentStep > LastStep || !stepRow(CurrentStep).counted)
+        return;
+    const StepRow &row = stepRow(CurrentStep);
+    QLabel *cell = TheoryFrame->statusLabel(row.step);
+    const int attempt = cell->text().toInt() + 1;
+    cell->setText(QString::number(attempt));
+    // Help is offered from the second wrong answer on.
+    if (attempt > 2)
+        TheoryFrame->ui.HelpButton->setEnabled(true);
+    TheoryFrame->ui.NextButton->setEnabled(row.nextAfterFail);
+    runCommand(QLatin1String(row.clearCommand));
+    FocusRowControl(row);
+}
+
+// --- steps without a question -----------------------------------------------------------
+
+void TMainForm::Step7CheckFrameExecute(QObject *) { PassStep(); }
+
+void TMainForm::StepBCheckFrameExecute(QObject *) { PassStep(); }
+
+void TMainForm::StepCCheckFrameExecute(QObject *)
+{
+    TheoryFrame->ui.HelpButton->setEnabled(false);
+    TheoryFrame->statusPanel(LastStep)->setFrameShadow(QFrame::Sunken);
+    CurrentStep = ResultsStep;
+    TheoryFrame->ui.StepCFrame->hide();
+    TheoryFrame->ui.StepDFrame->show();
+
+    // One line per step, from the attempt numbers of the strip; the drawing and the study
+    // pages have none and read as passed.
+    TStepDFrame *results = TheoryFrame->ui.StepDFrame;
+    for (quint8 step = FirstStep; step <= LastStep; ++step) {
+        const QString prefix = step < 10 ? QStringLiteral("Вопрос %1 : ").arg(step)
+                                         : QStringLiteral("Вопрос %1: ").arg(step);
+        const QString result = stepRow(step).counted ? TheoryFrame->statusLabel(step)->text()
+                                                     : QStringLiteral("Пройден");
+        results->line(step)->setText(prefix + result);
+        results->line(step)->adjustSize();
+    }
+}

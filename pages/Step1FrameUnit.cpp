@@ -1,0 +1,3 @@
+#include "pages/Step1FrameUnit.h"
+
+TStep1Frame::TStep1Frame(QWidget *parent) : QWidget(parent) { ui.setupUi(this); }

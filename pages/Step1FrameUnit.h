@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui_Step1Frame.h"
+
+#include <QWidget>
+
+// The page of step 1: three line pictures, each to be named.
+// A passive frame: the main window binds its controls to its own handlers.
+class TStep1Frame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TStep1Frame(QWidget *parent = nullptr);
+
+    Ui::TStep1Frame ui;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui_Step4Frame.h"
+
+#include <QWidget>
+
+// The page of step 4: two of four changes of size to be ticked.
+// A passive frame: the main window binds its controls to its own handlers.
+class TStep4Frame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TStep4Frame(QWidget *parent = nullptr);
+
+    Ui::TStep4Frame ui;
+};

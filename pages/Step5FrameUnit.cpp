@@ -1,0 +1,3 @@
+#include "pages/Step5FrameUnit.h"
+
+TStep5Frame::TStep5Frame(QWidget *parent) : QWidget(parent) { ui.setupUi(this); }

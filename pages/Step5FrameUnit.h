@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui_Step5Frame.h"
+
+#include <QWidget>
+
+// The page of step 5: a scale to be picked for each cube.
+// A passive frame: the main window binds its controls to its own handlers.
+class TStep5Frame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TStep5Frame(QWidget *parent = nullptr);
+
+    Ui::TStep5Frame ui;
+};

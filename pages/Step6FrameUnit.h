@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui_Step6Frame.h"
+
+#include <QWidget>
+
+// The page of step 6: the names of the line types of a drawing in letter cells.
+// A passive frame: the main window binds its controls to its own handlers.
+class TStep6Frame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TStep6Frame(QWidget *parent = nullptr);
+
+    Ui::TStep6Frame ui;
+};

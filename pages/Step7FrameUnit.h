@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui_Step7Frame.h"
+
+#include <QWidget>
+
+// The study page of step 7: the views of a box.
+// A passive frame: the main window binds its controls to its own handlers.
+class TStep7Frame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TStep7Frame(QWidget *parent = nullptr);
+
+    Ui::TStep7Frame ui;
+};

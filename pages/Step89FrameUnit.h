@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui_Step89Frame.h"
+
+#include <QWidget>
+
+// The page shared by steps 8 and 9: six numbered views, with the lists of step 8
+// and the check boxes of step 9 on two panels in the same place.
+// A passive frame: the main window binds its controls to its own handlers.
+class TStep89Frame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TStep89Frame(QWidget *parent = nullptr);
+
+    Ui::TStep89Frame ui;
+};

@@ -1,0 +1,3 @@
+#include "pages/StepAFrameUnit.h"
+
+TStepAFrame::TStepAFrame(QWidget *parent) : QWidget(parent) { ui.setupUi(this); }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui_StepAFrame.h"
+
+#include <QWidget>
+
+// The page of step 10: three definitions and the question which one is right.
+// A passive frame: the main window binds its controls to its own handlers.
+class TStepAFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TStepAFrame(QWidget *parent = nullptr);
+
+    Ui::TStepAFrame ui;
+};

@@ -1,0 +1,3 @@
+#include "pages/StepBFrameUnit.h"
+
+TStepBFrame::TStepBFrame(QWidget *parent) : QWidget(parent) { ui.setupUi(this); }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui_StepBFrame.h"
+
+#include <QWidget>
+
+// The study page of step 11: the safety rules.
+// A passive frame: the main window binds its controls to its own handlers.
+class TStepBFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TStepBFrame(QWidget *parent = nullptr);
+
+    Ui::TStepBFrame ui;
+};
