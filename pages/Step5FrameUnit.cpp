@@ -1,3 +1,15 @@
 #include "pages/Step5FrameUnit.h"
 
-TStep5Frame::TStep5Frame(QWidget *parent) : QWidget(parent) { ui.setupUi(this); }
+#include "pages/choiceControls.h"
+
+namespace
+{
+constexpr int ListRowHeight = 13;
+} // namespace
+
+TStep5Frame::TStep5Frame(QWidget *parent) : QWidget(parent)
+{
+    ui.setupUi(this);
+    for (QComboBox *list : {ui.Cube1ComboBox, ui.Cube2ComboBox, ui.Cube4ComboBox, ui.Cube5ComboBox})
+        setListRowHeight(list, ListRowHeight);
+}
