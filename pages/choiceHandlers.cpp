@@ -1,30 +1,349 @@
-// Handlers of the choice pages (steps 1, 2, 4, 5, 8, 9 and 10). Pages being built.
+// Handlers of the choice pages: radio buttons on steps 1, 2 and 10, check boxes on steps 4
+// and 9, drop-down lists on steps 5 and 8. Each handler is thin: it finds the page's
+// controls, applies one of the rules of answerRules and, on "Далее >", compares the page
+// with its answer key before the pass or fail pattern takes over.
 
 #include "app/MainFormUnit.h"
+#include "controls/tabOrder.h"
+#include "lesson/TheoryFrameUnit.h"
+#include "pages/Step1FrameUnit.h"
+#include "pages/Step2FrameUnit.h"
+#include "pages/Step4FrameUnit.h"
+#include "pages/Step5FrameUnit.h"
+#include "pages/Step89FrameUnit.h"
+#include "pages/StepAFrameUnit.h"
+#include "pages/answerRules.h"
 
-void TMainForm::BindChoicePages() {}
-void TMainForm::Step1CheckFrameExecute(QObject *) {}
-void TMainForm::Step1Click1Execute(QObject *) {}
-void TMainForm::Step1Click2Execute(QObject *) {}
-void TMainForm::Step1Click3Execute(QObject *) {}
-void TMainForm::Step2CheckFrameExecute(QObject *) {}
-void TMainForm::Step2Click1Execute(QObject *) {}
-void TMainForm::Step2Click2Execute(QObject *) {}
-void TMainForm::Step2Click3Execute(QObject *) {}
-void TMainForm::Step4CheckFrameExecute(QObject *) {}
-void TMainForm::Step4ClickExecute(QObject *) {}
-void TMainForm::Step5CheckFrameExecute(QObject *) {}
-void TMainForm::Step5ClickExecute(QObject *) {}
-void TMainForm::Step8CheckFrameExecute(QObject *) {}
-void TMainForm::Step8ClickExecute(QObject *) {}
-void TMainForm::Step9CheckFrameExecute(QObject *) {}
-void TMainForm::Step9ClickExecute(QObject *) {}
-void TMainForm::StepACheckFrameExecute(QObject *) {}
-void TMainForm::StepAClickExecute(QObject *) {}
-void TMainForm::Step1ClearFrameExecute(QObject *) { AnswerMask = 0; }
-void TMainForm::Step2ClearFrameExecute(QObject *) { AnswerMask = 0; }
-void TMainForm::Step4ClearFrameExecute(QObject *) { AnswerMask = 0; }
-void TMainForm::Step5ClearFrameExecute(QObject *) { AnswerMask = 0; }
-void TMainForm::Step8ClearFrameExecute(QObject *) { AnswerMask = 0; }
-void TMainForm::Step9ClearFrameExecute(QObject *) { AnswerMask = 0; }
-void TMainForm::StepAClearFrameExecute(QObject *) { AnswerMask = 0; }
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+using namespace answerRules;
+
+namespace
+{
+constexpr int Step4Wanted = 2; // boxes to tick on step 4
+constexpr int Step9Wanted = 3; // boxes to tick on step 9
+
+// A value no control holds: a key line naming a missing control never holds.
+constexpr int NoValue = std::numeric_limits<int>::min();
+
+using Handler = void (TMainForm::*)(QObject *);
+
+// The controls of kind T directly inside `scope`, in their numbering (keyboard) order.
+template <class T> QList<T *> answerControls(const QWidget *scope)
+{
+    QList<T *> controls = scope->findChildren<T *>(Qt::FindDirectChildrenOnly);
+    std::ranges::stable_sort(controls, {}, [](const T *c) { return tabOrderNumber(c); });
+    return controls;
+}
+
+// `sender` as an answer control of kind T of `scope`, or nothing: a handler run from the
+// catalogue or by a stray sender leaves the page as it is.
+template <class T> T *answerSender(QObject *sender, const QWidget *scope)
+{
+    auto *control = qobject_cast<T *>(sender);
+    return control && control->parentWidget() == scope ? control : nullptr;
+}
+
+void apply(TMainForm &form, const Outcome &outcome)
+{
+    form.AnswerMask = outcome.mask;
+    QPushButton *next = form.TheoryFrame->ui.NextButton;
+    if (outcome.next == NextButton::Enable)
+        next->setEnabled(true);
+    else if (outcome.next == NextButton::Disable)
+        next->setEnabled(false);
+}
+
+// What a key line compares on a page judged by its controls: the item number of a list,
+// 1 or 0 for a selected or cleared button.
+int controlValue(const QWidget *scope, const char *name)
+{
+    QWidget *control = scope->findChild<QWidget *>(QLatin1String(name));
+    if (auto *list = qobject_cast<QComboBox *>(control)) return list->currentIndex();
+    if (auto *button = qobject_cast<QAbstractButton *>(control)) return button->isChecked() ? 1 : 0;
+    return NoValue;
+}
+
+bool controlsMatch(const QWidget *scope, std::span<const KeyEntry> key)
+{
+    return keyHolds(key, [scope](const char *name) { return controlValue(scope, name); });
+}
+
+// A page judged by its mask: the mask must equal the bits of the controls the key wants.
+bool maskMatches(quint32 mask, const QWidget *scope, std::span<const KeyEntry> key)
+{
+    const std::optional<quint32> wanted = keyMask(key, [scope](const char *name) {
+        return tabOrderNumber(scope->findChild<QWidget *>(QLatin1String(name)));
+    });
+    return wanted && *wanted == mask;
+}
+
+void judge(TMainForm &form, bool right)
+{
+    if (right)
+        form.PassStep();
+    else
+        form.FailStep();
+}
+
+// Clears a radio button without running its rule: a button of an auto-exclusive group
+// refuses to be cleared from code, so the group lets go of it for a moment.
+void deselect(QAbstractButton *button)
+{
+    const bool exclusive = button->autoExclusive();
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(exclusive);
+}
+
+template <class Page> std::array<QGroupBox *, 3> questionBoxes(Page *page)
+{
+    return {page->ui.Question1GroupBox, page->ui.Question2GroupBox, page->ui.Question3GroupBox};
+}
+
+// Steps 1 and 2: question `question` (1 to 3) has an answer.
+template <class Page> void questionAnswered(TMainForm &form, Page *page, int question)
+{
+    const std::array boxes = questionBoxes(page);
+    apply(form, markAnswered(form.AnswerMask, tabOrderNumber(boxes[question - 1]),
+                             fullMask(int(boxes.size()))));
+}
+
+template <class Page> void clearQuestions(TMainForm &form, Page *page)
+{
+    form.AnswerMask = 0;
+    for (QGroupBox *box : questionBoxes(page))
+        for (QRadioButton *answer : answerControls<QRadioButton>(box))
+            deselect(answer);
+}
+
+// Steps 5 and 8: the list `sender` of `scope` has had a pick.
+void listPicked(TMainForm &form, QObject *sender, const QWidget *scope)
+{
+    if (QComboBox *list = answerSender<QComboBox>(sender, scope))
+        apply(form, markAnswered(form.AnswerMask, tabOrderNumber(list),
+                                 fullMask(int(answerControls<QComboBox>(scope).size()))));
+}
+
+void clearLists(TMainForm &form, const QWidget *scope)
+{
+    form.AnswerMask = 0;
+    for (QComboBox *list : answerControls<QComboBox>(scope))
+        list->setCurrentIndex(-1);
+}
+
+// Steps 4 and 9: the box `sender` of `scope` has changed its state.
+void boxToggled(TMainForm &form, QObject *sender, const QWidget *scope, int wanted)
+{
+    if (QCheckBox *box = answerSender<QCheckBox>(sender, scope))
+        apply(form, trackTicked(form.AnswerMask, tabOrderNumber(box), box->isChecked(),
+                                int(answerControls<QCheckBox>(scope).size()), wanted));
+}
+
+// Each box that was ticked runs its rule as it is unticked.
+void clearBoxes(TMainForm &form, const QWidget *scope)
+{
+    form.AnswerMask = 0;
+    for (QCheckBox *box : answerControls<QCheckBox>(scope))
+        box->setChecked(false);
+}
+} // namespace
+
+// --- binding ----------------------------------------------------------------------------
+
+void TMainForm::BindChoicePages()
+{
+    const Ui::TTheoryFrame &w = TheoryFrame->ui;
+
+    // A radio button's rule runs when the pupil selects it, by mouse or keyboard.
+    const auto bindRadios = [this](const QWidget *scope, Handler handler) {
+        for (QRadioButton *answer : answerControls<QRadioButton>(scope))
+            connect(answer, &QAbstractButton::clicked, this,
+                    [this, answer, handler] { (this->*handler)(answer); });
+    };
+    const auto bindQuestions = [&](const auto *page, const std::array<Handler, 3> &handlers) {
+        const std::array boxes = questionBoxes(page);
+        for (std::size_t k = 0; k < boxes.size(); ++k)
+            bindRadios(boxes[k], handlers[k]);
+    };
+    bindQuestions(w.Step1Frame, {&TMainForm::Step1Click1Execute, &TMainForm::Step1Click2Execute,
+                                 &TMainForm::Step1Click3Execute});
+    bindQuestions(w.Step2Frame, {&TMainForm::Step2Click1Execute, &TMainForm::Step2Click2Execute,
+                                 &TMainForm::Step2Click3Execute});
+    bindRadios(w.StepAFrame->ui.AnswerPanel, &TMainForm::StepAClickExecute);
+
+    // A check box's rule runs on every change of its state, also from code.
+    const auto bindBoxes = [this](const QWidget *scope, Handler handler) {
+        for (QCheckBox *box : answerControls<QCheckBox>(scope))
+            connect(box, &QAbstractButton::toggled, this,
+                    [this, box, handler] { (this->*handler)(box); });
+    };
+    bindBoxes(w.Step4Frame->ui.QuestionGroupBox, &TMainForm::Step4ClickExecute);
+    bindBoxes(w.Step89Frame->ui.Step9Panel, &TMainForm::Step9ClickExecute);
+
+    // A list's rule runs only on the pupil's pick, never when code sets the selection.
+    const auto bindLists = [this](const QWidget *scope, Handler handler) {
+        for (QComboBox *list : answerControls<QComboBox>(scope))
+            connect(list, &QComboBox::activated, this,
+                    [this, list, handler] { (this->*handler)(list); });
+    };
+    bindLists(w.Step5Frame->ui.QuestionGroupBox, &TMainForm::Step5ClickExecute);
+    bindLists(w.Step89Frame->ui.Step8Panel, &TMainForm::Step8ClickExecute);
+}
+
+// --- step 1 -----------------------------------------------------------------------------
+
+void TMainForm::Step1Click1Execute(QObject *)
+{
+    questionAnswered(*this, TheoryFrame->ui.Step1Frame, 1);
+}
+void TMainForm::Step1Click2Execute(QObject *)
+{
+    questionAnswered(*this, TheoryFrame->ui.Step1Frame, 2);
+}
+void TMainForm::Step1Click3Execute(QObject *)
+{
+    questionAnswered(*this, TheoryFrame->ui.Step1Frame, 3);
+}
+
+void TMainForm::Step1ClearFrameExecute(QObject *)
+{
+    clearQuestions(*this, TheoryFrame->ui.Step1Frame);
+}
+
+void TMainForm::Step1CheckFrameExecute(QObject *)
+{
+    TheoryFrame->ui.NextButton->setEnabled(false);
+    judge(*this, controlsMatch(TheoryFrame->ui.Step1Frame, Step1Key));
+}
+
+// --- step 2 -----------------------------------------------------------------------------
+
+void TMainForm::Step2Click1Execute(QObject *)
+{
+    questionAnswered(*this, TheoryFrame->ui.Step2Frame, 1);
+}
+void TMainForm::Step2Click2Execute(QObject *)
+{
+    questionAnswered(*this, TheoryFrame->ui.Step2Frame, 2);
+}
+void TMainForm::Step2Click3Execute(QObject *)
+{
+    questionAnswered(*this, TheoryFrame->ui.Step2Frame, 3);
+}
+
+void TMainForm::Step2ClearFrameExecute(QObject *)
+{
+    clearQuestions(*this, TheoryFrame->ui.Step2Frame);
+}
+
+void TMainForm::Step2CheckFrameExecute(QObject *)
+{
+    TheoryFrame->ui.NextButton->setEnabled(false);
+    judge(*this, controlsMatch(TheoryFrame->ui.Step2Frame, Step2Key));
+}
+
+// --- step 4 -----------------------------------------------------------------------------
+
+void TMainForm::Step4ClickExecute(QObject *Sender)
+{
+    boxToggled(*this, Sender, TheoryFrame->ui.Step4Frame->ui.QuestionGroupBox, Step4Wanted);
+}
+
+void TMainForm::Step4ClearFrameExecute(QObject *)
+{
+    clearBoxes(*this, TheoryFrame->ui.Step4Frame->ui.QuestionGroupBox);
+}
+
+void TMainForm::Step4CheckFrameExecute(QObject *)
+{
+    TheoryFrame->ui.NextButton->setEnabled(false);
+    judge(*this,
+          maskMatches(AnswerMask, TheoryFrame->ui.Step4Frame->ui.QuestionGroupBox, Step4Key));
+}
+
+// --- step 5 -----------------------------------------------------------------------------
+
+void TMainForm::Step5ClickExecute(QObject *Sender)
+{
+    listPicked(*this, Sender, TheoryFrame->ui.Step5Frame->ui.QuestionGroupBox);
+}
+
+void TMainForm::Step5ClearFrameExecute(QObject *)
+{
+    clearLists(*this, TheoryFrame->ui.Step5Frame->ui.QuestionGroupBox);
+}
+
+void TMainForm::Step5CheckFrameExecute(QObject *)
+{
+    TheoryFrame->ui.NextButton->setEnabled(false);
+    judge(*this, controlsMatch(TheoryFrame->ui.Step5Frame->ui.QuestionGroupBox, Step5Key));
+}
+
+// --- step 8 -----------------------------------------------------------------------------
+
+void TMainForm::Step8ClickExecute(QObject *Sender)
+{
+    listPicked(*this, Sender, TheoryFrame->ui.Step89Frame->ui.Step8Panel);
+}
+
+void TMainForm::Step8ClearFrameExecute(QObject *)
+{
+    clearLists(*this, TheoryFrame->ui.Step89Frame->ui.Step8Panel);
+}
+
+void TMainForm::Step8CheckFrameExecute(QObject *)
+{
+    TheoryFrame->ui.NextButton->setEnabled(false);
+    judge(*this, controlsMatch(TheoryFrame->ui.Step89Frame->ui.Step8Panel, Step8Key));
+}
+
+// --- step 9 -----------------------------------------------------------------------------
+
+void TMainForm::Step9ClickExecute(QObject *Sender)
+{
+    boxToggled(*this, Sender, TheoryFrame->ui.Step89Frame->ui.Step9Panel, Step9Wanted);
+}
+
+void TMainForm::Step9ClearFrameExecute(QObject *)
+{
+    clearBoxes(*this, TheoryFrame->ui.Step89Frame->ui.Step9Panel);
+}
+
+void TMainForm::Step9CheckFrameExecute(QObject *)
+{
+    TheoryFrame->ui.NextButton->setEnabled(false);
+    judge(*this, maskMatches(AnswerMask, TheoryFrame->ui.Step89Frame->ui.Step9Panel, Step9Key));
+}
+
+// --- step 10 ----------------------------------------------------------------------------
+
+void TMainForm::StepAClickExecute(QObject *Sender)
+{
+    if (auto *answer =
+            answerSender<QRadioButton>(Sender, TheoryFrame->ui.StepAFrame->ui.AnswerPanel))
+        apply(*this, chooseOne(AnswerMask, tabOrderNumber(answer)));
+}
+
+void TMainForm::StepAClearFrameExecute(QObject *)
+{
+    AnswerMask = 0;
+    for (QRadioButton *answer :
+         answerControls<QRadioButton>(TheoryFrame->ui.StepAFrame->ui.AnswerPanel))
+        deselect(answer);
+}
+
+void TMainForm::StepACheckFrameExecute(QObject *)
+{
+    // "Далее >" stays available: pressing it again with nothing chosen is one more wrong answer.
+    TheoryFrame->ui.HelpButton->setEnabled(false);
+    TheoryFrame->ui.NextButton->setEnabled(true);
+    judge(*this, maskMatches(AnswerMask, TheoryFrame->ui.StepAFrame->ui.AnswerPanel, StepAKey));
+}
