@@ -113,7 +113,10 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("MainForm"));
     setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
-    setBackgroundRole(QPalette::Button);
+    // The window's background is the face colour of the buttons.
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
 
     auto *client = new QWidget(this);
     client->setMinimumSize(ClientArea);

@@ -17,6 +17,7 @@ TTheoryFrame::TTheoryFrame(QWidget *parent) : QWidget(parent)
     for (int k = 0; k < 12; ++k) {
         m_panels[k] = findChild<QFrame *>(QStringLiteral("Step%1StatusPanel").arg(letters[k]));
         m_labels[k] = findChild<QLabel *>(QStringLiteral("Step%1StatusLabel").arg(letters[k]));
+        m_labels[k]->setBackgroundRole(QPalette::Window);
         QPalette cell = m_labels[k]->palette();
         cell.setColor(QPalette::WindowText, Qt::white);
         m_labels[k]->setPalette(cell);

@@ -112,6 +112,11 @@ private slots:
         QCOMPARE(form->AnswerMask, 0u);
         QCOMPARE(w()->cellColour(1), TTheoryFrame::CellGreen);
         QCOMPARE(w()->statusLabel(1)->text(), QStringLiteral("1"));
+        // The cell shows its colour on screen, not only in its palette.
+        const QImage cell = w()->statusLabel(1)->grab().toImage();
+        QCOMPARE(QColor(cell.pixel(2, 2)), TTheoryFrame::CellGreen);
+        QCOMPARE(QColor(w()->statusLabel(2)->grab().toImage().pixel(2, 2)),
+                 w()->palette().color(QPalette::Button));
         QCOMPARE(w()->ui.Memo->toPlainText(), taskTextOf(1));
         QVERIFY(!w()->ui.NextButton->isEnabled());
         QVERIFY(!w()->ui.HelpButton->isEnabled());
