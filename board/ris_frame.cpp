@@ -19,9 +19,11 @@ const QColor BoardGreen(0, 128, 0);
 const QColor GridGreen(0, 144, 0);
 const QColor LineBlack(0, 0, 0);
 
-// Flat caps: a line covers its start pixel and stops short of its end pixel.
+// Thin lines have flat caps, which leave out one end pixel: a line stops short of its
+// end point (Qt leaves out the right or lower end, whichever way the line runs).
+// Thick lines have round caps, so that an outline closes at its corners.
 const QPen GridPen(GridGreen, 1, Qt::SolidLine, Qt::FlatCap);
-const QPen ThickPen(LineBlack, 2, Qt::SolidLine, Qt::FlatCap);
+const QPen ThickPen(LineBlack, 2, Qt::SolidLine, Qt::RoundCap);
 const QPen ThinPen(LineBlack, 1, Qt::SolidLine, Qt::FlatCap);
 const QPen ThinDashPen(LineBlack, 1, Qt::DashDotDotLine, Qt::FlatCap);
 

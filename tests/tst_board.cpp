@@ -415,18 +415,23 @@ void tst_Board::segmentsPicture()
     QVERIFY(frame);
     picture(*frame);
     QCOMPARE(frame->CellSize, 16);
-    drag(*frame, node(2, 5, 16), node(10, 5, 16)); // solid, through cells
+    drag(*frame, node(2, 5, 16), node(10, 5, 16));  // solid, through cells
+    drag(*frame, node(10, 5, 16), node(10, 8, 16)); // solid, down from its end
     QTest::mouseClick(frame->ToolButton2, Qt::LeftButton);
     drag(*frame, node(2, 10, 16), node(16, 10, 16)); // dash-dot-dot along a grid row
     drag(*frame, node(12, 2, 16), node(12, 14, 16)); // dash-dot-dot along a grid column
-    QCOMPARE(frame->SegmentCount, 3);
+    QCOMPARE(frame->SegmentCount, 4);
     const QImage image = picture(*frame);
 
-    // Solid: black, 2 pixels wide, through the row of its nodes.
+    // Solid: black, 2 pixels wide, through the row of its nodes, ending at its nodes;
+    // where two meet at a corner the outline is closed.
     QCOMPARE(image.pixelColor(100, 81), Black);
     QCOMPARE(countOf(image, QRect(100, 70, 1, 20), Black), 2);
     QCOMPARE(countOf(image, QRect(33, 70, 1, 20), Black), 2);
-    QCOMPARE(countOf(image, QRect(161, 70, 1, 20), Black), 0);
+    QCOMPARE(countOf(image, QRect(20, 70, 12, 20), Black), 0);
+    QCOMPARE(countOf(image, QRect(100, 81, 1, 50), Black), 1);
+    QCOMPARE(countOf(image, QRect(161, 80, 1, 50), Black), 50); // (161, 80): outer corner
+    QCOMPARE(countOf(image, QRect(163, 60, 10, 80), Black), 0);
 
     // Dash-dot-dot: 1 pixel wide; where the dashes leave gaps the board's green shows,
     // also on top of the lighter grid line it runs along.
@@ -517,7 +522,7 @@ void tst_Board::rubberBand()
     QVERIFY(countOf(image, QRect(33, 34 - rows, 224, rows), Black) > 0);
     QCOMPARE(countOf(image, QRect(0, 0, 400, 34 - rows), Black), 0);
     QCOMPARE(countOf(image, QRect(0, 34, 400, 266), Black), 0);
-    QCOMPARE(countOf(image, QRect(257, 0, 143, 300), Black), 0);
+    QCOMPARE(countOf(image, QRect(258, 0, 142, 300), Black), 0);
     if (!dashDotDot) QCOMPARE(countOf(image, QRect(33, 32, 224, 2), Black), 2 * 224);
 }
 
@@ -564,6 +569,18 @@ void tst_Board::everyButtonDraws()
     release(*frame, node(9, 8, 16), Qt::MiddleButton, Qt::NoButton);
     QCOMPARE(frame->SegmentCount, 3);
     QCOMPARE(frame->Segments[2], (TSegment{7, 7, 9, 8, false}));
+
+    // A double click reaches the board as press, release, press, double click,
+    // release; the double click is one more press on the same node: two lines.
+    press(*frame, node(2, 12, 16));
+    release(*frame, node(2, 12, 16));
+    press(*frame, node(3, 12, 16));
+    sendMouse(*frame, QEvent::MouseButtonDblClick, node(3, 12, 16), Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(frame->Drawing);
+    release(*frame, node(5, 12, 16));
+    QCOMPARE(frame->SegmentCount, 5);
+    QCOMPARE(frame->Segments[3], (TSegment{2, 12, 2, 12, false}));
+    QCOMPARE(frame->Segments[4], (TSegment{3, 12, 5, 12, false}));
 }
 
 void tst_Board::bandFollowsPointerAfterLostRelease()
