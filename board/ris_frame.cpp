@@ -21,9 +21,11 @@ const QColor LineBlack(0, 0, 0);
 
 // Thin lines have flat caps, which leave out one end pixel: a line stops short of its
 // end point (Qt leaves out the right or lower end, whichever way the line runs).
-// Thick lines have round caps, so that an outline closes at its corners.
+// Thick lines reach one pixel past their nodes, so that an outline closes at its
+// corners; square caps do that as cheaply as flat ones, round caps cost three times
+// as much and differ only by a pixel at the ends of slanting lines.
 const QPen GridPen(GridGreen, 1, Qt::SolidLine, Qt::FlatCap);
-const QPen ThickPen(LineBlack, 2, Qt::SolidLine, Qt::RoundCap);
+const QPen ThickPen(LineBlack, 2, Qt::SolidLine, Qt::SquareCap);
 const QPen ThinPen(LineBlack, 1, Qt::SolidLine, Qt::FlatCap);
 const QPen ThinDashPen(LineBlack, 1, Qt::DashDotDotLine, Qt::FlatCap);
 
