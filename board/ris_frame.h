@@ -65,8 +65,8 @@ public:
     bool Drawing = false;
     qint32 StartCol = 0;
     qint32 StartRow = 0;
-    // The lines drawn, oldest first. Counted from 1 in the lesson's description:
-    // line i lives in Segments[i - 1].
+    // The lines drawn, oldest first: line i, counted from 1, is Segments[i - 1], and
+    // lines 1 to SegmentCount are in use.
     std::array<TSegment, MaxSegments> Segments{};
     qint32 SegmentCount = 0;
     // Where the rubber band ends, in board pixels: the pointer plus one. The move
