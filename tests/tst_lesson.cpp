@@ -5,6 +5,7 @@
 
 #include "app/MainFormUnit.h"
 #include "app/Step0FrameUnit.h"
+#include "board/ris_frame.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
@@ -351,6 +352,26 @@ private slots:
         form->StartMenuItem->trigger();
         QCOMPARE(form->CurrentStep, quint8(1));
         QCOMPARE(visiblePages(), QStringList{QStringLiteral("Step1Frame")});
+    }
+
+    void theDrawingOutlivesARestart()
+    {
+        goToStep(12);
+        TFrame2 *board = w()->ui.StepCFrame;
+        QVERIFY(board->isVisible());
+        QWidget *paper = board->PaintBox1;
+        QTest::mousePress(paper, Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::mouseRelease(paper, Qt::LeftButton, {}, QPoint(150, 30));
+        QCOMPARE(board->SegmentCount, 1);
+        const TSegment line = board->Segments[0];
+
+        form->StartMenuItem->trigger();
+        QVERIFY(!board->isVisible());
+        while (form->CurrentStep < 12)
+            form->PassStep();
+        QVERIFY(board->isVisible());
+        QCOMPARE(board->SegmentCount, 1);
+        QCOMPARE(board->Segments[0], line);
     }
 
     void failedRestartLeavesTheLessonAsItWas()
