@@ -3,7 +3,8 @@
 #include "controls/defaultButton.h"
 #include "controls/pageGeometry.h"
 
-namespace {
+namespace
+{
 constexpr int TaskPanelWidth = 162;
 constexpr int TaskTextHeight = 240;
 } // namespace
@@ -44,9 +45,15 @@ TTheoryFrame::TTheoryFrame(QWidget *parent) : QWidget(parent)
     new DefaultButtonFilter(this, ui.NextButton);
 }
 
-QFrame *TTheoryFrame::statusPanel(int step) const { return m_panels[step - 1]; }
+QFrame *TTheoryFrame::statusPanel(int step) const
+{
+    return m_panels[step - 1];
+}
 
-QLabel *TTheoryFrame::statusLabel(int step) const { return m_labels[step - 1]; }
+QLabel *TTheoryFrame::statusLabel(int step) const
+{
+    return m_labels[step - 1];
+}
 
 void TTheoryFrame::setCellColour(int step, const QColor &colour)
 {
