@@ -5,12 +5,10 @@
 QValidator::State TCapitalsValidator::validate(QString &input, int &) const
 {
     for (QChar &c : input) {
-        if (c.isSurrogate())
-            return Invalid;
+        if (c.isSurrogate()) return Invalid;
         // Some capitals are two characters (ß becomes SS): such a letter stays as typed.
         const QString capital = QString(c).toUpper();
-        if (capital.size() == 1)
-            c = capital.front();
+        if (capital.size() == 1) c = capital.front();
     }
     return Acceptable;
 }
@@ -35,8 +33,7 @@ quint16 TLetterCell::virtualKey(int qtKey)
 {
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
         return quint16(qtKey); // the classic codes of letters and digits are their ASCII capitals
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return quint16(0x70 + (qtKey - Qt::Key_F1));
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return quint16(0x70 + (qtKey - Qt::Key_F1));
     switch (qtKey) {
     case Qt::Key_Backspace:
         return 0x08;

@@ -5,8 +5,12 @@
 
 #include <QAbstractButton>
 
-namespace {
-constexpr quint32 bit(quint8 n) { return 1u << n; }
+namespace
+{
+constexpr quint32 bit(quint8 n)
+{
+    return 1u << n;
+}
 
 template <std::size_t N> constexpr quint32 bits(const std::array<quint8, N> &cells)
 {
@@ -117,24 +121,22 @@ const LetterPageTable Step6Page{
 LetterCells::LetterCells(const LetterPageTable &table, QWidget *groupBox,
                          QAbstractButton *nextButton, State state)
     : m_table(table), m_groupBox(groupBox), m_next(nextButton), m_state(state)
-{}
+{
+}
 
 TLetterCell *LetterCells::cell(int n) const
 {
-    if (n < 0 || n >= m_table.cellCount)
-        return nullptr;
+    if (n < 0 || n >= m_table.cellCount) return nullptr;
     const auto cells = m_groupBox->findChildren<TLetterCell *>(Qt::FindDirectChildrenOnly);
     for (TLetterCell *c : cells)
-        if (tabOrderNumber(c) == n)
-            return c;
+        if (tabOrderNumber(c) == n) return c;
     return nullptr;
 }
 
 int LetterCells::number(const QObject *sender) const
 {
     const auto *c = qobject_cast<const TLetterCell *>(sender);
-    if (!c || c->parentWidget() != m_groupBox)
-        return -1;
+    if (!c || c->parentWidget() != m_groupBox) return -1;
     const int n = tabOrderNumber(c);
     return n < m_table.cellCount ? n : -1;
 }
@@ -142,8 +144,7 @@ int LetterCells::number(const QObject *sender) const
 void LetterCells::change(QObject *sender)
 {
     const int n = number(sender);
-    if (n < 0)
-        return;
+    if (n < 0) return;
     auto *c = static_cast<TLetterCell *>(sender);
     if (c->text().size() == 1) {
         m_state.answerMask |= bit(quint8(n));
@@ -151,8 +152,7 @@ void LetterCells::change(QObject *sender)
         move(c);
         if (m_table.stateFromTypedCell)
             m_state.goCharState = n == m_table.lastOpenCell ? EndState : PlainState;
-        if (m_state.answerMask == m_table.completeMask)
-            m_next->setEnabled(true);
+        if (m_state.answerMask == m_table.completeMask) m_next->setEnabled(true);
     } else {
         m_state.answerMask &= ~bit(quint8(n));
         m_next->setEnabled(false);
@@ -162,50 +162,40 @@ void LetterCells::change(QObject *sender)
 TLetterCell *LetterCells::move(QObject *sender)
 {
     const int from = number(sender);
-    if (from < 0)
-        return nullptr;
+    if (from < 0) return nullptr;
     const bool forward = static_cast<TLetterCell *>(sender)->Tag != 0;
     // An unsigned byte: one step below cell 0 is 255, which is no cell.
     quint8 n = quint8(forward ? from + 1 : from - 1);
     while (m_table.isGiven(n))
         n = quint8(forward ? n + 1 : n - 1);
-    if (!m_table.isOpen(n))
-        return nullptr;
+    if (!m_table.isOpen(n)) return nullptr;
     TLetterCell *reached = cell(n);
-    if (!reached)
-        return nullptr;
+    if (!reached) return nullptr;
     // A cell focused so selects its letter: the next typed letter replaces it.
     reached->setFocus(Qt::TabFocusReason);
     m_state.goCharEdit = reached;
-    if (n == m_table.lastOpenCell)
-        m_state.goCharState = EndState;
+    if (n == m_table.lastOpenCell) m_state.goCharState = EndState;
     return reached;
 }
 
 void LetterCells::keyDown(QObject *sender, quint16 key)
 {
-    if (number(sender) < 0)
-        return;
+    if (number(sender) < 0) return;
     auto *c = static_cast<TLetterCell *>(sender);
     const KeyColumn col = column(key, !c->text().isEmpty());
-    if (col == NoColumn)
-        return;
+    if (col == NoColumn) return;
     // A state outside the three known values reads as the plain one.
     const quint8 state = m_state.goCharState <= EndState ? m_state.goCharState : quint8(PlainState);
     const KeyRule &rule = KeyTable[state][col];
-    if (rule.state >= 0)
-        m_state.goCharState = quint8(rule.state);
-    if (rule.move == Move::None)
-        return;
+    if (rule.state >= 0) m_state.goCharState = quint8(rule.state);
+    if (rule.move == Move::None) return;
     c->Tag = rule.move == Move::Forward ? 1 : 0;
-    if (move(c) && rule.emptyReached)
-        m_state.goCharEdit->setText(QString());
+    if (move(c) && rule.emptyReached) m_state.goCharEdit->setText(QString());
 }
 
 void LetterCells::clearWord(int word)
 {
-    if (word < 1 || word > 3)
-        return;
+    if (word < 1 || word > 3) return;
     for (quint8 n : m_table.words[word - 1])
         if (TLetterCell *c = cell(n))
             c->setText(QString()); // a cell that held a letter runs its change handling
@@ -223,8 +213,7 @@ bool LetterCells::answerIsRight() const
 {
     for (const ExpectedLetter &expected : m_table.answer) {
         const TLetterCell *c = cell(expected.cell);
-        if (!c || c->text() != QString(QChar(expected.letter)))
-            return false;
+        if (!c || c->text() != QString(QChar(expected.letter))) return false;
     }
     return true;
 }

@@ -10,7 +10,8 @@
 
 #include <QPushButton>
 
-namespace {
+namespace
+{
 LetterCells step3Cells(TMainForm &form)
 {
     return {Step3Page,
@@ -31,8 +32,7 @@ LetterCells step6Cells(TMainForm &form)
 // pass or fail pattern.
 void checkPage(TMainForm &form, const LetterPageTable &table, const LetterCells &cells)
 {
-    if (table.checkDisablesNext)
-        form.TheoryFrame->ui.NextButton->setEnabled(false);
+    if (table.checkDisablesNext) form.TheoryFrame->ui.NextButton->setEnabled(false);
     if (cells.answerIsRight())
         form.PassStep();
     else
@@ -74,16 +74,34 @@ void TMainForm::BindLetterPages()
 
 // --- step 3 -----------------------------------------------------------------------------
 
-void TMainForm::Step3ClickExecute(QObject *Sender) { step3Cells(*this).change(Sender); }
-void TMainForm::Step3GoCharExecute(QObject *Sender) { step3Cells(*this).move(Sender); }
+void TMainForm::Step3ClickExecute(QObject *Sender)
+{
+    step3Cells(*this).change(Sender);
+}
+void TMainForm::Step3GoCharExecute(QObject *Sender)
+{
+    step3Cells(*this).move(Sender);
+}
 void TMainForm::Step3KeyDownExecute(QObject *Sender, quint16 Key, Qt::KeyboardModifiers)
 {
     step3Cells(*this).keyDown(Sender, Key);
 }
-void TMainForm::Step3ClearWord1Execute(QObject *) { step3Cells(*this).clearWord(1); }
-void TMainForm::Step3ClearWord2Execute(QObject *) { step3Cells(*this).clearWord(2); }
-void TMainForm::Step3ClearWord3Execute(QObject *) { step3Cells(*this).clearWord(3); }
-void TMainForm::Step3ClearFrameExecute(QObject *) { step3Cells(*this).clear(); }
+void TMainForm::Step3ClearWord1Execute(QObject *)
+{
+    step3Cells(*this).clearWord(1);
+}
+void TMainForm::Step3ClearWord2Execute(QObject *)
+{
+    step3Cells(*this).clearWord(2);
+}
+void TMainForm::Step3ClearWord3Execute(QObject *)
+{
+    step3Cells(*this).clearWord(3);
+}
+void TMainForm::Step3ClearFrameExecute(QObject *)
+{
+    step3Cells(*this).clear();
+}
 void TMainForm::Step3CheckFrameExecute(QObject *)
 {
     checkPage(*this, Step3Page, step3Cells(*this));
@@ -91,16 +109,34 @@ void TMainForm::Step3CheckFrameExecute(QObject *)
 
 // --- step 6 -----------------------------------------------------------------------------
 
-void TMainForm::Step6ClickExecute(QObject *Sender) { step6Cells(*this).change(Sender); }
-void TMainForm::Step6GoCharExecute(QObject *Sender) { step6Cells(*this).move(Sender); }
+void TMainForm::Step6ClickExecute(QObject *Sender)
+{
+    step6Cells(*this).change(Sender);
+}
+void TMainForm::Step6GoCharExecute(QObject *Sender)
+{
+    step6Cells(*this).move(Sender);
+}
 void TMainForm::Step6KeyDownExecute(QObject *Sender, quint16 Key, Qt::KeyboardModifiers)
 {
     step6Cells(*this).keyDown(Sender, Key);
 }
-void TMainForm::Step6ClearWord1Execute(QObject *) { step6Cells(*this).clearWord(1); }
-void TMainForm::Step6ClearWord2Execute(QObject *) { step6Cells(*this).clearWord(2); }
-void TMainForm::Step6ClearWord3Execute(QObject *) { step6Cells(*this).clearWord(3); }
-void TMainForm::Step6ClearFrameExecute(QObject *) { step6Cells(*this).clear(); }
+void TMainForm::Step6ClearWord1Execute(QObject *)
+{
+    step6Cells(*this).clearWord(1);
+}
+void TMainForm::Step6ClearWord2Execute(QObject *)
+{
+    step6Cells(*this).clearWord(2);
+}
+void TMainForm::Step6ClearWord3Execute(QObject *)
+{
+    step6Cells(*this).clearWord(3);
+}
+void TMainForm::Step6ClearFrameExecute(QObject *)
+{
+    step6Cells(*this).clear();
+}
 void TMainForm::Step6CheckFrameExecute(QObject *)
 {
     checkPage(*this, Step6Page, step6Cells(*this));

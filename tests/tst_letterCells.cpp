@@ -19,7 +19,8 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
+namespace
+{
 // The empty pages: every cell in numbering order, rows separated by '|', '_' for an
 // empty cell.
 const QString Step3Empty = QStringLiteral("У___Ь__К|К_Р____Ш|__Н__К_");
@@ -30,7 +31,10 @@ const QString Step6Full = QStringLiteral("ВИДИМОГО|РАЗМЕРНЫЕ|В
 const QString Step3Answer = QStringLiteral("ГОЛНИААНДАЛИЕЙА");
 const QString Step6Answer = QStringLiteral("ВИИМОГАЗМЕНЫЫНОСЫЕ");
 
-QString lefts(int n) { return QStringLiteral("{L}").repeated(n); }
+QString lefts(int n)
+{
+    return QStringLiteral("{L}").repeated(n);
+}
 } // namespace
 
 class TestLetterCells : public QObject
@@ -82,10 +86,13 @@ private:
     void checkInvariants(int step) const;
 
     TMainForm *form = nullptr;
+    ModalCloser *closer = nullptr;
 };
 
 void TestLetterCells::init()
 {
+    // A task text that cannot be read shows a message box: closed, and reported below.
+    closer = new ModalCloser;
     form = new TMainForm;
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -100,6 +107,10 @@ void TestLetterCells::cleanup()
 {
     delete form;
     form = nullptr;
+    const QStringList boxes = closer->closed;
+    delete closer;
+    closer = nullptr;
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1String("; "))));
 }
 
 void TestLetterCells::enterStep(int step)
@@ -138,8 +149,7 @@ const LetterPageTable &TestLetterCells::table(int step) const
 TLetterCell *TestLetterCells::cell(int step, int n) const
 {
     for (TLetterCell *c : box(step)->findChildren<TLetterCell *>(Qt::FindDirectChildrenOnly))
-        if (tabOrderNumber(c) == n)
-            return c;
+        if (tabOrderNumber(c) == n) return c;
     return nullptr;
 }
 
@@ -151,8 +161,7 @@ QString TestLetterCells::cellTexts(int step) const
     for (int n = 0; n < table(step).cellCount; ++n) {
         const QString t = cell(step, n)->text();
         texts += t.isEmpty() ? QStringLiteral("_") : t;
-        if (n == ends[0] || n == ends[1])
-            texts += QLatin1Char('|');
+        if (n == ends[0] || n == ends[1]) texts += QLatin1Char('|');
     }
     return texts;
 }
@@ -161,8 +170,7 @@ QString TestLetterCells::cellTexts(int step) const
 QString TestLetterCells::focusName(int step) const
 {
     QWidget *focused = QApplication::focusWidget();
-    if (!focused)
-        return QStringLiteral("(none)");
+    if (!focused) return QStringLiteral("(none)");
     if (qobject_cast<TLetterCell *>(focused) && focused->parentWidget() == box(step))
         return QString::number(tabOrderNumber(focused));
     return focused->objectName();
@@ -223,8 +231,7 @@ void TestLetterCells::type(int step, const QString &keys)
             {QStringLiteral("HOME"), Qt::Key_Home},    {QStringLiteral("END"), Qt::Key_End},
         };
         Qt::Key key = named.value(token, Qt::Key_unknown);
-        if (key == Qt::Key_unknown && token.size() == 1)
-            key = Qt::Key(token[0].unicode());
+        if (key == Qt::Key_unknown && token.size() == 1) key = Qt::Key(token[0].unicode());
         QVERIFY2(key != Qt::Key_unknown, qPrintable(token));
         QTest::keyClick(target(), key, mods);
     }
@@ -718,7 +725,8 @@ void TestLetterCells::nextButtonOrder_data()
                               << QStringList{QStringLiteral("off 6/2")};
 }
 
-namespace {
+namespace
+{
 class EnabledWatcher : public QObject
 {
 public:
@@ -823,8 +831,7 @@ void TestLetterCells::cells()
         const auto expected = std::find_if(t.answer.begin(), t.answer.end(),
                                            [n](const ExpectedLetter &e) { return e.cell == n; });
         QCOMPARE(expected != t.answer.end(), !given);
-        if (!given)
-            QCOMPARE(QString(QChar(expected->letter)), letter);
+        if (!given) QCOMPARE(QString(QChar(expected->letter)), letter);
     }
     // The row ends where the grid does.
     QVERIFY(!box(step)->findChild<TLetterCell *>(
@@ -879,8 +886,7 @@ void TestLetterCells::step6Frame()
     QWidget *frame = page(6);
     const auto child = [frame](const char *name) {
         auto *w = frame->findChild<QWidget *>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
+        if (!w) qFatal("no control %s", name);
         return w;
     };
     auto *panel = qobject_cast<QFrame *>(child("QuestionPanel"));
