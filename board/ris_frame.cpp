@@ -117,11 +117,12 @@ TFrame2::TFrame2(QWidget *parent) : QWidget(parent)
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setFixedHeight(29);
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Last: the settings above give the bar back a minimum height of its own.
+    ToolBar1->setFixedHeight(29);
 
     const auto addButton = [this](const char *name, int icon) {
         auto *button = new QToolButton(ToolBar1);
