@@ -554,7 +554,8 @@ void TestChoicePages::layout()
     if (tabOrder >= 0) QCOMPARE(tabOrderNumber(w), tabOrder);
 }
 
-namespace {
+namespace
+{
 // How many pixels of `control` as shown are of `colour`.
 int paintedPixels(QWidget *control, const QColor &colour)
 {
