@@ -310,6 +310,14 @@ void TestHelp::helpAfterTwoWrongAnswers()
     QVERIFY(workspace->ui.HelpButton->isEnabled());
     QVERIFY(workspace->ui.Step1Frame->isVisible());
 
+    // The red shows on the strip.
+    QLabel *cell = workspace->statusLabel(1);
+    QEXPECT_FAIL("",
+                 "the workspace's cell labels fill with the button face of the main "
+                 "window's background role, not with the colour set as their Window",
+                 Continue);
+    QCOMPARE(cell->grab().toImage().pixelColor(1, 1), TTheoryFrame::CellRed);
+
     // Passed after help, the cell stays red, now sunken.
     form->PassStep();
     QCOMPARE(form->CurrentStep, 2);
