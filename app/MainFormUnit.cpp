@@ -22,7 +22,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 // The lesson's layouts are drawn for this client area: the one a 640 x 480 window of the
 // classic desktop leaves inside its frame, caption and menu. The window manager adds its
 // own frame around it.
@@ -102,8 +103,7 @@ const std::array<Command, 58> Commands{{
 const Command *findCommand(const QString &name)
 {
     for (const Command &c : Commands)
-        if (name == QLatin1String(c.name))
-            return &c;
+        if (name == QLatin1String(c.name)) return &c;
     return nullptr;
 }
 } // namespace
@@ -113,7 +113,10 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("MainForm"));
     setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
-    setBackgroundRole(QPalette::Button);
+    // The window's background is the face colour of the buttons.
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
 
     auto *client = new QWidget(this);
     client->setMinimumSize(ClientArea);
@@ -193,16 +196,14 @@ void TMainForm::CreateActionList()
 QAction *TMainForm::command(const QString &name) const
 {
     for (QAction *action : MainActionList)
-        if (action->objectName() == name)
-            return action;
+        if (action->objectName() == name) return action;
     return nullptr;
 }
 
 bool TMainForm::runCommand(const QString &name, QObject *sender)
 {
     const Command *c = findCommand(name);
-    if (!c || !c->handler)
-        return false;
+    if (!c || !c->handler) return false;
     (this->*(c->handler))(sender);
     return true;
 }
@@ -235,7 +236,10 @@ void TMainForm::BindWorkspace()
     onResize(Step0Frame->ui.Step0ScrollBox, [this] { Step0ResizeExecute(Step0Frame); });
 }
 
-void TMainForm::ExitExecute(QObject *) { close(); }
+void TMainForm::ExitExecute(QObject *)
+{
+    close();
+}
 
 // --- page-centring rule -----------------------------------------------------------------
 

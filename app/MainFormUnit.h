@@ -23,9 +23,9 @@ public:
     ~TMainForm() override;
 
     // --- lesson state ------------------------------------------------------------------
-    quint8 CurrentStep = 0;         // 0 before the lesson, 1 to 12 the steps, 13 the results
-    quint32 AnswerMask = 0;         // the answered items of the page in use
-    quint8 GoCharState = 0;         // navigation state of the letter cells: 0, 1 or 2
+    quint8 CurrentStep = 0;            // 0 before the lesson, 1 to 12 the steps, 13 the results
+    quint32 AnswerMask = 0;            // the answered items of the page in use
+    quint8 GoCharState = 0;            // navigation state of the letter cells: 0, 1 or 2
     TLetterCell *GoCharEdit = nullptr; // the cell the last letter-cell move focused
 
     // --- windows and pages -------------------------------------------------------------

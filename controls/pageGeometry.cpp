@@ -11,7 +11,8 @@ void centreInPage(const QWidget *page, QWidget *control)
                   centredOffset(page->height(), control->height()));
 }
 
-namespace {
+namespace
+{
 class ResizeWatcher : public QObject
 {
 public:
@@ -24,8 +25,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize)
-            m_handler();
+        if (event->type() == QEvent::Resize) m_handler();
         return QObject::eventFilter(watched, event);
     }
 
@@ -42,15 +42,13 @@ void onResize(QWidget *widget, std::function<void()> handler)
 QPixmap pictureWithTransparentColour(const QString &path)
 {
     QImage image(path);
-    if (image.isNull())
-        return {};
+    if (image.isNull()) return {};
     image = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb transparent = image.pixel(0, image.height() - 1);
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            if (line[x] == transparent)
-                line[x] = 0;
+            if (line[x] == transparent) line[x] = 0;
     }
     return QPixmap::fromImage(image);
 }

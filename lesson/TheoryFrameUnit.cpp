@@ -3,7 +3,8 @@
 #include "controls/defaultButton.h"
 #include "controls/pageGeometry.h"
 
-namespace {
+namespace
+{
 constexpr int TaskPanelWidth = 162;
 constexpr int TaskTextHeight = 240;
 } // namespace
@@ -16,6 +17,7 @@ TTheoryFrame::TTheoryFrame(QWidget *parent) : QWidget(parent)
     for (int k = 0; k < 12; ++k) {
         m_panels[k] = findChild<QFrame *>(QStringLiteral("Step%1StatusPanel").arg(letters[k]));
         m_labels[k] = findChild<QLabel *>(QStringLiteral("Step%1StatusLabel").arg(letters[k]));
+        m_labels[k]->setBackgroundRole(QPalette::Window);
         QPalette cell = m_labels[k]->palette();
         cell.setColor(QPalette::WindowText, Qt::white);
         m_labels[k]->setPalette(cell);
@@ -44,9 +46,15 @@ TTheoryFrame::TTheoryFrame(QWidget *parent) : QWidget(parent)
     new DefaultButtonFilter(this, ui.NextButton);
 }
 
-QFrame *TTheoryFrame::statusPanel(int step) const { return m_panels[step - 1]; }
+QFrame *TTheoryFrame::statusPanel(int step) const
+{
+    return m_panels[step - 1];
+}
 
-QLabel *TTheoryFrame::statusLabel(int step) const { return m_labels[step - 1]; }
+QLabel *TTheoryFrame::statusLabel(int step) const
+{
+    return m_labels[step - 1];
+}
 
 void TTheoryFrame::setCellColour(int step, const QColor &colour)
 {

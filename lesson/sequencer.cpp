@@ -34,12 +34,39 @@ std::optional<QString> TMainForm::ReadTaskText(const QString &fileName)
     return text;
 }
 
+namespace
+{
+// The memo lays a line out whole at every change of its width: a line of megabytes would
+// freeze the window on each resize. Such a line is broken after a space (or hard, if it
+// has none) every few thousand characters; no character is lost, and a line of any
+// readable length is untouched.
+constexpr qsizetype LongestMemoLine = 4096;
+
+QString breakOverlongLines(const QString &text)
+{
+    QString out;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == QLatin1Char('\n')) {
+            lineStart = out.size();
+        } else if (out.size() - lineStart >= LongestMemoLine) {
+            const qsizetype space = out.lastIndexOf(QLatin1Char(' '));
+            const qsizetype cut = space >= lineStart + LongestMemoLine / 2 ? space + 1 : out.size();
+            out.insert(cut, QLatin1Char('\n'));
+            lineStart = cut + 1;
+        }
+    }
+    return out;
+}
+} // namespace
+
 bool TMainForm::LoadTaskText(const QString &fileName)
 {
     const std::optional<QString> text = ReadTaskText(fileName);
-    if (!text)
-        return false;
-    TheoryFrame->ui.Memo->setPlainText(*text);
+    if (!text) return false;
+    TheoryFrame->ui.Memo->setPlainText(text->size() > LongestMemoLine ? breakOverlongLines(*text)
+                                                                      : *text);
     return true;
 }
 
@@ -57,16 +84,14 @@ void TMainForm::StartExecute(QObject *)
     if (CurrentStep != 0) {
         // A restart during the lesson begins afresh, but only once the first task text
         // can be read: a failed restart leaves the lesson as it was.
-        if (!ReadTaskText(QLatin1String(first.taskText)))
-            return;
+        if (!ReadTaskText(QLatin1String(first.taskText))) return;
         ResetLesson();
     }
     CurrentStep = FirstStep;
     TheoryFrame->setCellColour(FirstStep, TTheoryFrame::CellGreen);
     TheoryFrame->statusLabel(FirstStep)->setText(QStringLiteral("1"));
     runCommand(QLatin1String(first.clearCommand));
-    if (!LoadTaskText(QLatin1String(first.taskText)))
-        return;
+    if (!LoadTaskText(QLatin1String(first.taskText))) return;
     TheoryFrame->ui.NextButton->setEnabled(false);
     TheoryFrame->ui.HelpButton->setEnabled(false);
     EnterPage(first, nullptr);
@@ -76,8 +101,7 @@ void TMainForm::StartExecute(QObject *)
 
 void TMainForm::ClickNextExecute(QObject *Sender)
 {
-    if (CurrentStep < FirstStep || CurrentStep > LastStep)
-        return;
+    if (CurrentStep < FirstStep || CurrentStep > LastStep) return;
     runCommand(QStringLiteral("Step%1CheckFrame").arg(QLatin1Char(stepRow(CurrentStep).letter)),
                Sender);
 }
@@ -96,8 +120,7 @@ void TMainForm::EnterPage(const StepRow &row, const StepRow *left)
 
 void TMainForm::FocusRowControl(const StepRow &row)
 {
-    if (!row.focus)
-        return;
+    if (!row.focus) return;
     QWidget *page = TheoryFrame->page(QLatin1String(row.page));
     if (auto *control = page->findChild<QWidget *>(QLatin1String(row.focus)))
         control->setFocus(Qt::TabFocusReason); // a letter cell reached so selects its letter
@@ -105,21 +128,17 @@ void TMainForm::FocusRowControl(const StepRow &row)
 
 void TMainForm::PassStep()
 {
-    if (CurrentStep < FirstStep || CurrentStep >= LastStep)
-        return;
+    if (CurrentStep < FirstStep || CurrentStep >= LastStep) return;
     const StepRow &passed = stepRow(CurrentStep);
     const StepRow &next = stepRow(CurrentStep + 1);
     // The text comes first: if it cannot be read, nothing else has changed.
-    if (!LoadTaskText(QLatin1String(next.taskText)))
-        return;
+    if (!LoadTaskText(QLatin1String(next.taskText))) return;
     TheoryFrame->statusPanel(passed.step)->setFrameShadow(QFrame::Sunken);
     TheoryFrame->setCellColour(next.step, TTheoryFrame::CellGreen);
-    if (next.counted)
-        TheoryFrame->statusLabel(next.step)->setText(QStringLiteral("1"));
+    if (next.counted) TheoryFrame->statusLabel(next.step)->setText(QStringLiteral("1"));
     CurrentStep = next.step;
     TheoryFrame->ui.HelpButton->setEnabled(false);
-    if (next.clearCommand)
-        runCommand(QLatin1String(next.clearCommand));
+    if (next.clearCommand) runCommand(QLatin1String(next.clearCommand));
     EnterPage(next, &passed);
     FocusRowControl(next);
     TheoryFrame->ui.NextButton->setEnabled(next.nextOnEntry);
@@ -127,15 +146,13 @@ void TMainForm::PassStep()
 
 void TMainForm::FailStep()
 {
-    if (CurrentStep < FirstStep || CurrentStep > LastStep || !stepRow(CurrentStep).counted)
-        return;
+    if (CurrentStep < FirstStep || CurrentStep > LastStep || !stepRow(CurrentStep).counted) return;
     const StepRow &row = stepRow(CurrentStep);
     QLabel *cell = TheoryFrame->statusLabel(row.step);
     const int attempt = cell->text().toInt() + 1;
     cell->setText(QString::number(attempt));
     // Help is offered from the second wrong answer on.
-    if (attempt > 2)
-        TheoryFrame->ui.HelpButton->setEnabled(true);
+    if (attempt > 2) TheoryFrame->ui.HelpButton->setEnabled(true);
     TheoryFrame->ui.NextButton->setEnabled(row.nextAfterFail);
     runCommand(QLatin1String(row.clearCommand));
     FocusRowControl(row);
@@ -143,9 +160,15 @@ void TMainForm::FailStep()
 
 // --- steps without a question -----------------------------------------------------------
 
-void TMainForm::Step7CheckFrameExecute(QObject *) { PassStep(); }
+void TMainForm::Step7CheckFrameExecute(QObject *)
+{
+    PassStep();
+}
 
-void TMainForm::StepBCheckFrameExecute(QObject *) { PassStep(); }
+void TMainForm::StepBCheckFrameExecute(QObject *)
+{
+    PassStep();
+}
 
 void TMainForm::StepCCheckFrameExecute(QObject *)
 {

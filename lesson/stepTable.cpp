@@ -2,7 +2,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 // clang-format off
 constexpr std::array<StepRow, 12> Steps{{
     // step letter text          counted clear routine        page           panel shown   panel hidden  focus             next on entry / after fail

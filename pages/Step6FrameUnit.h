@@ -4,7 +4,8 @@
 
 #include <QWidget>
 
-// The page of step 6: the names of the line types of a drawing in letter cells.
+// The page of step 6: a drawing of a plate with numbered leaders, and the names of its
+// line types in letter cells.
 // A passive frame: the main window binds its controls to its own handlers.
 class TStep6Frame : public QWidget
 {

@@ -1,21 +1,143 @@
-// Handlers of the letter-cell pages (steps 3 and 6). Pages being built.
+// Handlers of the letter-cell pages (steps 3 and 6): thin calls into the one letter-cell
+// engine, each with its page's table.
 
 #include "app/MainFormUnit.h"
+#include "controls/letterCell.h"
+#include "lesson/TheoryFrameUnit.h"
+#include "pages/Step3FrameUnit.h"
+#include "pages/Step6FrameUnit.h"
+#include "pages/letterCells.h"
 
-void TMainForm::BindLetterPages() {}
-void TMainForm::Step3CheckFrameExecute(QObject *) {}
-void TMainForm::Step3ClearWord1Execute(QObject *) {}
-void TMainForm::Step3ClearWord2Execute(QObject *) {}
-void TMainForm::Step3ClearWord3Execute(QObject *) {}
-void TMainForm::Step3ClickExecute(QObject *) {}
-void TMainForm::Step3GoCharExecute(QObject *) {}
-void TMainForm::Step3ClearFrameExecute(QObject *) { AnswerMask = 0; GoCharState = 0; }
-void TMainForm::Step3KeyDownExecute(QObject *, quint16, Qt::KeyboardModifiers) {}
-void TMainForm::Step6CheckFrameExecute(QObject *) {}
-void TMainForm::Step6ClearWord1Execute(QObject *) {}
-void TMainForm::Step6ClearWord2Execute(QObject *) {}
-void TMainForm::Step6ClearWord3Execute(QObject *) {}
-void TMainForm::Step6ClickExecute(QObject *) {}
-void TMainForm::Step6GoCharExecute(QObject *) {}
-void TMainForm::Step6ClearFrameExecute(QObject *) { AnswerMask = 0; GoCharState = 0; }
-void TMainForm::Step6KeyDownExecute(QObject *, quint16, Qt::KeyboardModifiers) {}
+#include <QPushButton>
+
+namespace
+{
+LetterCells step3Cells(TMainForm &form)
+{
+    return {Step3Page,
+            form.TheoryFrame->ui.Step3Frame->ui.QuestionGroupBox,
+            form.TheoryFrame->ui.NextButton,
+            {form.AnswerMask, form.GoCharState, form.GoCharEdit}};
+}
+
+LetterCells step6Cells(TMainForm &form)
+{
+    return {Step6Page,
+            form.TheoryFrame->ui.Step6Frame->ui.QuestionGroupBox,
+            form.TheoryFrame->ui.NextButton,
+            {form.AnswerMask, form.GoCharState, form.GoCharEdit}};
+}
+
+// The check routine of either page: buttons as the page says, the comparison, then the
+// pass or fail pattern.
+void checkPage(TMainForm &form, const LetterPageTable &table, const LetterCells &cells)
+{
+    if (table.checkDisablesNext) form.TheoryFrame->ui.NextButton->setEnabled(false);
+    if (cells.answerIsRight())
+        form.PassStep();
+    else
+        form.FailStep();
+}
+} // namespace
+
+void TMainForm::BindLetterPages()
+{
+    using Handler = void (TMainForm::*)(QObject *);
+    using KeyHandler = void (TMainForm::*)(QObject *, quint16, Qt::KeyboardModifiers);
+    const auto bindPage = [this](QWidget *box, Handler change, KeyHandler keyDown,
+                                 const std::array<std::pair<QPushButton *, Handler>, 3> &clears) {
+        // Given cells too: nothing changes them, yet they carry the same bindings.
+        for (TLetterCell *cell : box->findChildren<TLetterCell *>(Qt::FindDirectChildrenOnly)) {
+            connect(cell, &QLineEdit::textChanged, this,
+                    [this, cell, change] { (this->*change)(cell); });
+            connect(cell, &TLetterCell::keyDown, this,
+                    [this, cell, keyDown](quint16 key, Qt::KeyboardModifiers shift) {
+                        (this->*keyDown)(cell, key, shift);
+                    });
+        }
+        for (const auto &[button, clear] : clears)
+            connect(button, &QPushButton::clicked, this,
+                    [this, button, clear] { (this->*clear)(button); });
+    };
+
+    Ui::TStep3Frame &p3 = TheoryFrame->ui.Step3Frame->ui;
+    bindPage(p3.QuestionGroupBox, &TMainForm::Step3ClickExecute, &TMainForm::Step3KeyDownExecute,
+             {{{p3.Clear1Button, &TMainForm::Step3ClearWord1Execute},
+               {p3.Clear2Button, &TMainForm::Step3ClearWord2Execute},
+               {p3.Clear3Button, &TMainForm::Step3ClearWord3Execute}}});
+    Ui::TStep6Frame &p6 = TheoryFrame->ui.Step6Frame->ui;
+    bindPage(p6.QuestionGroupBox, &TMainForm::Step6ClickExecute, &TMainForm::Step6KeyDownExecute,
+             {{{p6.ClearWord1Button, &TMainForm::Step6ClearWord1Execute},
+               {p6.ClearWord2Button, &TMainForm::Step6ClearWord2Execute},
+               {p6.ClearWord3Button, &TMainForm::Step6ClearWord3Execute}}});
+}
+
+// --- step 3 -----------------------------------------------------------------------------
+
+void TMainForm::Step3ClickExecute(QObject *Sender)
+{
+    step3Cells(*this).change(Sender);
+}
+void TMainForm::Step3GoCharExecute(QObject *Sender)
+{
+    step3Cells(*this).move(Sender);
+}
+void TMainForm::Step3KeyDownExecute(QObject *Sender, quint16 Key, Qt::KeyboardModifiers)
+{
+    step3Cells(*this).keyDown(Sender, Key);
+}
+void TMainForm::Step3ClearWord1Execute(QObject *)
+{
+    step3Cells(*this).clearWord(1);
+}
+void TMainForm::Step3ClearWord2Execute(QObject *)
+{
+    step3Cells(*this).clearWord(2);
+}
+void TMainForm::Step3ClearWord3Execute(QObject *)
+{
+    step3Cells(*this).clearWord(3);
+}
+void TMainForm::Step3ClearFrameExecute(QObject *)
+{
+    step3Cells(*this).clear();
+}
+void TMainForm::Step3CheckFrameExecute(QObject *)
+{
+    checkPage(*this, Step3Page, step3Cells(*this));
+}
+
+// --- step 6 -----------------------------------------------------------------------------
+
+void TMainForm::Step6ClickExecute(QObject *Sender)
+{
+    step6Cells(*this).change(Sender);
+}
+void TMainForm::Step6GoCharExecute(QObject *Sender)
+{
+    step6Cells(*this).move(Sender);
+}
+void TMainForm::Step6KeyDownExecute(QObject *Sender, quint16 Key, Qt::KeyboardModifiers)
+{
+    step6Cells(*this).keyDown(Sender, Key);
+}
+void TMainForm::Step6ClearWord1Execute(QObject *)
+{
+    step6Cells(*this).clearWord(1);
+}
+void TMainForm::Step6ClearWord2Execute(QObject *)
+{
+    step6Cells(*this).clearWord(2);
+}
+void TMainForm::Step6ClearWord3Execute(QObject *)
+{
+    step6Cells(*this).clearWord(3);
+}
+void TMainForm::Step6ClearFrameExecute(QObject *)
+{
+    step6Cells(*this).clear();
+}
+void TMainForm::Step6CheckFrameExecute(QObject *)
+{
+    checkPage(*this, Step6Page, step6Cells(*this));
+}

@@ -2,6 +2,10 @@
 
 #include "app/appSetup.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+
 #include <unistd.h>
 
 void prepareTestEnvironment()
@@ -13,4 +17,27 @@ void prepareTestEnvironment()
     prepareApplication();
 }
 
-void setUpTestApplication() { setUpApplication(); }
+void setUpTestApplication()
+{
+    setUpApplication();
+}
+
+ModalCloser::ModalCloser()
+{
+    connect(&m_timer, &QTimer::timeout, this, &ModalCloser::poll);
+    m_timer.start(10);
+}
+
+void ModalCloser::poll()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (auto *box = qobject_cast<QMessageBox *>(modal))
+        closed << box->text();
+    else
+        closed << modal->windowTitle();
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+    else
+        modal->close();
+}

@@ -2,10 +2,26 @@
 
 #include <QtTest>
 
+class QWidget;
+
 // Shared start-up for every test executable: the same application settings as the
 // program, and the browser sandbox switched off when the tests run as root.
 void prepareTestEnvironment();
 void setUpTestApplication();
+
+// Closes the modal windows that appear while it lives (message boxes, dialogs run with
+// exec()), recording each one's text, so a test can drive code that opens them.
+class ModalCloser : public QObject
+{
+public:
+    ModalCloser();
+    // Texts of the closed windows: a message box's text, else the window title.
+    QStringList closed;
+
+private:
+    void poll();
+    QTimer m_timer;
+};
 
 #define TARVELO_TEST_MAIN(TestClass)                                                               \
     int main(int argc, char *argv[])                                                               \

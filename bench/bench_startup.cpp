@@ -1,0 +1,51 @@
+// Start-up figure: time from the start of main() to the first painted main window.
+// Run under a display (e.g. xvfb-run -a bench_startup) from the folder of the task texts;
+// time the whole process and its peak memory from outside (e.g. /usr/bin/time -v).
+
+#include "app/MainFormUnit.h"
+#include "app/appSetup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(const QElapsedTimer &clock) : m_clock(clock) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QTimer::singleShot(0, [this] {
+                std::printf("first painted window after %.1f ms\n", m_clock.nsecsElapsed() / 1e6);
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+    bool m_seen = false;
+};
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QElapsedTimer clock;
+    clock.start();
+    prepareApplication();
+    QApplication app(argc, argv);
+    setUpApplication();
+    TMainForm form;
+    FirstPaint firstPaint(clock);
+    form.installEventFilter(&firstPaint);
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,50 @@
+#!/bin/sh
+# Sets Tarvelo up on Debian 12 and then either starts it or runs the tests.
+#   ./setup.sh run    install what is missing, build, start the program
+#   ./setup.sh test   install what is missing, build, run every test
+set -eu
+cd "$(dirname "$0")"
+
+action=${1:-run}
+case "$action" in
+run | test) ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
+
+packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-webengine-dev
+libgl-dev fonts-liberation fonts-dejavu-core xvfb xauth"
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+    $sudo apt-get update
+    # shellcheck disable=SC2086
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
+
+# The help browser (Chromium) refuses to start as root unless its sandbox is off.
+if [ "$(id -u)" -eq 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+
+if [ "$action" = run ]; then
+    # The task texts lie beside the program: that folder is the working folder.
+    cd build/bin
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        echo "No display: starting the program on a virtual screen (xvfb-run)."
+        exec xvfb-run -a ./tarvelo
+    fi
+    exec ./tarvelo
+fi
+
+cd build
+exec ctest --output-on-failure

@@ -1,0 +1,271 @@
+// The main window: its size and menu, the catalogue of commands, the introduction page,
+// the page-centring rule and the tab order number.
+
+#include "tests/testSupport.h"
+
+#include "app/MainFormUnit.h"
+#include "app/Step0FrameUnit.h"
+#include "controls/pageGeometry.h"
+#include "controls/tabOrder.h"
+#include "lesson/TheoryFrameUnit.h"
+#include "pages/Step1FrameUnit.h"
+#include "pages/Step6FrameUnit.h"
+#include "pages/StepBFrameUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+
+private:
+    TMainForm *form = nullptr;
+
+private slots:
+    void init()
+    {
+        form = new TMainForm;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+    void cleanup()
+    {
+        delete form;
+        form = nullptr;
+    }
+
+    void windowStartsAtItsSizeAndCannotShrink()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("MainForm"));
+        QCOMPARE(form->centralWidget()->size(), QSize(632, 434));
+        QCOMPARE(form->minimumSize(), form->size());
+        const QSize start = form->size();
+        form->resize(200, 150);
+        QCOMPARE(form->size(), start);
+        QVERIFY(form->Step0Frame->isVisible());
+        QVERIFY(!form->windowIcon().isNull());
+    }
+
+    void catalogueHoldsTheCommandsByStep_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("names");
+        QTest::addRow("no category")
+            << "" << QStringList{"ClickAbout", "ClickNext", "Exit", "Start"};
+        QTest::addRow("Step0") << "Step0" << QStringList{"Step0Resize"};
+        QTest::addRow("Step1") << "Step1"
+                               << QStringList{"Step1CheckFrame", "Step1ClearFrame", "Step1Click1",
+                                              "Step1Click2",     "Step1Click3",     "Step1Resize"};
+        QTest::addRow("Step2") << "Step2"
+                               << QStringList{"Step2CheckFrame", "Step2ClearFrame", "Step2Click1",
+                                              "Step2Click2",     "Step2Click3",     "Step2Resize"};
+        QTest::addRow("Step3") << "Step3" << QStringList{"Step3CheckFrame", "Step3ClearFrame",
+                                                         "Step3ClearWord1", "Step3ClearWord2",
+                                                         "Step3ClearWord3", "Step3Click",
+                                                         "Step3GoChar",     "Step3Resize"};
+        QTest::addRow("Step4") << "Step4"
+                               << QStringList{"Step4CheckFrame", "Step4ClearFrame", "Step4Click",
+                                              "Step4Resize"};
+        QTest::addRow("Step5") << "Step5"
+                               << QStringList{"Step5CheckFrame", "Step5ClearFrame", "Step5Click",
+                                              "Step5Resize"};
+        QTest::addRow("Step6") << "Step6" << QStringList{"Step6CheckFrame", "Step6ClearFrame",
+                                                         "Step6ClearWord1", "Step6ClearWord2",
+                                                         "Step6ClearWord3", "Step6Click",
+                                                         "Step6GoChar",     "Step6Resize"};
+        QTest::addRow("Step7") << "Step7" << QStringList{"Step7CheckFrame", "Step7Resize"};
+        QTest::addRow("Step89") << "Step89" << QStringList{"Step89Resize"};
+        QTest::addRow("Step8") << "Step8"
+                               << QStringList{"Step8CheckFrame", "Step8ClearFrame", "Step8Click"};
+        QTest::addRow("Step9") << "Step9"
+                               << QStringList{"Step9CheckFrame", "Step9ClearFrame", "Step9Click"};
+        QTest::addRow("StepA") << "StepA"
+                               << QStringList{"StepACheckFrame", "StepAClearFrame", "StepAClick",
+                                              "StepAResize"};
+        QTest::addRow("StepB") << "StepB" << QStringList{"StepBResize", "StepBCheckFrame"};
+        QTest::addRow("StepC") << "StepC" << QStringList{"StepCCheckFrame"};
+        QTest::addRow("StepD") << "StepD" << QStringList{"StepDReport"};
+    }
+    void catalogueHoldsTheCommandsByStep()
+    {
+        QFETCH(QString, category);
+        QFETCH(QStringList, names);
+        QStringList found;
+        for (QAction *action : form->MainActionList)
+            if (action->property("category").toString() == category) found << action->objectName();
+        found.sort();
+        names.sort();
+        QCOMPARE(found, names);
+        for (const QString &name : names)
+            QCOMPARE(form->command(name)->text(), name == "Start" ? QString() : name);
+    }
+
+    void catalogueHasFiftyEightCommandsAndRunsTheirHandlers()
+    {
+        QCOMPARE(form->MainActionList.size(), 58);
+        QVERIFY(!form->runCommand("StepDReport"));
+        QVERIFY(!form->runCommand("NoSuchCommand"));
+        form->command("Start")->trigger();
+        QCOMPARE(form->CurrentStep, quint8(1));
+        // A study page's check passes at once, whatever the step: its handler ran.
+        form->command("StepBCheckFrame")->trigger();
+        QCOMPARE(form->CurrentStep, quint8(2));
+        QVERIFY(form->runCommand("Step0Resize"));
+    }
+
+    void menuItemsAndShortcuts_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addRow("start") << "FileMainMenuItem"
+                               << "StartMenuItem"
+                               << "Начать обучение" << QKeySequence();
+        QTest::addRow("exit") << "FileMainMenuItem"
+                              << "ExitMenuItem"
+                              << "Выход" << QKeySequence(Qt::ALT | Qt::Key_X);
+        QTest::addRow("help") << "HelpMainMenuItem"
+                              << "HelpMenuItem"
+                              << "Вызов справки" << QKeySequence(Qt::Key_F1);
+        QTest::addRow("about") << "HelpMainMenuItem"
+                               << "AboutMenuItem"
+                               << "О программе..." << QKeySequence();
+    }
+    void menuItemsAndShortcuts()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, item);
+        QFETCH(QString, text);
+        QFETCH(QKeySequence, shortcut);
+        auto *m = form->menuBar()->findChild<QMenu *>(menu);
+        QVERIFY(m);
+        QAction *action = nullptr;
+        for (QAction *a : m->actions())
+            if (a->objectName() == item) action = a;
+        QVERIFY(action);
+        QCOMPARE(action->text(), text);
+        QCOMPARE(action->shortcut(), shortcut);
+        QVERIFY(action->isEnabled());
+        QCOMPARE(form->menuBar()->objectName(), QStringLiteral("TopMainMenu"));
+        QCOMPARE(form->FileMainMenuItem->title(), QStringLiteral("&Файл"));
+        QCOMPARE(form->HelpMainMenuItem->title(), QStringLiteral("&Справка"));
+    }
+
+    void altXEndsTheProgramFromAnyStep()
+    {
+        form->StartExecute(nullptr);
+        form->PassStep();
+        form->activateWindow();
+        QApplication::setActiveWindow(form);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::keyClick(form, Qt::Key_X, Qt::AltModifier);
+        QTRY_VERIFY(!form->isVisible());
+    }
+
+    void enterOnTheIntroductionStartsTheLesson()
+    {
+        form->Step0Frame->ui.InformationMemo->setFocus();
+        QTest::keyClick(form->Step0Frame->ui.InformationMemo, Qt::Key_Return);
+        QCOMPARE(form->CurrentStep, quint8(1));
+        QVERIFY(form->TheoryFrame->isVisible());
+        QCOMPARE(form->Step0Frame->ui.InformationMemo->toPlainText().count('\n'), 3);
+    }
+
+    void centredOffsetRule_data()
+    {
+        QTest::addColumn<int>("outer");
+        QTest::addColumn<int>("inner");
+        QTest::addColumn<int>("offset");
+        QTest::addRow("even room") << 467 << 433 << 17;
+        QTest::addRow("odd room loses its last pixel") << 468 << 433 << 17;
+        QTest::addRow("exact fit") << 433 << 433 << 0;
+        QTest::addRow("page smaller than the control") << 300 << 433 << 0;
+    }
+    void centredOffsetRule()
+    {
+        QFETCH(int, outer);
+        QFETCH(int, inner);
+        QFETCH(int, offset);
+        QCOMPARE(centredOffset(outer, inner), offset);
+    }
+
+    void pagesKeepTheirQuestionInTheMiddle_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QSize>("windowSize");
+        QTest::addRow("step 1, start size") << 1 << QSize();
+        QTest::addRow("step 1, wide") << 1 << QSize(1200, 900);
+        QTest::addRow("step 6, start size: wider than the page") << 6 << QSize();
+        QTest::addRow("step 6, wide") << 6 << QSize(1100, 800);
+        QTest::addRow("step 11, wide") << 11 << QSize(1000, 700);
+    }
+    void pagesKeepTheirQuestionInTheMiddle()
+    {
+        QFETCH(int, step);
+        QFETCH(QSize, windowSize);
+        form->StartExecute(nullptr);
+        while (form->CurrentStep < step)
+            form->PassStep();
+        if (windowSize.isValid()) form->resize(windowSize);
+        const Ui::TTheoryFrame &w = form->TheoryFrame->ui;
+        QWidget *page = step == 1   ? static_cast<QWidget *>(w.Step1Frame)
+                        : step == 6 ? static_cast<QWidget *>(w.Step6Frame)
+                                    : static_cast<QWidget *>(w.StepBFrame);
+        QWidget *control = step == 1 ? static_cast<QWidget *>(w.Step1Frame->ui.QuestionGroupBox)
+                           : step == 6
+                               ? static_cast<QWidget *>(w.Step6Frame->ui.QuestionPanel)
+                               : static_cast<QWidget *>(w.StepBFrame->ui.TechnologyGroupBox);
+        const auto expected = [&] {
+            return QPoint(qMax(0, (page->width() - control->width()) / 2),
+                          qMax(0, (page->height() - control->height()) / 2));
+        };
+        QTRY_COMPARE(control->pos(), expected());
+        if (step == 6 && !windowSize.isValid())
+            QCOMPARE(control->x(), 0); // 625 wide in a page of about 460
+    }
+
+    void introductionCentresItsButtonAndPicture()
+    {
+        Ui::TStep0Frame &p = form->Step0Frame->ui;
+        const auto check = [&] {
+            QCOMPARE(p.StartButton->x(), (p.BottomPanel->width() - p.StartButton->width()) / 2);
+            QCOMPARE(p.StartButton->y(), 80);
+            QCOMPARE(p.Step0Image->pos(), QPoint(centredOffset(p.Step0ScrollBox->width(), 615),
+                                                 centredOffset(p.Step0ScrollBox->height(), 327)));
+        };
+        check();
+        QCOMPARE(p.Step0Image->y(), 0); // lower than the picture: it scrolls
+        QVERIFY(p.Step0ScrollBox->verticalScrollBar()->maximum() > 0);
+        form->resize(1000, 800);
+        QTRY_VERIFY(p.Step0Image->y() > 0);
+        check();
+        QCOMPARE(p.Step0ScrollBox->verticalScrollBar()->maximum(), 0);
+    }
+
+    void tabOrderNumberFollowsTheKeyboardOrder()
+    {
+        QWidget parent;
+        auto *a = new QPushButton("a", &parent);
+        auto *b = new QPushButton("b", &parent);
+        auto *c = new QPushButton("c", &parent);
+        auto *nested = new QPushButton("nested", a);
+        QCOMPARE(tabOrderNumber(a), 0);
+        QCOMPARE(tabOrderNumber(b), 1);
+        QCOMPARE(tabOrderNumber(c), 2);
+        QCOMPARE(tabOrderNumber(nested), 0);
+        QWidget::setTabOrder(c, a); // the form's tab stops decide, not the creation order
+        QWidget::setTabOrder(a, b);
+        QCOMPARE(tabOrderNumber(c), 0);
+        QCOMPARE(tabOrderNumber(a), 1);
+        QCOMPARE(tabOrderNumber(b), 2);
+        QCOMPARE(tabOrderNumber(&parent), -1);
+    }
+};
+
+TARVELO_TEST_MAIN(TestApp)
+#include "tst_app.moc"

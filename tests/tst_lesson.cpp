@@ -1,0 +1,497 @@
+// The lesson spine: start routine, dispatch, pass and fail patterns, task texts, restart,
+// the workspace's default button and splitters, and the results page.
+
+#include "tests/testSupport.h"
+
+#include "app/MainFormUnit.h"
+#include "app/Step0FrameUnit.h"
+#include "board/ris_frame.h"
+#include "lesson/StepDFrameUnit.h"
+#include "lesson/TheoryFrameUnit.h"
+#include "lesson/stepTable.h"
+#include "pages/Step89FrameUnit.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+namespace
+{
+QString taskTextOf(int step)
+{
+    return QStringLiteral("Задание шага %1\nвторая строка").arg(step);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+class TestLesson : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    TMainForm *form = nullptr;
+    TTheoryFrame *w() const { return form->TheoryFrame; }
+
+    // Task texts of our own, in Windows-1251 with CRLF line ends, in a working folder of
+    // their own, so the tests do not depend on the lesson's wording.
+    void writeTaskTexts()
+    {
+        QStringEncoder cp1251("windows-1251");
+        for (int step = 1; step <= 12; ++step) {
+            QString text = taskTextOf(step);
+            text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+            writeFile(m_dir.filePath(QStringLiteral("Step%1.txt").arg(step)), cp1251.encode(text));
+        }
+    }
+
+    void goToStep(quint8 step)
+    {
+        form->StartExecute(nullptr);
+        while (form->CurrentStep < step)
+            form->PassStep();
+        QCOMPARE(form->CurrentStep, step);
+    }
+
+    QStringList visiblePages() const
+    {
+        QStringList names;
+        for (QWidget *page : w()->pages())
+            if (page->isVisible()) names << page->objectName();
+        return names;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_previousDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+    }
+    void cleanupTestCase() { QDir::setCurrent(m_previousDir); }
+
+    void init()
+    {
+        writeTaskTexts();
+        form = new TMainForm;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+    void cleanup()
+    {
+        delete form;
+        form = nullptr;
+    }
+
+    void beforeTheLessonEverythingIsAtRest()
+    {
+        QCOMPARE(form->CurrentStep, quint8(0));
+        QVERIFY(form->Step0Frame->isVisible());
+        QVERIFY(!w()->isVisible());
+        QVERIFY(!w()->ui.NextButton->isEnabled());
+        QVERIFY(!w()->ui.HelpButton->isEnabled());
+        const QColor face = w()->palette().color(QPalette::Button);
+        for (int step = 1; step <= 12; ++step) {
+            QCOMPARE(w()->statusLabel(step)->text(), QString());
+            QCOMPARE(w()->statusPanel(step)->frameShadow(), QFrame::Raised);
+            QCOMPARE(w()->cellColour(step), face);
+        }
+    }
+
+    void startRoutineOpensStepOne()
+    {
+        QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+        QCOMPARE(form->CurrentStep, quint8(1));
+        QCOMPARE(form->AnswerMask, 0u);
+        QCOMPARE(w()->cellColour(1), TTheoryFrame::CellGreen);
+        QCOMPARE(w()->statusLabel(1)->text(), QStringLiteral("1"));
+        // The cell shows its colour on screen, not only in its palette.
+        const QImage cell = w()->statusLabel(1)->grab().toImage();
+        QCOMPARE(QColor(cell.pixel(2, 2)), TTheoryFrame::CellGreen);
+        QCOMPARE(QColor(w()->statusLabel(2)->grab().toImage().pixel(2, 2)),
+                 w()->palette().color(QPalette::Button));
+        QCOMPARE(w()->ui.Memo->toPlainText(), taskTextOf(1));
+        QVERIFY(!w()->ui.NextButton->isEnabled());
+        QVERIFY(!w()->ui.HelpButton->isEnabled());
+        QCOMPARE(visiblePages(), QStringList{QStringLiteral("Step1Frame")});
+        QVERIFY(w()->isVisible());
+        QVERIFY(!form->Step0Frame->isVisible());
+    }
+
+    void passPattern_data()
+    {
+        QTest::addColumn<int>("passed");
+        QTest::addColumn<QString>("nextCellText");
+        QTest::addColumn<QString>("pageAfter");
+        QTest::addColumn<QString>("panelAfter");
+        QTest::addColumn<bool>("nextEnabled");
+        QTest::addRow("question to question") << 1 << "1"
+                                              << "Step2Frame"
+                                              << "" << false;
+        QTest::addRow("question to study page") << 6 << ""
+                                                << "Step7Frame"
+                                                << "" << true;
+        QTest::addRow("study page to lists") << 7 << "1"
+                                             << "Step89Frame"
+                                             << "Step8Panel" << false;
+        QTest::addRow("lists to boxes, same page") << 8 << "1"
+                                                   << "Step89Frame"
+                                                   << "Step9Panel" << false;
+        QTest::addRow("definitions to rules") << 10 << ""
+                                              << "StepBFrame"
+                                              << "" << true;
+        QTest::addRow("rules to board") << 11 << ""
+                                        << "StepCFrame"
+                                        << "" << true;
+    }
+    void passPattern()
+    {
+        QFETCH(int, passed);
+        QFETCH(QString, nextCellText);
+        QFETCH(QString, pageAfter);
+        QFETCH(QString, panelAfter);
+        QFETCH(bool, nextEnabled);
+        goToStep(passed);
+        w()->ui.HelpButton->setEnabled(true); // as after two wrong answers
+        const QString cellText = w()->statusLabel(passed)->text();
+
+        form->PassStep();
+
+        QCOMPARE(form->CurrentStep, quint8(passed + 1));
+        QCOMPARE(w()->statusPanel(passed)->frameShadow(), QFrame::Sunken);
+        QCOMPARE(w()->cellColour(passed), TTheoryFrame::CellGreen);
+        QCOMPARE(w()->statusLabel(passed)->text(), cellText);
+        QCOMPARE(w()->cellColour(passed + 1), TTheoryFrame::CellGreen);
+        QCOMPARE(w()->statusLabel(passed + 1)->text(), nextCellText);
+        QCOMPARE(w()->statusPanel(passed + 1)->frameShadow(), QFrame::Raised);
+        QCOMPARE(w()->ui.Memo->toPlainText(), taskTextOf(passed + 1));
+        QVERIFY(!w()->ui.HelpButton->isEnabled());
+        QCOMPARE(w()->ui.NextButton->isEnabled(), nextEnabled);
+        QCOMPARE(visiblePages(), QStringList{pageAfter});
+        if (!panelAfter.isEmpty()) {
+            auto *page = w()->ui.Step89Frame;
+            const bool eight = panelAfter == QLatin1String("Step8Panel");
+            QCOMPARE(page->ui.Step8Panel->isVisible(), eight);
+            QCOMPARE(page->ui.Step9Panel->isVisible(), !eight);
+        }
+    }
+
+    void everyRowNamesRealObjects()
+    {
+        for (quint8 step = FirstStep; step <= LastStep; ++step) {
+            const StepRow &row = stepRow(step);
+            QCOMPARE(row.step, step);
+            QVERIFY2(w()->page(QLatin1String(row.page)), row.page);
+            if (row.clearCommand)
+                QVERIFY2(form->command(QLatin1String(row.clearCommand)), row.clearCommand);
+            QVERIFY(form->command(QStringLiteral("Step%1CheckFrame").arg(QLatin1Char(row.letter))));
+            QCOMPARE(row.taskText, QStringLiteral("Step%1.txt").arg(step));
+        }
+    }
+
+    void wrongAnswersCountAttemptsAndOfferHelpFromTheSecond_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("nextEnabledAfterFail");
+        QTest::addRow("step 1") << 1 << false;
+        QTest::addRow("step 6") << 6 << false;
+        QTest::addRow("step 9") << 9 << false;
+        QTest::addRow("step 10 keeps Далее enabled") << 10 << true;
+    }
+    void wrongAnswersCountAttemptsAndOfferHelpFromTheSecond()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, nextEnabledAfterFail);
+        goToStep(step);
+        const QStringList pages = visiblePages();
+        const QStringList expected{"2", "3", "4"};
+        for (int i = 0; i < expected.size(); ++i) {
+            w()->ui.NextButton->setEnabled(true); // as the page's rule would
+            form->FailStep();
+            QCOMPARE(w()->statusLabel(step)->text(), expected[i]);
+            QCOMPARE(w()->ui.HelpButton->isEnabled(), i >= 1);
+            QCOMPARE(w()->ui.NextButton->isEnabled(), nextEnabledAfterFail);
+            QCOMPARE(form->CurrentStep, quint8(step));
+            QCOMPARE(form->AnswerMask, 0u);
+            QCOMPARE(visiblePages(), pages);
+            QCOMPARE(w()->ui.Memo->toPlainText(), taskTextOf(step));
+        }
+    }
+
+    void studyAndBoardStepsHaveNoFailPattern()
+    {
+        goToStep(7);
+        form->FailStep();
+        QCOMPARE(w()->statusLabel(7)->text(), QString());
+        QCOMPARE(form->CurrentStep, quint8(7));
+    }
+
+    void nextDispatchesOnTheStepNumber()
+    {
+        goToStep(7);
+        QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
+        QCOMPARE(form->CurrentStep, quint8(8));
+    }
+
+    void missingTaskTextShowsTheErrorAndChangesNothing()
+    {
+        goToStep(1);
+        QVERIFY(QFile::remove(m_dir.filePath("Step2.txt")));
+        {
+            ModalCloser closer;
+            form->PassStep();
+            QCOMPARE(closer.closed, QStringList{QStringLiteral("Cannot open file Step2.txt")});
+        }
+        QCOMPARE(form->CurrentStep, quint8(1));
+        QCOMPARE(w()->statusPanel(1)->frameShadow(), QFrame::Raised);
+        QCOMPARE(w()->statusLabel(2)->text(), QString());
+        QCOMPARE(w()->cellColour(2), w()->palette().color(QPalette::Button));
+        QCOMPARE(visiblePages(), QStringList{QStringLiteral("Step1Frame")});
+        QCOMPARE(w()->ui.Memo->toPlainText(), taskTextOf(1));
+
+        writeTaskTexts(); // the file is back: the same press now passes
+        form->PassStep();
+        QCOMPARE(form->CurrentStep, quint8(2));
+    }
+
+    void missingFirstTextKeepsTheIntroductionAndStartRetries()
+    {
+        QVERIFY(QFile::remove(m_dir.filePath("Step1.txt")));
+        {
+            ModalCloser closer;
+            QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+            QCOMPARE(closer.closed, QStringList{QStringLiteral("Cannot open file Step1.txt")});
+        }
+        QVERIFY(form->Step0Frame->isVisible());
+        QVERIFY(!w()->isVisible());
+        writeTaskTexts();
+        QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+        QVERIFY(w()->isVisible());
+        QCOMPARE(w()->ui.Memo->toPlainText(), taskTextOf(1));
+    }
+
+    void unusualTaskTextsAreShownAsDecoded_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        // 0x98 has no letter in Windows-1251 and passes as the control character U+0098;
+        // 0xC0 0xFF are А and я.
+        QTest::addRow("byte without a letter")
+            << QByteArray("\xC0\x98\xFF", 3) << QStringLiteral("А\u0098я");
+        QTest::addRow("no line break") << QByteArray(4000, '\xE0') << QString(4000, QChar(0x0430));
+        QTest::addRow("endless word broken for display")
+            << QByteArray(5000, '\xE0')
+            << QString(4096, QChar(0x0430)) + "\n" + QString(904, QChar(0x0430));
+        QTest::addRow("bare CR and LF") << QByteArray("a\rb\nc") << QStringLiteral("a\nb\nc");
+        QTest::addRow("empty") << QByteArray() << QString();
+    }
+    void unusualTaskTextsAreShownAsDecoded()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        writeFile(m_dir.filePath("Step1.txt"), bytes);
+        form->StartExecute(nullptr);
+        QCOMPARE(w()->ui.Memo->toPlainText(), shown);
+    }
+
+    void aTenMegabyteTaskTextLoads()
+    {
+        QByteArray big;
+        big.reserve(10 * 1024 * 1024);
+        while (big.size() < 10 * 1024 * 1024)
+            big += "\xC7\xE0\xE4\xE0\xED\xE8\xE5 "; // "Задание "
+        writeFile(m_dir.filePath("Step1.txt"), big);
+        form->StartExecute(nullptr);
+        QCOMPARE(form->CurrentStep, quint8(1));
+        // Every character is shown; the one endless line is broken for display only.
+        const QString shown = w()->ui.Memo->toPlainText();
+        QVERIFY(shown.count(QLatin1Char('\n')) > 1000);
+        QCOMPARE(QString(shown).remove(QLatin1Char('\n')).size(), big.size());
+        QVERIFY(shown.startsWith(QStringLiteral("Задание Задание")));
+        form->resize(form->width() + 100, form->height() + 100);
+        QApplication::processEvents();
+    }
+
+    void restartDuringTheLessonBeginsAfresh()
+    {
+        goToStep(3);
+        w()->ui.NextButton->setEnabled(true);
+        form->FailStep();
+        form->PassStep();
+        form->PassStep();
+        QCOMPARE(form->CurrentStep, quint8(5));
+
+        form->StartMenuItem->trigger();
+
+        QCOMPARE(form->CurrentStep, quint8(1));
+        QCOMPARE(visiblePages(), QStringList{QStringLiteral("Step1Frame")});
+        QCOMPARE(w()->statusLabel(1)->text(), QStringLiteral("1"));
+        QCOMPARE(w()->cellColour(1), TTheoryFrame::CellGreen);
+        QCOMPARE(w()->statusPanel(1)->frameShadow(), QFrame::Raised);
+        for (int step = 2; step <= 12; ++step) {
+            QCOMPARE(w()->statusLabel(step)->text(), QString());
+            QCOMPARE(w()->statusPanel(step)->frameShadow(), QFrame::Raised);
+            QCOMPARE(w()->cellColour(step), w()->palette().color(QPalette::Button));
+        }
+        QCOMPARE(w()->ui.Memo->toPlainText(), taskTextOf(1));
+    }
+
+    void restartFromTheResultsPage()
+    {
+        goToStep(12);
+        form->ClickNextExecute(nullptr);
+        QCOMPARE(form->CurrentStep, quint8(13));
+        form->StartMenuItem->trigger();
+        QCOMPARE(form->CurrentStep, quint8(1));
+        QCOMPARE(visiblePages(), QStringList{QStringLiteral("Step1Frame")});
+    }
+
+    void theDrawingOutlivesARestart()
+    {
+        goToStep(12);
+        TFrame2 *board = w()->ui.StepCFrame;
+        QVERIFY(board->isVisible());
+        QWidget *paper = board->PaintBox1;
+        QTest::mousePress(paper, Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::mouseRelease(paper, Qt::LeftButton, {}, QPoint(150, 30));
+        QCOMPARE(board->SegmentCount, 1);
+        const TSegment line = board->Segments[0];
+
+        form->StartMenuItem->trigger();
+        QVERIFY(!board->isVisible());
+        while (form->CurrentStep < 12)
+            form->PassStep();
+        QVERIFY(board->isVisible());
+        QCOMPARE(board->SegmentCount, 1);
+        QCOMPARE(board->Segments[0], line);
+    }
+
+    void failedRestartLeavesTheLessonAsItWas()
+    {
+        goToStep(4);
+        QVERIFY(QFile::remove(m_dir.filePath("Step1.txt")));
+        {
+            ModalCloser closer;
+            form->StartMenuItem->trigger();
+            QCOMPARE(closer.closed.size(), 1);
+        }
+        QCOMPARE(form->CurrentStep, quint8(4));
+        QCOMPARE(visiblePages(), QStringList{QStringLiteral("Step4Frame")});
+        QCOMPARE(w()->statusPanel(3)->frameShadow(), QFrame::Sunken);
+    }
+
+    void enterPressesNextOnlyWhileEnabled()
+    {
+        goToStep(1);
+        QVERIFY(!w()->ui.NextButton->isEnabled());
+        QTest::keyClick(w()->ui.Step1Frame, Qt::Key_Return);
+        QCOMPARE(form->CurrentStep, quint8(1));
+
+        goToStep(7); // a study page: "Далее >" is enabled
+        form->TheoryFrame->ui.Step7Frame->setFocus();
+        QTest::keyClick(w()->ui.Step7Frame, Qt::Key_Enter);
+        QCOMPARE(form->CurrentStep, quint8(8));
+    }
+
+    void aFocusedButtonTakesEnterItself()
+    {
+        goToStep(11);
+        QVERIFY(w()->ui.NextButton->isEnabled());
+        w()->ui.HelpButton->setEnabled(true);
+        int helpClicks = 0;
+        connect(w()->ui.HelpButton, &QPushButton::clicked, this, [&] { ++helpClicks; });
+        ModalCloser closer; // in case the help window opens
+        w()->ui.HelpButton->setFocus();
+        QTest::keyClick(w()->ui.HelpButton, Qt::Key_Return);
+        QCOMPARE(helpClicks, 1);
+        QCOMPARE(form->CurrentStep, quint8(11));
+    }
+
+    void splittersKeepTheirLimits_data()
+    {
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<int>("drag");
+        QTest::addColumn<int>("expected");
+        QTest::addRow("task panel at most 300") << false << -400 << 300;
+        QTest::addRow("task panel at least 100") << false << 400 << 100;
+        QTest::addRow("task text at least 200 high") << true << -300 << 200;
+    }
+    void splittersKeepTheirLimits()
+    {
+        QFETCH(bool, vertical);
+        QFETCH(int, drag);
+        QFETCH(int, expected);
+        goToStep(1);
+        form->resize(900, 700);
+        QSplitter *splitter = vertical ? w()->ui.Splitter1 : w()->ui.DesktopVSTaskSplitter;
+        QSplitterHandle *handle = splitter->handle(1);
+        const QPoint from = handle->rect().center();
+        const QPoint to = from + (vertical ? QPoint(0, drag) : QPoint(drag, 0));
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+        const int size = vertical ? w()->ui.Panel1->height() : w()->ui.TaskPanel->width();
+        QCOMPARE(size, expected);
+    }
+
+    void wideningWidensThePageAreaOnly()
+    {
+        goToStep(1);
+        const int task = w()->ui.TaskPanel->width();
+        const int right = w()->width() - w()->ui.NextButton->geometry().right();
+        const int strip = w()->ui.ProgressBarPanel->x();
+        form->resize(form->width() + 200, form->height());
+        QTRY_COMPARE(w()->ui.TaskPanel->width(), task);
+        QCOMPARE(w()->width() - w()->ui.NextButton->geometry().right(), right);
+        QCOMPARE(w()->ui.ProgressBarPanel->x(), strip);
+    }
+
+    void resultsPageListsTheAttempts()
+    {
+        goToStep(10);
+        for (int i = 0; i < 3; ++i)
+            form->FailStep();
+        while (form->CurrentStep < 12)
+            form->PassStep();
+        const QString memo = w()->ui.Memo->toPlainText();
+        w()->ui.HelpButton->setEnabled(true);
+
+        QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
+
+        QCOMPARE(form->CurrentStep, quint8(13));
+        QCOMPARE(visiblePages(), QStringList{QStringLiteral("StepDFrame")});
+        QCOMPARE(w()->statusPanel(12)->frameShadow(), QFrame::Sunken);
+        QVERIFY(!w()->ui.HelpButton->isEnabled());
+        QVERIFY(w()->ui.NextButton->isEnabled());
+        QCOMPARE(w()->ui.Memo->toPlainText(), memo);
+        const QStringList lines{"Вопрос 1 : 1",       "Вопрос 2 : 1",       "Вопрос 3 : 1",
+                                "Вопрос 4 : 1",       "Вопрос 5 : 1",       "Вопрос 6 : 1",
+                                "Вопрос 7 : Пройден", "Вопрос 8 : 1",       "Вопрос 9 : 1",
+                                "Вопрос 10: 4",       "Вопрос 11: Пройден", "Вопрос 12: Пройден"};
+        TStepDFrame *results = w()->ui.StepDFrame;
+        for (int k = 1; k <= 12; ++k) {
+            QCOMPARE(results->line(k)->text(), lines[k - 1]);
+            QCOMPARE(results->line(k)->pos(), QPoint(0, 16 * (k - 1)));
+        }
+
+        // "Далее >" now does nothing, and the list keeps to the upper left corner.
+        QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
+        QCOMPARE(form->CurrentStep, quint8(13));
+        QCOMPARE(results->line(12)->text(), lines[11]);
+        form->resize(form->width() + 300, form->height() + 200);
+        QTRY_COMPARE(results->ui.Panel1->pos(), QPoint(0, 0));
+    }
+};
+
+TARVELO_TEST_MAIN(TestLesson)
+#include "tst_lesson.moc"
