@@ -158,7 +158,8 @@ void TestHelp::reachStepOneWithHelp()
 void TestHelp::noEngineBeforeFirstHelp()
 {
     // The program and the tests link the same library: until the first help request the
-    // browser engine is not in the process at all.
+    // browser engine is not in the process at all. (Runs first: the later test functions
+    // load the engine.)
     QVERIFY(!engineInProcess());
     reachStepOneWithHelp();
     QVERIFY(!engineInProcess());
@@ -312,10 +313,6 @@ void TestHelp::helpAfterTwoWrongAnswers()
 
     // The red shows on the strip.
     QLabel *cell = workspace->statusLabel(1);
-    QEXPECT_FAIL("",
-                 "the workspace's cell labels fill with the button face of the main "
-                 "window's background role, not with the colour set as their Window",
-                 Continue);
     QCOMPARE(cell->grab().toImage().pixelColor(1, 1), TTheoryFrame::CellRed);
 
     // Passed after help, the cell stays red, now sunken.
