@@ -137,6 +137,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     BindWorkspace();
     BindChoicePages();
     BindLetterPages();
+    CreateHelpWindows(); // About and help windows (app/helpHandlers.cpp)
 
     resize(ClientArea.width(), ClientArea.height() + menuBar()->sizeHint().height());
     setMinimumSize(size());
