@@ -137,6 +137,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     BindWorkspace();
     BindChoicePages();
     BindLetterPages();
+    CreateHelpWindows(); // About and help windows (app/helpHandlers.cpp)
 
     resize(ClientArea.width(), ClientArea.height() + menuBar()->sizeHint().height());
     setMinimumSize(size());
@@ -216,21 +217,24 @@ void TMainForm::BindWorkspace()
     connect(TheoryFrame->ui.HelpButton, &QPushButton::clicked, this,
             [this] { TheoryFrameHelpButtonClick(TheoryFrame->ui.HelpButton); });
 
-    const auto bindResize = [this](QWidget *page, Handler handler) {
+    // A page never gets smaller than the control it centres: in a small window the page
+    // area scrolls instead of cutting the question off.
+    const auto bindResize = [this](QWidget *page, const QWidget *centred, Handler handler) {
+        page->setMinimumSize(centred->size());
         onResize(page, [this, page, handler] { (this->*handler)(page); });
     };
     const Ui::TTheoryFrame &w = TheoryFrame->ui;
-    bindResize(Step0Frame, &TMainForm::Step0ResizeExecute);
-    bindResize(w.Step1Frame, &TMainForm::Step1ResizeExecute);
-    bindResize(w.Step2Frame, &TMainForm::Step2ResizeExecute);
-    bindResize(w.Step3Frame, &TMainForm::Step3ResizeExecute);
-    bindResize(w.Step4Frame, &TMainForm::Step4ResizeExecute);
-    bindResize(w.Step5Frame, &TMainForm::Step5ResizeExecute);
-    bindResize(w.Step6Frame, &TMainForm::Step6ResizeExecute);
-    bindResize(w.Step7Frame, &TMainForm::Step7ResizeExecute);
-    bindResize(w.Step89Frame, &TMainForm::Step89ResizeExecute);
-    bindResize(w.StepAFrame, &TMainForm::StepAResizeExecute);
-    bindResize(w.StepBFrame, &TMainForm::StepBResizeExecute);
+    onResize(Step0Frame, [this] { Step0ResizeExecute(Step0Frame); });
+    bindResize(w.Step1Frame, w.Step1Frame->ui.QuestionGroupBox, &TMainForm::Step1ResizeExecute);
+    bindResize(w.Step2Frame, w.Step2Frame->ui.QuestionGroupBox, &TMainForm::Step2ResizeExecute);
+    bindResize(w.Step3Frame, w.Step3Frame->ui.QuestionGroupBox, &TMainForm::Step3ResizeExecute);
+    bindResize(w.Step4Frame, w.Step4Frame->ui.QuestionGroupBox, &TMainForm::Step4ResizeExecute);
+    bindResize(w.Step5Frame, w.Step5Frame->ui.QuestionGroupBox, &TMainForm::Step5ResizeExecute);
+    bindResize(w.Step6Frame, w.Step6Frame->ui.QuestionPanel, &TMainForm::Step6ResizeExecute);
+    bindResize(w.Step7Frame, w.Step7Frame->ui.TheoryGroupBox, &TMainForm::Step7ResizeExecute);
+    bindResize(w.Step89Frame, w.Step89Frame->ui.QuestionGroupBox, &TMainForm::Step89ResizeExecute);
+    bindResize(w.StepAFrame, w.StepAFrame->ui.QuestionGroupBox, &TMainForm::StepAResizeExecute);
+    bindResize(w.StepBFrame, w.StepBFrame->ui.TechnologyGroupBox, &TMainForm::StepBResizeExecute);
     // The scroll box's size changes without the page's when only the memo area changes.
     onResize(Step0Frame->ui.Step0ScrollBox, [this] { Step0ResizeExecute(Step0Frame); });
 }

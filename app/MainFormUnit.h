@@ -139,4 +139,16 @@ private:
     void EnterPage(const StepRow &row, const StepRow *left);
     void FocusRowControl(const StepRow &row);
     void ResetLesson();
+
+    // --- About and help windows (app/helpHandlers.cpp) ----------------------------------
+public:
+    class TAboutForm *AboutForm = nullptr; // "О программе...", placed over the main window
+    class THelpForm *HelpForm = nullptr;   // the help pages, opened by "Подсказка" and F1
+    // "Вызов справки" (F1): the general guide in the help window; the lesson stays as it is.
+    void HelpMenuItemClick(QObject *Sender);
+
+private:
+    // Creates the About and help windows, in that order, and binds "Вызов справки".
+    void CreateHelpWindows();
+    // --- end of About and help windows ------------------------------------------------
 };

@@ -1,14 +1,55 @@
-// "Подсказка" and "О программе...": the help and About windows.
+// "Подсказка", "Вызов справки" (F1) and "О программе...": the help and About windows.
 
+#include "app/AboutFormUnit.h"
+#include "app/HelpFormUnit.h"
 #include "app/MainFormUnit.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
+
+#include <QAction>
+
+namespace
+{
+// The help page that is no step's: the general guide to the lesson.
+constexpr quint8 GuidePage = 0;
+
+// Outer size of a window, frame included. A window the window manager has not framed yet
+// knows no frame of its own; the frame of `sibling` stands in for it.
+QSize outerSize(const QWidget *window, const QWidget *sibling)
+{
+    QSize frame = window->frameGeometry().size() - window->size();
+    if (frame.isNull()) frame = sibling->frameGeometry().size() - sibling->size();
+    return window->size() + frame;
+}
+} // namespace
+
+void TMainForm::CreateHelpWindows()
+{
+    AboutForm = new TAboutForm(this);
+    AboutForm->setObjectName(QStringLiteral("AboutForm"));
+    HelpForm = new THelpForm(this);
+    connect(HelpMenuItem, &QAction::triggered, this, [this] { HelpMenuItemClick(HelpMenuItem); });
+}
 
 void TMainForm::TheoryFrameHelpButtonClick(QObject *)
 {
     // The cell stays red for good: the strip shows where help was used.
     if (CurrentStep >= FirstStep && CurrentStep <= LastStep)
         TheoryFrame->setCellColour(CurrentStep, TTheoryFrame::CellRed);
+    HelpForm->LoadHelpPage(CurrentStep);
+    HelpForm->exec();
 }
 
-void TMainForm::ClickAboutExecute(QObject *) {}
+void TMainForm::HelpMenuItemClick(QObject *)
+{
+    // The general guide, at any moment; the lesson and its strip stay as they are.
+    HelpForm->LoadHelpPage(GuidePage);
+    HelpForm->exec();
+}
+
+void TMainForm::ClickAboutExecute(QObject *)
+{
+    // Placed anew at every opening, over wherever the main window is now.
+    AboutForm->move(aboutFormPosition(frameGeometry(), outerSize(AboutForm, this)));
+    AboutForm->exec();
+}

@@ -77,10 +77,10 @@ void TTheoryFrame::resetCell(int step)
 
 QWidget *TTheoryFrame::page(const QString &name) const
 {
-    return ui.DesktopPanel->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    return ui.PageArea->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
 }
 
 QList<QWidget *> TTheoryFrame::pages() const
 {
-    return ui.DesktopPanel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    return ui.PageArea->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
 }

@@ -1,3 +1,29 @@
 #include "pages/StepBFrameUnit.h"
 
-TStepBFrame::TStepBFrame(QWidget *parent) : QWidget(parent) { ui.setupUi(this); }
+#include "controls/pageGeometry.h"
+
+namespace
+{
+// The main window's background role is the button face, so its labels draw in button
+// text unless told otherwise.
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    label->setForegroundRole(QPalette::WindowText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+} // namespace
+
+TStepBFrame::TStepBFrame(QWidget *parent) : QWidget(parent)
+{
+    ui.setupUi(this);
+    ui.AttentionImage->setPixmap(
+        pictureWithTransparentColour(QStringLiteral(":/images/attention.bmp")));
+    setTextColour(ui.String0Label, Qt::red);
+    for (QLabel *rule : {ui.String1Label, ui.String2Label, ui.String3Label, ui.String4Label})
+        setTextColour(rule, Qt::blue);
+    for (QLabel *label :
+         {ui.String0Label, ui.String1Label, ui.String2Label, ui.String3Label, ui.String4Label})
+        label->adjustSize();
+}

@@ -225,8 +225,16 @@ private slots:
                           qMax(0, (page->height() - control->height()) / 2));
         };
         QTRY_COMPARE(control->pos(), expected());
-        if (step == 6 && !windowSize.isValid())
-            QCOMPARE(control->x(), 0); // 625 wide in a page of about 460
+        if (step == 6 && !windowSize.isValid()) {
+            // 625 wide in a page area of about 460: the page area scrolls to show it all.
+            QCOMPARE(control->x(), 0);
+            QCOMPARE(page->width(), 625);
+            QScrollBar *bar = w.PageScrollBox->horizontalScrollBar();
+            QTRY_VERIFY(bar->maximum() > 0);
+            QCOMPARE(bar->maximum() + w.PageScrollBox->viewport()->width(), 625);
+        } else {
+            QCOMPARE(w.PageScrollBox->horizontalScrollBar()->maximum(), 0);
+        }
     }
 
     void introductionCentresItsButtonAndPicture()
