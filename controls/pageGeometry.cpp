@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QWidget>
 
@@ -51,4 +52,12 @@ QPixmap pictureWithTransparentColour(const QString &path)
             if (line[x] == transparent) line[x] = 0;
     }
     return QPixmap::fromImage(image);
+}
+
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    label->setForegroundRole(QPalette::WindowText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
 }

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QColor;
+class QLabel;
 class QPixmap;
 class QString;
 class QWidget;
@@ -21,3 +23,6 @@ void onResize(QWidget *widget, std::function<void()> handler);
 
 // A picture whose colour at the lower-left pixel is drawn transparent.
 QPixmap pictureWithTransparentColour(const QString &path);
+
+// Draws a label's text in `colour`, whatever its parents' palettes say.
+void setTextColour(QLabel *label, const QColor &colour);

@@ -2,19 +2,6 @@
 
 #include "controls/pageGeometry.h"
 
-namespace
-{
-// The main window's background role is the button face, so its labels draw in button
-// text unless told otherwise.
-void setTextColour(QLabel *label, const QColor &colour)
-{
-    label->setForegroundRole(QPalette::WindowText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-} // namespace
-
 TStep7Frame::TStep7Frame(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);

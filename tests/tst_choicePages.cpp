@@ -92,7 +92,7 @@ private:
     // One answer as a pupil gives it: "container|caption" clicks the button with that
     // caption in the container (a radio button, or a check box that then changes state);
     // "list|item" picks that item in the drop-down list.
-    bool answer(int step, const QString &spec);
+    bool answer(int step, const QString &choice);
     bool pickInList(QComboBox *list, const QString &item);
 
     // No answer left on the page: no button selected or ticked, every list empty.
@@ -184,10 +184,10 @@ bool TestChoicePages::pickInList(QComboBox *list, const QString &item)
     return closed && list->currentIndex() == row;
 }
 
-bool TestChoicePages::answer(int step, const QString &spec)
+bool TestChoicePages::answer(int step, const QString &choice)
 {
-    const QString container = spec.section(QLatin1Char('|'), 0, 0);
-    const QString caption = spec.section(QLatin1Char('|'), 1);
+    const QString container = choice.section(QLatin1Char('|'), 0, 0);
+    const QString caption = choice.section(QLatin1Char('|'), 1);
     QWidget *scope = control(step, container);
     if (!scope) return false;
     if (auto *list = qobject_cast<QComboBox *>(scope)) return pickInList(list, caption);
