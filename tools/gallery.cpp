@@ -1,12 +1,15 @@
 // Grabs every page of the lesson into PNG files, so anyone can look at the program
 // without clicking through it:  gallery OUTDIR   (run it from the folder of the task texts)
 
+#include "app/AboutFormUnit.h"
+#include "app/HelpFormUnit.h"
 #include "app/MainFormUnit.h"
 #include "app/appSetup.h"
 #include "lesson/TheoryFrameUnit.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QTimer>
 
 int main(int argc, char *argv[])
@@ -31,5 +34,18 @@ int main(int argc, char *argv[])
     }
     form.StepCCheckFrameExecute(nullptr);
     save(QStringLiteral("13-results"));
+
+    // The two windows, shown without their modal loop so they can be grabbed.
+    const auto saveWindow = [&](QWidget *window, const QString &name, int settleMs) {
+        window->show();
+        QEventLoop settle;
+        QTimer::singleShot(settleMs, &settle, &QEventLoop::quit);
+        settle.exec();
+        window->grab().save(QDir(out).filePath(name + QStringLiteral(".png")));
+        window->hide();
+    };
+    saveWindow(form.AboutForm, QStringLiteral("14-about"), 100);
+    form.HelpForm->LoadHelpPage(1);
+    saveWindow(form.HelpForm, QStringLiteral("15-help"), 4000); // the browser loads the page
     return 0;
 }
