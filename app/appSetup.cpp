@@ -6,8 +6,10 @@
 
 void prepareApplication()
 {
-    // The help browser, loaded later, shares OpenGL contexts with the widgets.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Deliberately not Qt::AA_ShareOpenGLContexts: it makes Qt create a shared OpenGL
+    // context with the application, which loads the GL driver and doubles start-up time
+    // and memory. The help module sets the browser engine up itself on the first help
+    // request.
 }
 
 void setUpApplication()

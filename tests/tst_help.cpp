@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QOpenGLContext>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -158,9 +159,11 @@ void TestHelp::reachStepOneWithHelp()
 void TestHelp::noEngineBeforeFirstHelp()
 {
     // The program and the tests link the same library: until the first help request the
-    // browser engine is not in the process at all. (Runs first: the later test functions
-    // load the engine.)
+    // browser engine is not in the process at all, and the program starts like a plain
+    // widgets program, without a shared OpenGL context (making one loads the GL driver).
+    // (Runs first: the later test functions load the engine.)
     QVERIFY(!engineInProcess());
+    QVERIFY(!QOpenGLContext::globalShareContext());
     reachStepOneWithHelp();
     QVERIFY(!engineInProcess());
     QVERIFY(form->HelpForm->WebBrowser1 == nullptr);
@@ -404,6 +407,9 @@ void TestHelp::helpOpenedManyTimes()
             QCOMPARE(browser, firstBrowser); // one browser for the whole run
             QVERIFY(pageShown(browser, guide ? QStringLiteral("Как работать с программой")
                                              : QStringLiteral("Подсказка к шагу 1")));
+            // Drawn anew each time, not the previous page's picture.
+            QTRY_COMPARE(middleColour(browser),
+                         guide ? QColor(0xcc, 0xff, 0xcc) : QColor(0xff, 0xcc, 0x99));
         }));
     }
     QCOMPARE(form->CurrentStep, 1);
