@@ -22,6 +22,15 @@ void setUpTestApplication()
     setUpApplication();
 }
 
+bool showActive(QWidget *window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) return false;
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return true;
+}
+
 ModalCloser::ModalCloser()
 {
     connect(&m_timer, &QTimer::timeout, this, &ModalCloser::poll);

@@ -9,6 +9,10 @@ class QWidget;
 void prepareTestEnvironment();
 void setUpTestApplication();
 
+// Shows a window, waits until it is on screen and makes it the active window, so that
+// focus and shortcuts reach it as they reach a pupil's window.
+bool showActive(QWidget *window);
+
 // Closes the modal windows that appear while it lives (message boxes, dialogs run with
 // exec()), recording each one's text, so a test can drive code that opens them.
 class ModalCloser : public QObject

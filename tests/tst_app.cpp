@@ -29,8 +29,7 @@ private slots:
     void init()
     {
         form = new TMainForm;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(showActive(form));
     }
     void cleanup()
     {

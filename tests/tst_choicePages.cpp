@@ -144,10 +144,7 @@ private slots:
 void TestChoicePages::init()
 {
     form = new TMainForm;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    form->activateWindow();
-    QApplication::setActiveWindow(form);
+    QVERIFY(showActive(form));
 }
 
 void TestChoicePages::cleanup()

@@ -135,10 +135,7 @@ void TestHelp::init()
     form = new TMainForm;
     // The pages of these tests lie in a folder of their own, as if the program stood there.
     form->HelpForm->ExecutablePath = m_pages.filePath(QStringLiteral("tarvelo"));
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    form->activateWindow();
-    QApplication::setActiveWindow(form);
+    QVERIFY(showActive(form));
 }
 
 void TestHelp::cleanup()

@@ -82,8 +82,7 @@ private slots:
     {
         writeTaskTexts();
         form = new TMainForm;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(showActive(form));
     }
     void cleanup()
     {

@@ -94,10 +94,7 @@ void TestLetterCells::init()
     // A task text that cannot be read shows a message box: closed, and reported below.
     closer = new ModalCloser;
     form = new TMainForm;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    form->activateWindow();
-    QApplication::setActiveWindow(form);
+    QVERIFY(showActive(form));
     QTRY_VERIFY(form->isActiveWindow());
     form->StartExecute(nullptr);
     QCOMPARE(form->CurrentStep, quint8(1));

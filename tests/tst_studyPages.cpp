@@ -51,10 +51,7 @@ private:
 void TestStudyPages::init()
 {
     form = new TMainForm;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    form->activateWindow();
-    QApplication::setActiveWindow(form);
+    QVERIFY(showActive(form));
 }
 
 void TestStudyPages::cleanup()

@@ -126,10 +126,7 @@ private slots:
     void init()
     {
         form = new TMainForm;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-        form->activateWindow();
-        QApplication::setActiveWindow(form);
+        QVERIFY(showActive(form));
     }
     void cleanup()
     {
