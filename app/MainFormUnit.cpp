@@ -1,3 +1,5 @@
+// TMainForm: the window, its menu, the catalogue of commands and the page-centring rule.
+
 #include "app/MainFormUnit.h"
 
 #include "app/Step0FrameUnit.h"
@@ -29,12 +31,10 @@ namespace
 // own frame around it.
 constexpr QSize ClientArea{632, 434};
 
-using Handler = void (TMainForm::*)(QObject *);
-
 struct Command {
     const char *name;
     const char *category;
-    Handler handler; // none for StepDReport: the results page produces no report
+    TMainForm::Handler handler; // none for StepDReport: the results page produces no report
 };
 
 // clang-format off
@@ -137,7 +137,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     BindWorkspace();
     BindChoicePages();
     BindLetterPages();
-    CreateHelpWindows(); // About and help windows (app/helpHandlers.cpp)
+    CreateHelpWindows();
 
     resize(ClientArea.width(), ClientArea.height() + menuBar()->sizeHint().height());
     setMinimumSize(size());

@@ -1,4 +1,4 @@
-// The lesson sequencer: the start routine, the dispatch of "Далее >", and the pass and
+// TMainForm: the lesson sequencer: the start routine, the dispatch of "Далее >", and the pass and
 // fail patterns, each written once and driven by the step table.
 
 #include "app/MainFormUnit.h"
@@ -156,6 +156,14 @@ void TMainForm::FailStep()
     TheoryFrame->ui.NextButton->setEnabled(row.nextAfterFail);
     runCommand(QLatin1String(row.clearCommand));
     FocusRowControl(row);
+}
+
+void TMainForm::passOrFail(bool right)
+{
+    if (right)
+        PassStep();
+    else
+        FailStep();
 }
 
 // --- steps without a question -----------------------------------------------------------

@@ -1,4 +1,4 @@
-// "Подсказка", "Вызов справки" (F1) and "О программе...": the help and About windows.
+// TMainForm: "Подсказка", "Вызов справки" (F1) and "О программе...": the help and About windows.
 
 #include "app/AboutFormUnit.h"
 #include "app/HelpFormUnit.h"
