@@ -80,9 +80,9 @@ public:
     void StepBResizeExecute(QObject *Sender);
 
 private:
-    void CreateMenu();
-    void CreateActionList();
-    void BindWorkspace();
+    void createMenu();
+    void createActionList();
+    void bindWorkspace();
 
     // === app/MainFormUnit_Help.cpp: the About and help windows =============================
 public:
@@ -93,11 +93,11 @@ public:
     // "Подсказка": the help page of the current step; its status cell turns red.
     void TheoryFrameHelpButtonClick(QObject *Sender);
     // "Вызов справки" (F1): the general guide in the help window; the lesson stays as it is.
-    void HelpMenuItemClick(QObject *Sender);
+    void helpMenuItemClick(QObject *Sender);
 
 private:
     // Creates the About and help windows, in that order, and binds "Вызов справки".
-    void CreateHelpWindows();
+    void createHelpWindows();
 
     // === lesson/MainFormUnit_Sequencer.cpp: the start routine, the dispatch of "Далее >",
     // the pass and fail patterns and the steps without a question ===========================
@@ -106,9 +106,9 @@ public:
     void ClickNextExecute(QObject *Sender);
 
     // What follows a right answer on step CurrentStep (or at once on a study page).
-    void PassStep();
+    void passStep();
     // What follows a wrong answer on step CurrentStep.
-    void FailStep();
+    void failStep();
     // The end of every check routine: the pass pattern if `right`, else the fail pattern.
     void passOrFail(bool right);
 
@@ -120,11 +120,11 @@ public:
 private:
     // Reads a task text by its bare name from the working folder; on failure shows
     // "Cannot open file <name>" and returns nothing.
-    std::optional<QString> ReadTaskText(const QString &fileName);
-    bool LoadTaskText(const QString &fileName);
-    void EnterPage(const StepRow &row, const StepRow *left);
-    void FocusRowControl(const StepRow &row);
-    void ResetLesson();
+    std::optional<QString> readTaskText(const QString &fileName);
+    bool loadTaskText(const QString &fileName);
+    void enterPage(const StepRow &row, const StepRow *left);
+    void focusRowControl(const StepRow &row);
+    void resetLesson();
 
     // === pages/MainFormUnit_ChoicePages.cpp: steps 1, 2, 10 (radio buttons), 4, 9 (check
     // boxes), 5, 8 (drop-down lists) ========================================================
@@ -156,7 +156,7 @@ public:
     void StepAClickExecute(QObject *Sender);
 
 private:
-    void BindChoicePages();
+    void bindChoicePages();
 
     // === pages/MainFormUnit_LetterPages.cpp: the letter-cell pages of steps 3 and 6 ========
 public:
@@ -178,5 +178,5 @@ public:
     void Step6KeyDownExecute(QObject *Sender, quint16 Key, Qt::KeyboardModifiers Shift);
 
 private:
-    void BindLetterPages();
+    void bindLetterPages();
 };

@@ -148,7 +148,7 @@ void clearBoxes(TMainForm &form, const QWidget *scope)
 
 // --- binding ----------------------------------------------------------------------------
 
-void TMainForm::BindChoicePages()
+void TMainForm::bindChoicePages()
 {
     const Ui::TTheoryFrame &w = TheoryFrame->ui;
 

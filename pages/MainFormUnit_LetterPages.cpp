@@ -37,7 +37,7 @@ void checkPage(TMainForm &form, const LetterPageTable &table, const LetterCells 
 }
 } // namespace
 
-void TMainForm::BindLetterPages()
+void TMainForm::bindLetterPages()
 {
     const auto bindPage = [this](QWidget *box, Handler change, KeyHandler keyDown,
                                  const std::array<std::pair<QPushButton *, Handler>, 3> &clears) {
