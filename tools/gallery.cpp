@@ -14,7 +14,6 @@
 
 int main(int argc, char *argv[])
 {
-    prepareApplication();
     QApplication app(argc, argv);
     setUpApplication();
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
