@@ -2,14 +2,29 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 void prepareApplication()
 {
-    // Deliberately not Qt::AA_ShareOpenGLContexts: it makes Qt create a shared OpenGL
-    // context with the application, which loads the GL driver and doubles start-up time
-    // and memory. The help module sets the browser engine up itself on the first help
-    // request.
+    // Nothing to set yet; a plain widgets program. (Qt::AA_ShareOpenGLContexts would make
+    // Qt create an OpenGL context with the application, loading the GL driver for nothing.)
+}
+
+bool installQtTranslations()
+{
+    // The lesson speaks Russian whatever the desktop's language: Qt's own texts (the
+    // browser's context menu, standard buttons and dialogs) too, when the translations
+    // are installed.
+    auto *qtTexts = new QTranslator(QCoreApplication::instance());
+    if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(qtTexts))
+        return true;
+    delete qtTexts;
+    return false;
 }
 
 void setUpApplication()
@@ -27,4 +42,5 @@ void setUpApplication()
     QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"),
                                                                QStringLiteral("DejaVu Sans Mono")});
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    installQtTranslations();
 }

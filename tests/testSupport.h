@@ -5,7 +5,7 @@
 class QWidget;
 
 // Shared start-up for every test executable: the same application settings as the
-// program, and the browser sandbox switched off when the tests run as root.
+// program.
 void prepareTestEnvironment();
 void setUpTestApplication();
 

@@ -10,7 +10,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTextDocument>
 #include <QTimer>
+#include <QtMath>
 
 int main(int argc, char *argv[])
 {
@@ -45,7 +49,23 @@ int main(int argc, char *argv[])
         window->hide();
     };
     saveWindow(form.AboutForm, QStringLiteral("14-about"), 100);
-    form.HelpForm->LoadHelpPage(1);
-    saveWindow(form.HelpForm, QStringLiteral("15-help"), 4000); // the browser loads the page
+
+    // Every help page beside the program: the window as it opens, and the whole page drawn at
+    // the window's width, to read the parts below the fold.
+    THelpForm *help = form.HelpForm;
+    for (int step = 0; step <= 12; ++step) {
+        if (!QFileInfo::exists(helpPageUrl(help->ExecutablePath, step).toLocalFile())) continue;
+        help->LoadHelpPage(step);
+        const QString name = QStringLiteral("15-help%1").arg(step, 2, 10, QLatin1Char('0'));
+        saveWindow(help, name, 50);
+        QTextDocument *page = help->WebBrowser1->document();
+        QImage whole(help->WebBrowser1->viewport()->width(), qCeil(page->size().height()),
+                     QImage::Format_RGB32);
+        whole.fill(help->WebBrowser1->palette().base().color());
+        QPainter painter(&whole);
+        page->drawContents(&painter);
+        painter.end();
+        whole.save(QDir(out).filePath(name + QStringLiteral("-page.png")));
+    }
     return 0;
 }
