@@ -112,6 +112,9 @@ THelpBrowser::THelpBrowser(QWidget *parent) : QTextBrowser(parent)
     // Every link comes through doSetSource, which decides where it opens.
     setOpenLinks(true);
     setOpenExternalLinks(false);
+    // A scroll bar that comes and goes changes the page's width, and the whole page is laid
+    // out a second time: a third of the time it takes to open a page.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 QVariant THelpBrowser::loadResource(int type, const QUrl &name)

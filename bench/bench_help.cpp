@@ -1,7 +1,8 @@
 // Help window figures: time from the "Подсказка" click to the help page painted, on the first
-// opening and on later ones with another page, beside the time to show an empty modal dialog
-// of the same size (first and later showing), as ratios; and the peak memory of the whole
-// program before and after help.
+// opening and on later ones, each with a page not shown before, beside the time to show an
+// empty modal dialog of the same size (first and later showing), as ratios; and the peak
+// memory of the whole program before and after help. Times are wall clock and CPU time of
+// the process: on a busy machine the CPU time is the steadier figure.
 // Run under a display (e.g. xvfb-run -a bench_help) from the folder of the task texts and
 // help pages; run it several times, a first opening happens once per process.
 
@@ -20,24 +21,38 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace
 {
 // Milliseconds from `open` being called to the end of the first paint of `target`; `open`
 // shows a modal window, which is closed as soon as `target` is painted.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+struct Figure {
+    double wall = 0;
+    double cpu = 0;
+};
+
 class PaintClock : public QObject
 {
 public:
-    double measure(QWidget *target, QDialog *window, const std::function<void()> &open)
+    Figure measure(QWidget *target, QDialog *window, const std::function<void()> &open)
     {
         m_painted = false;
         m_window = window;
         target->installEventFilter(this);
+        m_cpuStart = cpuMs();
         m_clock.start();
         open();
         target->removeEventFilter(this);
-        return m_ms;
+        return m_figure;
     }
 
 protected:
@@ -47,7 +62,7 @@ protected:
         m_painted = true;
         // Paint now, inside this call, to time the end of the paint, layout included.
         QCoreApplication::sendEvent(watched, event);
-        m_ms = m_clock.nsecsElapsed() / 1e6;
+        m_figure = {m_clock.nsecsElapsed() / 1e6, cpuMs() - m_cpuStart};
         QTimer::singleShot(0, m_window, &QDialog::reject);
         return true;
     }
@@ -56,7 +71,8 @@ private:
     QElapsedTimer m_clock;
     QDialog *m_window = nullptr;
     bool m_painted = false;
-    double m_ms = 0;
+    double m_cpuStart = 0;
+    Figure m_figure;
 };
 
 // Peak resident memory of this process so far, in MiB (VmHWM).
@@ -69,10 +85,24 @@ double peakMemoryMiB()
     return match.hasMatch() ? match.captured(1).toDouble() / 1024 : 0;
 }
 
-double median(QList<double> values)
+Figure median(const QList<Figure> &figures)
 {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+    QList<double> wall, cpu;
+    for (const Figure &figure : figures) {
+        wall << figure.wall;
+        cpu << figure.cpu;
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return figures.isEmpty() ? Figure{} : Figure{wall.at(wall.size() / 2), cpu.at(cpu.size() / 2)};
+}
+
+void print(const char *what, const Figure &help, const Figure &empty)
+{
+    std::printf("%-28s help %6.1f ms, empty dialog %5.1f ms, ratio %5.2f   |   CPU: help %5.1f ms, "
+                "empty dialog %5.1f ms, ratio %5.2f\n",
+                what, help.wall, empty.wall, help.wall / empty.wall, help.cpu, empty.cpu,
+                help.cpu / empty.cpu);
 }
 
 // Runs the event loop until `widget` has been painted once.
@@ -100,11 +130,10 @@ int main(int argc, char *argv[])
     prepareApplication();
     QApplication app(argc, argv);
     setUpApplication();
-    constexpr int LaterRounds = 9;
 
     TMainForm form;
     waitPainted(&form);
-    // Help is offered on step 1 after two wrong answers; step 2 is the other page.
+    // Help is offered on step 1 after two wrong answers.
     form.StartExecute(nullptr);
     form.FailStep();
     form.FailStep();
@@ -114,35 +143,27 @@ int main(int argc, char *argv[])
 
     PaintClock clock;
     const auto clickHelp = [&] { helpButton->click(); };
-    const double helpFirst = clock.measure(help->WebBrowser1->viewport(), help, clickHelp);
-    QList<double> helpLater;
-    for (int round = 0; round < LaterRounds; ++round) {
-        // Another page each time: the guide (F1) and the step's page in turn.
-        const auto open = round % 2 == 0
-                              ? std::function<void()>([&] { form.HelpMenuItemClick(nullptr); })
-                              : std::function<void()>(clickHelp);
-        helpLater << clock.measure(help->WebBrowser1->viewport(), help, open);
+    const Figure helpFirst = clock.measure(help->WebBrowser1->viewport(), help, clickHelp);
+    // Later openings, each on a step whose page has not been shown yet.
+    QList<Figure> helpLater;
+    for (const quint8 step : {2, 3, 4, 5, 6, 8, 9, 10}) {
+        form.CurrentStep = step;
+        helpLater << clock.measure(help->WebBrowser1->viewport(), help, clickHelp);
     }
     const double memoryAfter = peakMemoryMiB();
 
-    // An empty modal dialog of the help window's size, measured after help so that help
-    // pays the process's first-window costs, not the dialog.
+    // An empty modal dialog of the help window's size, measured after help, so that help
+    // pays the costs of the process's first dialog.
     QDialog empty(&form);
     empty.resize(help->size());
     const auto showEmpty = [&] { empty.exec(); };
-    const double emptyFirst = clock.measure(&empty, &empty, showEmpty);
-    QList<double> emptyLater;
-    for (int round = 0; round < LaterRounds; ++round)
+    const Figure emptyFirst = clock.measure(&empty, &empty, showEmpty);
+    QList<Figure> emptyLater;
+    for (int round = 0; round < helpLater.size(); ++round)
         emptyLater << clock.measure(&empty, &empty, showEmpty);
 
-    const double later = median(helpLater);
-    const double emptyLaterMedian = median(emptyLater);
-    std::printf("help, first opening:        %7.1f ms   empty dialog, first: %6.1f ms   "
-                "ratio %.2f\n",
-                helpFirst, emptyFirst, helpFirst / emptyFirst);
-    std::printf("help, later (median of %d): %7.1f ms   empty dialog, later: %6.1f ms   "
-                "ratio %.2f\n",
-                LaterRounds, later, emptyLaterMedian, later / emptyLaterMedian);
+    print("first opening:", helpFirst, emptyFirst);
+    print("later opening (median of 8):", median(helpLater), median(emptyLater));
     std::printf("peak memory: before help %.1f MiB, after help %.1f MiB, ratio %.3f\n",
                 memoryBefore, memoryAfter, memoryAfter / memoryBefore);
     return 0;
