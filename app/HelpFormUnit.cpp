@@ -54,10 +54,12 @@ bool isValidUtf8(const QByteArray &bytes)
 QString messagePage(const QString &problem, const QString &path)
 {
     const QFileInfo file(path);
-    return QStringLiteral("<html><head><title>Страница не открывается</title></head><body>"
+    return QStringLiteral("<html><head><title>Страница не открывается</title></head>"
+                          "<body style=\"font-family: Arial, 'Liberation Sans', sans-serif; "
+                          "font-size: 15px\"><div style=\"margin: 4px 10px\">"
                           "<h2 style=\"color:#003399\">Страница подсказки не открывается</h2>"
                           "<p>Файл <b>%1</b> %2.</p><p>Папка: %3</p>"
-                          "<p>Закрой это окно и продолжай урок.</p></body></html>")
+                          "<p>Закрой это окно и продолжай урок.</p></div></body></html>")
         .arg(file.fileName().toHtmlEscaped(), problem.toHtmlEscaped(),
              file.absolutePath().toHtmlEscaped());
 }
