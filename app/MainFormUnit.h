@@ -28,6 +28,10 @@ public:
     quint8 GoCharState = 0;            // navigation state of the letter cells: 0, 1 or 2
     TLetterCell *GoCharEdit = nullptr; // the cell the last letter-cell move focused
 
+    // The running program, whose installed data folder holds the task texts that the
+    // working folder lacks; a test may point it at another install.
+    QString executablePath;
+
     // --- windows and pages -------------------------------------------------------------
     TStep0Frame *Step0Frame = nullptr;
     TTheoryFrame *TheoryFrame = nullptr;
@@ -132,7 +136,8 @@ private:
     void BindChoicePages();
     void BindLetterPages();
 
-    // Reads a task text by its bare name from the working folder; on failure shows
+    // Reads a task text by its bare name from the working folder, else from the installed
+    // data folder (app/dataFile.h); on failure shows
     // "Cannot open file <name>" and returns nothing.
     std::optional<QString> ReadTaskText(const QString &fileName);
     bool LoadTaskText(const QString &fileName);

@@ -1,0 +1,28 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package of a build folder into a folder of its own and checks it:
+# computed Depends, Section education, and lintian with no error or warning.
+#   checkPackage.sh BUILD_DIR
+set -eu
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || {
+    cat "$out/cpack.log" >&2
+    exit 1
+}
+deb=$(ls "$out"/tarvelo_*.deb)
+dpkg-deb --info "$deb"
+
+fail=0
+depends=$(dpkg-deb --field "$deb" Depends)
+# dpkg-shlibdeps names the libraries the program links, with their versions.
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
+    echo "$depends" | grep -Eq "(^|, )$lib \(>= " || { echo "Depends lacks $lib: $depends" >&2; fail=1; }
+done
+[ "$(dpkg-deb --field "$deb" Section)" = education ] || { echo "Section is not education" >&2; fail=1; }
+
+# No error and no warning; lintian's informational notes are printed but do not fail.
+lintian --fail-on error,warning --display-info "$deb" || fail=1
+exit $fail
