@@ -8,8 +8,8 @@ set -eu
 program=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -m 700 "$work/run" "$work/home"
-cd "$work/home"
+mkdir -m 700 "$work/run" "$work/home" "$work/folder"
+cd "$work/folder"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
 unset QT_QPA_PLATFORM
 
@@ -38,5 +38,10 @@ if [ -s "$work/errors" ]; then
     cat "$work/errors" >&2
     exit 1
 fi
-ls -A "$work/home" | grep -q . && { echo "the program left files in its working folder:" >&2; ls -A "$work/home" >&2; exit 1; }
+# Nothing is saved: the working folder stays empty.
+if [ -n "$(ls -A "$work/folder")" ]; then
+    echo "the program left files in its working folder:" >&2
+    ls -A "$work/folder" >&2
+    exit 1
+fi
 echo "started from an empty folder, showed its main window, quit on Alt+X"
