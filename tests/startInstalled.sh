@@ -19,12 +19,16 @@ xvfb-run -a sh -c '
     "$program" 2>"$HOME/../errors" &
     pid=$!
     # Waits until the main window is on the screen; gives up after a minute.
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^MainForm\$" | head -n 1) || {
+    windows=$(timeout 60 xdotool search --sync --onlyvisible --name "^MainForm\$") || {
         echo "no main window appeared" >&2
         kill "$pid" 2>/dev/null
         exit 1
     }
-    xdotool windowfocus --sync "$window" key alt+x
+    set -- $windows
+    xdotool windowfocus --sync "$1" key alt+x || {
+        kill "$pid" 2>/dev/null
+        exit 1
+    }
     status=0
     wait "$pid" || status=$?
     if [ "$status" -ne 0 ]; then
