@@ -25,6 +25,8 @@ void setUpApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tarvelo"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.1a"));
+    // The desktop entry of the installed program: its icon and name on the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tarvelo.Tarvelo"));
     // The lesson's layouts are drawn for the classic desktop look: captions on the frame
     // of their group boxes, bevelled panels and buttons.
     if (QStyle *classic = QStyleFactory::create(QStringLiteral("Windows")))
