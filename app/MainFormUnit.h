@@ -35,6 +35,7 @@ public:
     // --- menu --------------------------------------------------------------------------
     QMenu *FileMainMenuItem = nullptr;
     QAction *StartMenuItem = nullptr;
+    QAction *ReportMenuItem = nullptr; // "Сохранить отчёт...", enabled on the results page only
     QAction *FileMainLine1MenuItem = nullptr;
     QAction *ExitMenuItem = nullptr;
     QMenu *HelpMainMenuItem = nullptr;
@@ -118,6 +119,8 @@ public:
     void Step7CheckFrameExecute(QObject *Sender);
     void StepBCheckFrameExecute(QObject *Sender);
     void StepCCheckFrameExecute(QObject *Sender);
+    // "Сохранить отчёт...": the teacher's report of the finished lesson as a PDF file.
+    void StepDReportExecute(QObject *Sender);
 
     // --- the sequencer -----------------------------------------------------------------
     // What follows a right answer on step CurrentStep (or at once on a study page).
@@ -139,6 +142,9 @@ private:
     void EnterPage(const StepRow &row, const StepRow *left);
     void FocusRowControl(const StepRow &row);
     void ResetLesson();
+    // The report can be saved while the results page shows, and only then.
+    void updateReportMenuItem();
+    QString m_reportFolder; // where the last report was saved in this run, if any
 
     // --- About and help windows (app/helpHandlers.cpp) ----------------------------------
 public:

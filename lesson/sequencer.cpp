@@ -88,6 +88,7 @@ void TMainForm::StartExecute(QObject *)
         ResetLesson();
     }
     CurrentStep = FirstStep;
+    updateReportMenuItem();
     TheoryFrame->setCellColour(FirstStep, TTheoryFrame::CellGreen);
     TheoryFrame->statusLabel(FirstStep)->setText(QStringLiteral("1"));
     runCommand(QLatin1String(first.clearCommand));
@@ -189,4 +190,5 @@ void TMainForm::StepCCheckFrameExecute(QObject *)
         results->line(step)->setText(prefix + result);
         results->line(step)->adjustSize();
     }
+    updateReportMenuItem();
 }
