@@ -14,6 +14,7 @@ run | test) ;;
     ;;
 esac
 
+# poppler-utils: the tests read the saved report back from its PDF.
 packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-webengine-dev
 libgl-dev fonts-liberation fonts-dejavu-core xvfb xauth poppler-utils"
 missing=""
