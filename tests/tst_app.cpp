@@ -163,7 +163,7 @@ private slots:
     void altXEndsTheProgramFromAnyStep()
     {
         form->StartExecute(nullptr);
-        form->PassStep();
+        form->passStep();
         form->activateWindow();
         QApplication::setActiveWindow(form);
         QVERIFY(QTest::qWaitForWindowActive(form));
@@ -214,7 +214,7 @@ private slots:
         QFETCH(QSize, windowSize);
         form->StartExecute(nullptr);
         while (form->CurrentStep < step)
-            form->PassStep();
+            form->passStep();
         if (windowSize.isValid()) form->resize(windowSize);
         const Ui::TTheoryFrame &w = form->TheoryFrame->ui;
         QWidget *page = step == 1   ? static_cast<QWidget *>(w.Step1Frame)

@@ -216,9 +216,9 @@ private:
     {
         form->StartExecute(nullptr);
         while (form->CurrentStep < 4)
-            form->PassStep();
-        form->FailStep();
-        form->FailStep();
+            form->passStep();
+        form->failStep();
+        form->failStep();
         QVERIFY(w()->ui.HelpButton->isEnabled());
         {
             ModalScript help({closeIt()});
@@ -226,7 +226,7 @@ private:
             QVERIFY(help.done());
         }
         while (form->CurrentStep < 12)
-            form->PassStep();
+            form->passStep();
         TFrame2 *board = w()->ui.StepCFrame;
         QTRY_VERIFY(board->CellSize > 0); // known once the board has been painted
         const int cell = board->CellSize;
@@ -584,7 +584,7 @@ private slots:
         QFETCH(bool, enabled);
         if (step > 0) form->StartExecute(nullptr);
         while (form->CurrentStep < step && form->CurrentStep < 12)
-            form->PassStep();
+            form->passStep();
         if (step == 13) form->ClickNextExecute(nullptr);
         QCOMPARE(int(form->CurrentStep), step);
         if (restart) form->StartMenuItem->trigger();
