@@ -15,7 +15,7 @@ run | test) ;;
 esac
 
 # poppler-utils: the tests read the saved report back from its PDF.
-packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-webengine-dev
+packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
 libgl-dev fonts-liberation fonts-dejavu-core xvfb xauth poppler-utils"
 missing=""
 for p in $packages; do
@@ -31,11 +31,6 @@ fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
-
-# The help browser (Chromium) refuses to start as root unless its sandbox is off.
-if [ "$(id -u)" -eq 0 ]; then
-    export QTWEBENGINE_DISABLE_SANDBOX=1
-fi
 
 if [ "$action" = run ]; then
     # The task texts lie beside the program: that folder is the working folder.

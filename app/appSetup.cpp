@@ -2,7 +2,24 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
+
+bool installQtTranslations()
+{
+    // The lesson speaks Russian whatever the desktop's language: Qt's own texts (the
+    // browser's context menu, standard buttons and dialogs) too, when the translations
+    // are installed.
+    auto *qtTexts = new QTranslator(QCoreApplication::instance());
+    if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(qtTexts))
+        return true;
+    delete qtTexts;
+    return false;
+}
 
 void setUpApplication()
 {
@@ -19,4 +36,5 @@ void setUpApplication()
     QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"),
                                                                QStringLiteral("DejaVu Sans Mono")});
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    installQtTranslations();
 }
