@@ -54,6 +54,7 @@ public:
     // Menu.
     QMenu *FileMainMenuItem = nullptr;
     QAction *StartMenuItem = nullptr;
+    QAction *ReportMenuItem = nullptr; // "Сохранить отчёт...", enabled on the results page only
     QAction *FileMainLine1MenuItem = nullptr;
     QAction *ExitMenuItem = nullptr;
     QMenu *HelpMainMenuItem = nullptr;
@@ -130,6 +131,16 @@ private:
     void enterPage(const StepRow &row, const StepRow *left);
     void focusRowControl(const StepRow &row);
     void resetLesson();
+
+    // === lesson/MainFormUnit_Report.cpp: the teacher's report of the finished lesson ========
+public:
+    // "Сохранить отчёт...": asks for the pupil's name and a file, saves the report as a PDF.
+    void StepDReportExecute(QObject *Sender);
+
+private:
+    // The report can be saved while the results page shows, and only then.
+    void updateReportMenuItem();
+    QString m_reportFolder; // where the last report was saved in this run, if any
 
     // === pages/MainFormUnit_ChoicePages.cpp: steps 1, 2, 10 (radio buttons), 4, 9 (check
     // boxes), 5, 8 (drop-down lists) ========================================================

@@ -89,6 +89,7 @@ void TMainForm::StartExecute(QObject *)
         resetLesson();
     }
     CurrentStep = FirstStep;
+    updateReportMenuItem();
     TheoryFrame->setCellColour(FirstStep, TTheoryFrame::CellGreen);
     TheoryFrame->statusLabel(FirstStep)->setText(QStringLiteral("1"));
     runCommand(QLatin1String(first.clearCommand));
@@ -198,4 +199,5 @@ void TMainForm::StepCCheckFrameExecute(QObject *)
         results->line(step)->setText(prefix + result);
         results->line(step)->adjustSize();
     }
+    updateReportMenuItem();
 }
