@@ -1,5 +1,7 @@
 #include "app/appSetup.h"
 
+#include "controls/accessibility.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
@@ -27,4 +29,5 @@ void setUpApplication()
     QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"),
                                                                QStringLiteral("DejaVu Sans Mono")});
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    installAccessibleRoles();
 }

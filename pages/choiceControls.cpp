@@ -1,6 +1,8 @@
 #include "pages/choiceControls.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QStyledItemDelegate>
 
 namespace
@@ -31,4 +33,16 @@ void setCharacterHeight(QWidget *control, int pixels)
     QFont font = control->font();
     font.setPixelSize(pixels);
     control->setFont(font);
+}
+
+void keepDropDownInStep(QComboBox *list)
+{
+    QObject::connect(list, &QComboBox::currentIndexChanged, list, [list](int index) {
+        QItemSelectionModel *selection = list->view()->selectionModel();
+        if (index < 0)
+            selection->clear();
+        else
+            selection->setCurrentIndex(list->model()->index(index, list->modelColumn()),
+                                       QItemSelectionModel::ClearAndSelect);
+    });
 }
