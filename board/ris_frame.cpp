@@ -1,5 +1,6 @@
 #include "board/ris_frame.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -201,7 +202,11 @@ void TFrame2::updateAccessibleName()
     if (Drawing)
         name +=
             QStringLiteral("; линия начата в столбце %1, строке %2").arg(StartCol).arg(StartRow);
+    if (name == PaintBox1->accessibleName()) return;
     PaintBox1->setAccessibleName(name);
+    // Qt does not tell screen readers of a new name by itself.
+    QAccessibleEvent changed(PaintBox1, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 QPixmap TFrame2::ImageList1(int index)

@@ -5,6 +5,7 @@
 #include "controls/defaultButton.h"
 #include "controls/pageGeometry.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
@@ -147,9 +148,12 @@ void TTheoryFrame::updateCellName(int step)
     const bool helpUsed = colour == CellRed;
     const bool entered = helpUsed || colour == CellGreen;
     const bool passed = statusPanel(step)->frameShadow() == QFrame::Sunken;
-    // setAccessibleName tells the screen reader of the change itself.
-    statusLabel(step)->setAccessibleName(
-        cellName(step, statusLabel(step)->text(), entered, helpUsed, passed));
+    const QString name = cellName(step, statusLabel(step)->text(), entered, helpUsed, passed);
+    if (name == statusLabel(step)->accessibleName()) return;
+    statusLabel(step)->setAccessibleName(name);
+    // Qt does not tell screen readers of a new name by itself.
+    QAccessibleEvent changed(statusLabel(step), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 QWidget *TTheoryFrame::page(const QString &name) const
