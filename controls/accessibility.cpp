@@ -1,7 +1,7 @@
 #include "controls/accessibility.h"
 
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QColor>
 #include <QComboBox>

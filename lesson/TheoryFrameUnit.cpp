@@ -3,7 +3,7 @@
 #include "controls/accessibility.h"
 
 #include "controls/defaultButton.h"
-#include "controls/pageGeometry.h"
+#include "controls/look.h"
 
 #include <QAccessible>
 #include <QApplication>

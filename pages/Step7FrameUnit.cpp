@@ -2,7 +2,7 @@
 
 #include "controls/accessibility.h"
 
-#include "controls/pageGeometry.h"
+#include "controls/look.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "controls/accessibility.h"
 
-#include "pages/choiceControls.h"
+#include "controls/look.h"
 
 namespace
 {

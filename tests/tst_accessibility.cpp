@@ -83,7 +83,7 @@ private:
     {
         form->StartExecute(nullptr);
         while (form->CurrentStep < step)
-            form->PassStep();
+            form->passStep();
     }
 
     QWidget *current(const char *name) const
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(cell(1), QStringLiteral("Шаг 1: пройден с 3-й попытки, использована подсказка"));
         QCOMPARE(cell(2), QStringLiteral("Шаг 2: текущий, попытка 1"));
         while (form->CurrentStep < 8)
-            form->PassStep();
+            form->passStep();
         QCOMPARE(cell(7), QStringLiteral("Шаг 7: пройден"));
         QCOMPARE(cell(3), QStringLiteral("Шаг 3: пройден с 1-й попытки"));
         // A new start empties the strip, and the cells say so.
@@ -461,7 +461,7 @@ private slots:
         QScrollBar *across = w()->ui.PageScrollBox->horizontalScrollBar();
         QTRY_VERIFY(across->maximum() > 0); // the page is wider than its area
         across->setValue(across->maximum());
-        form->PassStep();
+        form->passStep();
         QCOMPARE(form->CurrentStep, quint8(7));
         QTRY_COMPARE(across->value(), 0);
         QCOMPARE(w()->ui.PageScrollBox->verticalScrollBar()->value(), 0);

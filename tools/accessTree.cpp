@@ -18,8 +18,8 @@ QTextStream out(stdout);
 void print(QAccessibleInterface *iface, int depth)
 {
     if (!iface || !iface->isValid() || iface->state().invisible) return;
-    const QString role = QString::fromLatin1(
-        QMetaEnum::fromType<QAccessible::Role>().valueToKey(iface->role()));
+    const QString role =
+        QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(iface->role()));
     QObject *object = iface->object();
     out << QString(depth * 2, QLatin1Char(' ')) << role << " \"" << iface->text(QAccessible::Name)
         << '"';
@@ -40,7 +40,6 @@ void print(QAccessibleInterface *iface, int depth)
 
 int main(int argc, char *argv[])
 {
-    prepareApplication();
     QApplication app(argc, argv);
     setUpApplication();
     TMainForm form;
@@ -56,7 +55,7 @@ int main(int argc, char *argv[])
     form.StartExecute(nullptr);
     for (int step = 1; step <= 12; ++step) {
         dump(QStringLiteral("step %1").arg(step));
-        if (step < 12) form.PassStep();
+        if (step < 12) form.passStep();
     }
     form.StepCCheckFrameExecute(nullptr);
     dump(QStringLiteral("results"));

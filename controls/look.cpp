@@ -1,9 +1,41 @@
-#include "pages/choiceControls.h"
+#include "controls/look.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QPixmap>
 #include <QStyledItemDelegate>
+
+QPixmap pictureWithTransparentColour(const QString &path)
+{
+    QImage image(path);
+    if (image.isNull()) return {};
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] == transparent) line[x] = 0;
+    }
+    return QPixmap::fromImage(image);
+}
+
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    label->setForegroundRole(QPalette::WindowText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+void setCharacterHeight(QWidget *control, int pixels)
+{
+    QFont font = control->font();
+    font.setPixelSize(pixels);
+    control->setFont(font);
+}
 
 namespace
 {
@@ -26,13 +58,6 @@ private:
 void setListRowHeight(QComboBox *list, int height)
 {
     list->setItemDelegate(new FixedRowDelegate(height, list));
-}
-
-void setCharacterHeight(QWidget *control, int pixels)
-{
-    QFont font = control->font();
-    font.setPixelSize(pixels);
-    control->setFont(font);
 }
 
 void keepDropDownInStep(QComboBox *list)
