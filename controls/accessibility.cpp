@@ -1,5 +1,6 @@
 #include "controls/accessibility.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -89,6 +90,46 @@ private:
     QComboBox *list() const { return static_cast<QComboBox *>(object()); }
 };
 
+// A radio button or check box whose whole rectangle takes a click also reports that whole
+// rectangle to screen readers, where Qt reports the mark and caption only.
+class AccessibleChoiceButton : public QAccessibleWidget
+{
+public:
+    AccessibleChoiceButton(QAbstractButton *button, QAccessible::Role role)
+        : QAccessibleWidget(button, role)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        // Named by its own caption, never by the group around it.
+        if (t == QAccessible::Name && button()->accessibleName().isEmpty()) return button()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = button()->isChecked();
+        s.pressed = button()->isDown();
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{toggleAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == toggleAction() || action == pressAction())
+            button()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QAbstractButton *button() const { return static_cast<QAbstractButton *>(object()); }
+};
+
 QAccessibleInterface *tarveloInterface(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType()) return nullptr;
@@ -96,6 +137,12 @@ QAccessibleInterface *tarveloInterface(const QString &className, QObject *object
     // Only the plain panel: every subclass (labels, scroll areas, …) keeps its own role.
     if (className == QLatin1String("QFrame"))
         return new QAccessibleWidget(widget, QAccessible::Pane);
+    if (className == QLatin1String("TRadioButton"))
+        return new AccessibleChoiceButton(static_cast<QAbstractButton *>(widget),
+                                          QAccessible::RadioButton);
+    if (className == QLatin1String("TCheckBox"))
+        return new AccessibleChoiceButton(static_cast<QAbstractButton *>(widget),
+                                          QAccessible::CheckBox);
     if (className == QLatin1String("QComboBox")) {
         auto *list = static_cast<QComboBox *>(widget);
         if (!list->isEditable()) return new AccessibleList(list);

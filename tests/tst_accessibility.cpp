@@ -359,6 +359,9 @@ private slots:
         reach(step);
         auto *button = qobject_cast<QAbstractButton *>(current(control.toLatin1()));
         QVERIFY(button);
+        // Screen readers are told of the same rectangle that takes the click.
+        QCOMPARE(accessible(button)->rect(),
+                 QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
         QSignalSpy clicked(button, &QAbstractButton::clicked);
         QSignalSpy toggled(button, &QAbstractButton::toggled);
         // Far right of the rectangle, beyond the caption's end.
