@@ -431,7 +431,7 @@ private slots:
         QTest::addColumn<QString>("letters");
         QTest::addColumn<QString>("target");
         QTest::addRow("step 6 typing")
-            << 6 << QStringLiteral("ВИИМОГАЗМЕНЫ") << QStringLiteral("Word3Char2Edit");
+            << 6 << QStringLiteral("ВИИМОГАЗМЕНЫЫНОСЫ") << QStringLiteral("Word3Char8Edit");
         QTest::addRow("step 6 tab") << 6 << QString() << QStringLiteral("ClearWord3Button");
         QTest::addRow("step 2 tab")
             << 2 << QString() << QStringLiteral("Question3Answer1RadioButton");
