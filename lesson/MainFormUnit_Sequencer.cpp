@@ -3,6 +3,7 @@
 
 #include "app/MainFormUnit.h"
 #include "app/Step0FrameUnit.h"
+#include "app/dataFile.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
@@ -13,8 +14,8 @@
 
 std::optional<QString> TMainForm::readTaskText(const QString &fileName)
 {
-    // Opened by bare name: the task texts lie in the working folder.
-    QFile file(fileName);
+    // Opened by bare name: a text in the working folder wins over the installed one.
+    QFile file(dataFilePath(QString(), executablePath, fileName));
     QByteArray bytes;
     bool ok = file.open(QIODevice::ReadOnly);
     if (ok) {
