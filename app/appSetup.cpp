@@ -1,5 +1,7 @@
 #include "app/appSetup.h"
 
+#include "controls/accessibility.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
@@ -39,4 +41,5 @@ void setUpApplication()
                                                                QStringLiteral("DejaVu Sans Mono")});
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     installQtTranslations();
+    installAccessibleRoles();
 }
