@@ -15,7 +15,7 @@ run | test) ;;
 esac
 
 packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-webengine-dev
-libgl-dev fonts-liberation fonts-dejavu-core xvfb xauth"
+libgl-dev libxcb1-dev fonts-liberation fonts-dejavu-core xvfb xauth openbox"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -125,7 +125,11 @@ public:
     // What follows a wrong answer on step CurrentStep.
     void FailStep();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    bool m_placedAtStart = false;
     void CreateMenu();
     void CreateActionList();
     void BindWorkspace();
