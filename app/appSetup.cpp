@@ -2,20 +2,31 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
-void prepareApplication()
+bool installQtTranslations()
 {
-    // Deliberately not Qt::AA_ShareOpenGLContexts: it makes Qt create a shared OpenGL
-    // context with the application, which loads the GL driver and doubles start-up time
-    // and memory. The help module sets the browser engine up itself on the first help
-    // request.
+    // The lesson speaks Russian whatever the desktop's language: Qt's own texts (the
+    // browser's context menu, standard buttons and dialogs) too, when the translations
+    // are installed.
+    auto *qtTexts = new QTranslator(QCoreApplication::instance());
+    if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(qtTexts))
+        return true;
+    delete qtTexts;
+    return false;
 }
 
 void setUpApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tarvelo"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.1a"));
+    // The desktop entry of the installed program: its icon and name on the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tarvelo.Tarvelo"));
     // The lesson's layouts are drawn for the classic desktop look: captions on the frame
     // of their group boxes, bevelled panels and buttons.
     if (QStyle *classic = QStyleFactory::create(QStringLiteral("Windows")))
@@ -27,4 +38,5 @@ void setUpApplication()
     QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"),
                                                                QStringLiteral("DejaVu Sans Mono")});
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    installQtTranslations();
 }

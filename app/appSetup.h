@@ -1,9 +1,13 @@
 #pragma once
 
 // Start-up steps shared by the program and its tests.
+//
+// Nothing is set before the QApplication exists. Deliberately not
+// Qt::AA_ShareOpenGLContexts: it makes Qt create a shared OpenGL context with the
+// application, which loads the GL driver and doubles start-up time and memory.
 
-// Before the QApplication exists: settings Qt reads only at construction.
-void prepareApplication();
-
-// Right after the QApplication exists: names and font substitutions.
+// Right after the QApplication exists: names, font substitutions, Qt's Russian texts.
 void setUpApplication();
+
+// Installs Qt's own Russian translations if they are installed on the system; false if not.
+bool installQtTranslations();

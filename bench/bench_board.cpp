@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
     const auto repaint = [&] {
         QPainter p(&target);
         frame.Paint(p);
-        frame.PaintBand(p);
+        frame.paintBand(p);
     };
     repaint(); // works out the cell size for the handlers
 

@@ -27,7 +27,7 @@ struct TSegment {
 // division truncates toward zero, so a point exactly half a cell past a node stays
 // with it and every negative v stays with the node at or right of it. A cell size
 // of 0 (a board under 18 pixels) puts every node on pixel 1, so all snap to node 0.
-qint32 SnapToNode(qint32 v, qint32 cellSize);
+qint32 snapToNode(qint32 v, qint32 cellSize);
 
 // The grid drawing board: the pupil draws thick solid and thin dash-dot-dot lines
 // from node to node of an 18 x 18 grid and takes back the last line drawn.
@@ -48,7 +48,7 @@ public:
     // Works out the cell size and paints board, grid and segments.
     void Paint(QPainter &canvas);
     // Paints the rubber band of the line being drawn, if any.
-    void PaintBand(QPainter &canvas) const;
+    void paintBand(QPainter &canvas) const;
 
     // The handlers of PaintBox1 and the take-back button. Every mouse button draws,
     // with or without modifier keys, so only the position is passed on; X and Y are
@@ -74,7 +74,7 @@ public:
     qint32 SegmentCount = 0;
     // Where the rubber band ends, in board pixels: the pointer plus one. The move
     // handler stores it and asks for a repaint, since Qt paints only in paintEvent.
-    QPoint BandEnd;
+    QPoint bandEnd;
 
     QToolBar *ToolBar1 = nullptr;
     QToolButton *ToolButton1 = nullptr;
@@ -96,7 +96,7 @@ private:
     // The pixels the band covers, with room for its pen; empty without a band.
     QRect bandArea() const;
 
-    QButtonGroup *LineToolGroup = nullptr;
+    QButtonGroup *m_lineToolGroup = nullptr;
     QImage m_board;
     bool m_boardValid = false;
 };
