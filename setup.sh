@@ -16,7 +16,7 @@ esac
 
 # poppler-utils: the tests read the saved report back from its PDF.
 packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
-libgl-dev fonts-liberation fonts-dejavu-core xvfb xauth xdotool poppler-utils
+libgl-dev libxcb1-dev fonts-liberation fonts-dejavu-core xvfb xauth xdotool openbox poppler-utils
 desktop-file-utils appstream dpkg-dev file lintian"
 missing=""
 for p in $packages; do

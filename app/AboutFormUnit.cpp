@@ -1,15 +1,8 @@
 #include "app/AboutFormUnit.h"
 
-#include <QLabel>
+#include "controls/windowFrame.h"
 
-namespace
-{
-// Half of a signed difference, rounded down: -1 / 2 gives -1, not 0.
-constexpr int halfDown(int difference)
-{
-    return difference < 0 && difference % 2 != 0 ? difference / 2 - 1 : difference / 2;
-}
-} // namespace
+#include <QLabel>
 
 TAboutForm::TAboutForm(QWidget *parent)
     : QDialog(parent,
@@ -23,6 +16,5 @@ TAboutForm::TAboutForm(QWidget *parent)
 
 QPoint aboutFormPosition(const QRect &over, const QSize &window)
 {
-    return {over.left() + halfDown(over.width() - window.width()),
-            over.top() + halfDown(over.height() - window.height())};
+    return centredIn(over, window);
 }

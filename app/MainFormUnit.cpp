@@ -4,6 +4,7 @@
 
 #include "app/Step0FrameUnit.h"
 #include "controls/pageGeometry.h"
+#include "controls/windowFrame.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "pages/Step1FrameUnit.h"
 #include "pages/Step2FrameUnit.h"
@@ -142,8 +143,19 @@ TMainForm::TMainForm(QWidget *parent)
 
     resize(ClientArea.width(), ClientArea.height() + menuBar()->sizeHint().height());
     setMinimumSize(size());
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_placedAtStart) return;
+    m_placedAtStart = true;
+    // Centred on the desktop by the outer frame, title bar included; the frame is asked of
+    // the window manager before the window is first mapped.
+    placeOuterFrame(this, [this](QSize outer) {
+        const QScreen *desktop = screen() ? screen() : QGuiApplication::primaryScreen();
+        return desktop ? centredIn(desktop->availableGeometry(), outer) : pos();
+    });
 }
 
 TMainForm::~TMainForm() = default;

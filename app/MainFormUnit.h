@@ -84,7 +84,12 @@ public:
     void StepAResizeExecute(QObject *Sender);
     void StepBResizeExecute(QObject *Sender);
 
+protected:
+    // Centres the window on the desktop by its outer frame at its first showing.
+    void showEvent(QShowEvent *event) override;
+
 private:
+    bool m_placedAtStart = false;
     void createMenu();
     void createActionList();
     void bindWorkspace();

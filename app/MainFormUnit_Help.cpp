@@ -3,6 +3,7 @@
 #include "app/AboutFormUnit.h"
 #include "app/HelpFormUnit.h"
 #include "app/MainFormUnit.h"
+#include "controls/windowFrame.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
 
@@ -12,15 +13,6 @@ namespace
 {
 // The help page that is no step's: the general guide to the lesson.
 constexpr quint8 GuidePage = 0;
-
-// Outer size of a window, frame included. A window the window manager has not framed yet
-// knows no frame of its own; the frame of `sibling` stands in for it.
-QSize outerSize(const QWidget *window, const QWidget *sibling)
-{
-    QSize frame = window->frameGeometry().size() - window->size();
-    if (frame.isNull()) frame = sibling->frameGeometry().size() - sibling->size();
-    return window->size() + frame;
-}
 } // namespace
 
 void TMainForm::createHelpWindows()
@@ -49,7 +41,12 @@ void TMainForm::helpMenuItemClick(QObject *)
 
 void TMainForm::ClickAboutExecute(QObject *)
 {
-    // Placed anew at every opening, over wherever the main window is now.
-    AboutForm->move(aboutFormPosition(frameGeometry(), outerSize(AboutForm, this)));
+    // Placed anew at every opening, over wherever the main window is now, by the outer
+    // frames of both. Until the window manager tells the About window's frame, the main
+    // window's stands in for it.
+    const QRect over = outerFrame(this);
+    placeOuterFrame(
+        AboutForm, [over](QSize outer) { return aboutFormPosition(over, outer); },
+        currentFrameMargins(this));
     AboutForm->exec();
 }

@@ -3,6 +3,12 @@
 #include "controls/accessibility.h"
 
 #include "controls/defaultButton.h"
+#include "controls/pageGeometry.h"
+
+namespace
+{
+constexpr int InformationMemoHeight = 72;
+} // namespace
 
 namespace
 {
@@ -36,6 +42,14 @@ TStep0Frame::TStep0Frame(QWidget *parent) : QWidget(parent)
     QTextOption centred = ui.InformationMemo->document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
     ui.InformationMemo->document()->setDefaultTextOption(centred);
+
+    // The note is docked to the top of the bottom panel, inside its bevel, and follows its
+    // width; the button keeps its place below it.
+    onResize(ui.BottomPanel, [this] {
+        const QRect inside = ui.BottomPanel->contentsRect();
+        ui.InformationMemo->setGeometry(inside.left(), inside.top(), inside.width(),
+                                        InformationMemoHeight);
+    });
 
     new DefaultButtonFilter(this, ui.StartButton);
     applyAccessibleTexts(this, AccessibleTexts);

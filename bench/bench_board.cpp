@@ -1,7 +1,9 @@
-// Cost of one repaint of the drawing board, with the rubber band of a line being drawn,
-// at about 1000 x 700 pixels and 0, 100 and 1000 lines (every other one dash-dot-dot);
-// then where the time goes: the kinds of line, and three ways of filling the gaps of
-// the dash-dot-dot lines. Prints figures; run with QT_QPA_PLATFORM=offscreen.
+// Cost of the drawing board at about 1000 x 700 pixels. First one band move as the pupil
+// makes it (the move handler, then the repaint Qt does of what it asked for), with 1000
+// lines, solid and dash-dot-dot, as a ratio to the same move on an empty board. Then one
+// full repaint of board, grid, lines and band at 0, 100 and 1000 lines (every other one
+// dash-dot-dot); then where that time goes: the kinds of line, and three ways of filling
+// the gaps of the dash-dot-dot lines. Prints figures; run with QT_QPA_PLATFORM=offscreen.
 
 #include "board/ris_frame.h"
 
@@ -68,11 +70,40 @@ int main(int argc, char *argv[])
     frame.show();
     QApplication::processEvents();
     QImage target(frame.PaintBox1->size(), QImage::Format_RGB32);
-    const auto repaint = [&] { frame.PaintBox1->render(&target); };
+    // The whole board painted from scratch, as every move did before the picture was
+    // cached.
+    const auto repaint = [&] {
+        QPainter p(&target);
+        frame.Paint(p);
+        frame.paintBand(p);
+    };
     repaint(); // works out the cell size for the handlers
 
-    std::printf("board %d x %d, cell %d px; one repaint = board, grid, lines, band\n",
+    // One band move: the pointer goes back and forth by a few pixels, as in a drag, and
+    // Qt repaints what the move handler asked for.
+    bool there = false;
+    const auto bandMove = [&] {
+        there = !there;
+        frame.PaintBox1MouseMove(there ? 605 : 600, there ? 452 : 450);
+        QApplication::processEvents();
+    };
+    std::printf("board %d x %d, cell %d px; one band move = move handler + Qt's repaint\n",
                 frame.PaintBox1->width(), frame.PaintBox1->height(), frame.CellSize);
+    drawLines(frame, 0);
+    QApplication::processEvents();
+    const double emptyMove = microseconds(bandMove, 200);
+    std::printf("%-30s %8.1f us per band move\n", "    0 lines:", emptyMove);
+    for (Kinds kinds : {Kinds::AllSolid, Kinds::AllDashDotDot}) {
+        drawLines(frame, 1000, kinds);
+        QApplication::processEvents(); // the new lines: the cached picture is made once
+        const double us = microseconds(bandMove, 200);
+        std::printf("%-30s %8.1f us per band move, %5.2f x the empty board\n",
+                    kinds == Kinds::AllSolid ? " 1000 lines, all solid:"
+                                             : " 1000 lines, all dash-dot-dot:",
+                    us, us / emptyMove);
+    }
+
+    std::printf("one full repaint = board, grid, lines, band, with no cached picture\n");
     double empty = 0;
     for (int count : {0, 100, 1000}) {
         drawLines(frame, count);

@@ -72,6 +72,7 @@ protected:
         // --- drawing by keyboard: the cursor, over everything else ---
         if (hasFocus()) m_frame->paintKeyCursor(canvas);
     }
+    void resizeEvent(QResizeEvent *) override { m_frame->boardChanged(); }
     // --- drawing by keyboard ---
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -287,29 +288,70 @@ void TFrame2::Paint(QPainter &canvas)
     }
 }
 
+void TFrame2::paintBand(QPainter &canvas) const
+{
+    // The rubber band: always 1 pixel wide; a solid line gets its width on release. Its
+    // gaps show the board's green, also where it runs along a grid line.
+    if (!Drawing) return;
+    canvas.setBackground(BoardGreen);
+    drawBoardLine(canvas, ToolButton2->isChecked() ? ThinDashPen : ThinPen,
+                  QPoint(StartCol * CellSize + 1, StartRow * CellSize + 1), bandEnd);
+}
+
 void TFrame2::PaintBox1Paint(QPainter &canvas)
 {
-    Paint(canvas);
-    // The rubber band: always 1 pixel wide; a solid line gets its width on release.
-    if (Drawing)
-        drawBoardLine(canvas, ToolButton2->isChecked() ? ThinDashPen : ThinPen,
-                      QPoint(StartCol * CellSize + 1, StartRow * CellSize + 1), bandEnd);
+    // 1. The board, grid and lines, from the cached picture.
+    const qreal ratio = PaintBox1->devicePixelRatioF();
+    if (!m_boardValid || m_board.size() != PaintBox1->size() * ratio) {
+        m_board = QImage(PaintBox1->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_board.setDevicePixelRatio(ratio);
+        QPainter picture(&m_board);
+        Paint(picture);
+        m_boardValid = true;
+    }
+    canvas.drawImage(QPoint(0, 0), m_board);
+    // 2. The band of the line being drawn.
+    paintBand(canvas);
+}
+
+QRect TFrame2::bandArea() const
+{
+    if (!Drawing) return {};
+    const QPoint start(StartCol * CellSize + 1, StartRow * CellSize + 1);
+    return QRect(start, bandEnd).normalized().adjusted(-2, -2, 2, 2);
+}
+
+void TFrame2::boardChanged()
+{
+    m_boardValid = false;
+}
+
+void TFrame2::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The page shown anew, as when the lesson reaches it again.
+    boardChanged();
 }
 
 void TFrame2::PaintBox1MouseDown(qint32 X, qint32 Y)
 {
+    const QRect before = bandArea();
     Drawing = true;
     StartCol = snapToNode(X, CellSize);
     StartRow = snapToNode(Y, CellSize);
     // Nothing is drawn on a press: the band has no length until the pointer moves.
     bandEnd = QPoint(StartCol * CellSize + 1, StartRow * CellSize + 1);
+    // A band whose release was lost disappears.
+    if (!before.isEmpty()) PaintBox1->update(before);
 }
 
 void TFrame2::PaintBox1MouseMove(qint32 X, qint32 Y)
 {
     if (!Drawing) return;
+    // Only where the band was and where it is now: the rest of the board stands.
+    PaintBox1->update(bandArea());
     bandEnd = QPoint(X + 1, Y + 1);
-    PaintBox1->update();
+    PaintBox1->update(bandArea());
 }
 
 void TFrame2::PaintBox1MouseUp(qint32 X, qint32 Y)
@@ -325,6 +367,7 @@ void TFrame2::PaintBox1MouseUp(qint32 X, qint32 Y)
         s.DashDotDot = ToolButton2->isChecked();
         ++SegmentCount;
     }
+    boardChanged();
     PaintBox1->update();
     updateAccessibleName();
 }
@@ -332,6 +375,7 @@ void TFrame2::PaintBox1MouseUp(qint32 X, qint32 Y)
 void TFrame2::ToolButton4Click()
 {
     if (SegmentCount > 0) --SegmentCount;
+    boardChanged();
     PaintBox1->update();
     updateAccessibleName();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QWidget>
@@ -46,6 +47,8 @@ public:
 
     // Works out the cell size and paints board, grid and segments.
     void Paint(QPainter &canvas);
+    // Paints the rubber band of the line being drawn, if any.
+    void paintBand(QPainter &canvas) const;
 
     // The handlers of PaintBox1 and the take-back button. Every mouse button draws,
     // with or without modifier keys, so only the position is passed on; X and Y are
@@ -92,9 +95,22 @@ public:
     QPoint cursorNode{0, 0}; // column, row
     // --- end of drawing by keyboard --------------------------------------------------
 
+    // The board, grid and lines change only on a new size, a line added or taken back,
+    // or the page shown anew; each of those calls this. The picture is then painted once
+    // into a cached image, and every paint (a band move above all) copies what it needs
+    // of that image and draws the band over it.
+    void boardChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     // The name a screen reader announces: the board, its number of lines, the cursor.
     void updateAccessibleName();
+    // The pixels the band covers, with room for its pen; empty without a band.
+    QRect bandArea() const;
 
     QButtonGroup *m_lineToolGroup = nullptr;
+    QImage m_board;
+    bool m_boardValid = false;
 };

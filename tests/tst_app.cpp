@@ -259,6 +259,28 @@ private slots:
         QCOMPARE(p.Step0ScrollBox->verticalScrollBar()->maximum(), 0);
     }
 
+    void introductionNoteDockedToTheTopOfItsPanel_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addRow("start size") << "start";
+        QTest::addRow("widened") << "widened";
+        QTest::addRow("maximised") << "maximised";
+    }
+    void introductionNoteDockedToTheTopOfItsPanel()
+    {
+        QFETCH(QString, window);
+        Ui::TStep0Frame &p = form->Step0Frame->ui;
+        if (window == QLatin1String("widened")) form->resize(1100, 700);
+        if (window == QLatin1String("maximised")) form->showMaximized();
+        if (window != QLatin1String("start")) QTRY_VERIFY(p.BottomPanel->width() > 632);
+        // Inside the panel's bevel, full width, 72 high, whatever the window's width.
+        QTRY_COMPARE(p.InformationMemo->geometry(), QRect(1, 1, p.BottomPanel->width() - 2, 72));
+        // The note's lines are centred over the centred button.
+        const QRect button = p.StartButton->geometry();
+        QVERIFY(qAbs(p.InformationMemo->geometry().center().x() - button.center().x()) <= 1);
+        QCOMPARE(button.top(), 80);
+    }
+
     void tabOrderNumberFollowsTheKeyboardOrder()
     {
         QWidget parent;

@@ -5,6 +5,8 @@
 #include "board/ris_frame.h"
 #include "tests/testSupport.h"
 
+#include <QPainter>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -124,6 +126,39 @@ public:
     }
 };
 
+// What the screen shows of the board: the window's pixels as the partial repaints left
+// them, not a fresh rendering.
+QImage onScreen(TFrame2 &frame)
+{
+    const QPoint at = frame.PaintBox1->mapTo(frame.window(), QPoint(0, 0));
+    const QSize size = frame.PaintBox1->size();
+    return frame.window()
+        ->screen()
+        ->grabWindow(frame.window()->winId(), at.x(), at.y(), size.width(), size.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The board painted whole from its state, band included, with no cached picture.
+QImage fullRepaint(TFrame2 &frame)
+{
+    QImage image(frame.PaintBox1->size(), QImage::Format_RGB32);
+    QPainter canvas(&image);
+    frame.Paint(canvas);
+    frame.paintBand(canvas);
+    return image;
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
 void addSnappingRows()
 {
     QTest::addColumn<int>("cellSize");
@@ -170,6 +205,8 @@ private slots:
     void resizeRescales();
     void tinyBoardPaintsBackgroundOnly();
     void worksAsAPageInsideAParent();
+    void screenEqualsAFullRepaint_data();
+    void screenEqualsAFullRepaint();
 };
 
 void tst_Board::toolBarAndLayout()
@@ -758,6 +795,80 @@ void tst_Board::worksAsAPageInsideAParent()
 
     page.resize(700, 629);
     QTRY_COMPARE(frame->PaintBox1->size(), QSize(700, 600));
+}
+
+void tst_Board::screenEqualsAFullRepaint_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change :
+         {"band moves", "band moves far and back", "line added", "dash-dot-dot line added",
+          "take-back", "take-back of nothing", "resize", "resize during a drag", "shown again",
+          "tool change during a drag", "press after a lost release"})
+        QTest::addRow("%s", change) << QString::fromLatin1(change);
+}
+
+void tst_Board::screenEqualsAFullRepaint()
+{
+    // Every mouse move repaints only where the band was and is; the rest of the board
+    // comes from a picture cached since the last change of the lines or of the size. What
+    // the screen shows must be what a repaint of everything would show, pixel for pixel.
+    QFETCH(QString, change);
+    auto frame = showBoard({400, 300});
+    QVERIFY(frame);
+    picture(*frame);
+    // A board with lines of both kinds, some along grid lines, and a band open.
+    drag(*frame, node(2, 5, 16), node(10, 5, 16));
+    QTest::mouseClick(frame->ToolButton2, Qt::LeftButton);
+    drag(*frame, node(2, 10, 16), node(16, 10, 16));
+    drag(*frame, node(12, 2, 16), node(3, 14, 16));
+    QTest::mouseClick(frame->ToolButton1, Qt::LeftButton);
+    press(*frame, node(4, 4, 16));
+    move(*frame, QPoint(200, 170));
+    move(*frame, QPoint(260, 90));
+    QTRY_COMPARE(differingPixels(onScreen(*frame), fullRepaint(*frame)), 0);
+
+    if (change == "band moves") {
+        for (int i = 0; i < 20; ++i)
+            move(*frame, QPoint(260 - 7 * i, 90 + 9 * i));
+    } else if (change == "band moves far and back") {
+        move(*frame, QPoint(390, 290));
+        move(*frame, QPoint(-30, -20)); // beyond the board: the pointer is held
+        move(*frame, QPoint(70, 60));
+    } else if (change == "line added" || change == "dash-dot-dot line added") {
+        if (change.startsWith("dash")) QTest::mouseClick(frame->ToolButton2, Qt::LeftButton);
+        release(*frame, QPoint(260, 90));
+        press(*frame, node(1, 1, 16));
+        move(*frame, QPoint(150, 30));
+    } else if (change == "take-back") {
+        release(*frame, QPoint(260, 90));
+        QTest::mouseClick(frame->ToolButton4, Qt::LeftButton);
+        QTest::mouseClick(frame->ToolButton4, Qt::LeftButton);
+        QCOMPARE(frame->SegmentCount, 2);
+    } else if (change == "take-back of nothing") {
+        release(*frame, QPoint(260, 90));
+        for (int i = 0; i < 5; ++i)
+            QTest::mouseClick(frame->ToolButton4, Qt::LeftButton);
+        QCOMPARE(frame->SegmentCount, 0);
+    } else if (change == "resize" || change == "resize during a drag") {
+        if (change == "resize") release(*frame, QPoint(260, 90));
+        frame->resize(560, 420 + 29);
+        QTRY_COMPARE(frame->PaintBox1->size(), QSize(560, 420));
+        move(*frame, QPoint(300, 200), change == "resize" ? Qt::NoButton : Qt::LeftButton);
+    } else if (change == "shown again") {
+        release(*frame, QPoint(260, 90));
+        frame->hide();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    } else if (change == "tool change during a drag") {
+        QTest::mouseClick(frame->ToolButton2, Qt::LeftButton);
+        move(*frame, QPoint(240, 120));
+    } else if (change == "press after a lost release") {
+        press(*frame, node(9, 9, 16)); // the band to (260, 90) must go
+    }
+    QTRY_COMPARE(differingPixels(onScreen(*frame), fullRepaint(*frame)), 0);
+    // Not a board that shows nothing: lines and, where a band is open, the band.
+    QVERIFY(countOf(onScreen(*frame), QRect(QPoint(), frame->PaintBox1->size()), Black) > 0 ||
+            change == "take-back of nothing");
 }
 
 TARVELO_TEST_MAIN(tst_Board)

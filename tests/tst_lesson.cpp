@@ -12,7 +12,9 @@
 #include "pages/Step89FrameUnit.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSplitter>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -441,6 +443,75 @@ private slots:
         QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
         const int size = vertical ? w()->ui.Panel1->height() : w()->ui.TaskPanel->width();
         QCOMPARE(size, expected);
+    }
+
+    // The workspace as laid out in the main window at its first size: each control's place
+    // and size relative to the control it lies in. Frames and layout margins must not add up:
+    // a bevel of 1 pixel is all that lies between a panel's edge and what is docked in it.
+    void layoutMatchesTheTable_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("relativeTo");
+        QTest::addColumn<QRect>("expected");
+        const struct {
+            const char *control, *relativeTo;
+            QRect expected;
+        } rows[] = {
+            {"BottomPanel", "TheoryFrame", {0, 397, 632, 37}},
+            {"ProgressBarPanel", "BottomPanel", {1, 1, 365, 35}},
+            {"NextButton", "BottomPanel", {473, 6, 73, 25}},
+            {"HelpButton", "BottomPanel", {552, 6, 75, 25}},
+            {"TaskPanel", "TheoryFrame", {470, 0, 162, 397}},
+            {"Panel1", "TaskPanel", {1, 1, 160, 240}},
+            {"TaskImage", "Panel1", {31, 8, 98, 33}},
+            {"Memo", "Panel1", {0, 48, 160, 192}},
+            {"Panel2", "TaskPanel", {1, 244, 160, 152}},
+            {"DesktopPanel", "TheoryFrame", {0, 0, 467, 397}},
+            {"PageArea", "DesktopPanel", {1, 1, 465, 395}},
+            {"Step1StatusPanel", "ProgressBarPanel", {5, 5, 25, 25}},
+            {"StepCStatusPanel", "ProgressBarPanel", {335, 5, 25, 25}},
+        };
+        for (const auto &row : rows)
+            QTest::addRow("%s", row.control) << row.control << row.relativeTo << row.expected;
+    }
+    void layoutMatchesTheTable()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, relativeTo);
+        QFETCH(QRect, expected);
+        goToStep(1);
+        // Looked up in the workspace: the introduction has a BottomPanel of its own.
+        const QWidget *widget = w()->findChild<QWidget *>(control);
+        const QWidget *ancestor =
+            relativeTo == w()->objectName() ? w() : w()->findChild<QWidget *>(relativeTo);
+        QVERIFY(widget && ancestor && ancestor->isAncestorOf(widget));
+        QTRY_COMPARE(QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size()), expected);
+    }
+
+    // At its narrowest the task panel still shows the whole title picture, centred.
+    void titlePictureWholeAtTheNarrowestTaskPanel()
+    {
+        goToStep(1);
+        QSplitter *splitter = w()->ui.DesktopVSTaskSplitter;
+        splitter->setSizes({splitter->width(), 0});
+        QTRY_COMPARE(w()->ui.TaskPanel->width(), 100);
+        QLabel *title = w()->ui.TaskImage;
+        QCOMPARE(title->size(), QSize(98, 33));
+        const QRect shown = QRect(title->mapTo(w()->ui.TaskPanel, QPoint(0, 0)), title->size());
+        QCOMPARE(shown, QRect(1, 9, 98, 33));
+        QVERIFY(w()->ui.TaskPanel->contentsRect().contains(shown));
+        // The picture's rightmost drawn column shows in the panel, pixel for pixel.
+        const QImage panel = w()->ui.TaskPanel->grab().toImage();
+        const QImage picture = title->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        int last = -1;
+        for (int x = 0; x < 98; ++x)
+            for (int y = 0; y < 33; ++y)
+                if (qAlpha(picture.pixel(x, y)) == 255) last = x;
+        QVERIFY(last > 90);
+        for (int y = 0; y < 33; ++y)
+            if (qAlpha(picture.pixel(last, y)) == 255)
+                QCOMPARE(panel.pixelColor(shown.x() + last, shown.y() + y),
+                         picture.pixelColor(last, y));
     }
 
     void wideningWidensThePageAreaOnly()
