@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 void setUpTestApplication()
 {
@@ -34,6 +35,13 @@ bool noWindowLeft()
                     .arg(QLatin1String(window->metaObject()->className()), window->objectName(),
                          window->isVisible() ? QStringLiteral(" (shown)") : QString());
     qWarning("top-level windows left: %s", qPrintable(left.join(QLatin1String(", "))));
+    // Deleted, so that the next test starts clean and only the leaking test fails.
+    // A window may own another one: each is deleted only while it still exists.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        windows << window;
+    for (const QPointer<QWidget> &window : windows)
+        delete window.data();
     return false;
 }
 

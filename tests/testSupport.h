@@ -14,9 +14,9 @@ void setUpTestApplication();
 bool showActive(QWidget *window);
 
 // True when no top-level window is left alive, after the deferred deletions have run;
-// otherwise warns with the class and name of every window left and returns false. A test
-// that opens windows calls it at cleanup, so that a window nobody owns (a dialog created
-// without a parent, say) fails the test that leaked it.
+// otherwise warns with the class and name of every window left, deletes them and returns
+// false. A test that opens windows calls it at cleanup, so that a window nobody owns (a
+// dialog created without a parent, say) fails the test that leaked it, and only that one.
 bool noWindowLeft();
 
 // The base of the test classes that drive the main window. In init(), QVERIFY(openMainWindow());
