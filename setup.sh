@@ -14,8 +14,10 @@ run | test) ;;
     ;;
 esac
 
+# poppler-utils: the tests read the saved report back from its PDF.
 packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
-libgl-dev fonts-liberation fonts-dejavu-core xvfb xauth"
+libgl-dev fonts-liberation fonts-dejavu-core xvfb xauth xdotool poppler-utils
+desktop-file-utils appstream dpkg-dev file lintian"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

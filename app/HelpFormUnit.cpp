@@ -1,4 +1,5 @@
 #include "app/HelpFormUnit.h"
+#include "app/dataFile.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -168,5 +169,6 @@ QUrl helpPageUrl(const QString &executablePath, quint8 step)
 {
     // The folder keeps the separator that precedes the executable's name.
     const QString folder = executablePath.left(executablePath.lastIndexOf(QLatin1Char('/')) + 1);
-    return QUrl::fromLocalFile(folder + QStringLiteral("help%1.htm").arg(step));
+    return QUrl::fromLocalFile(
+        dataFilePath(folder, executablePath, QStringLiteral("help%1.htm").arg(step)));
 }

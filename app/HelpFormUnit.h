@@ -50,7 +50,8 @@ public:
 };
 
 // Address of the help page of `step`: the file help<step>.htm in the folder of the
-// executable `executablePath` (an absolute path with '/' separators).
+// executable `executablePath` (an absolute path with '/' separators), else in the installed
+// data folder (app/dataFile.h).
 QUrl helpPageUrl(const QString &executablePath, quint8 step);
 
 // Text of a help page from its bytes: by its byte-order mark or declared charset, else as

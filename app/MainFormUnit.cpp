@@ -34,7 +34,7 @@ constexpr QSize ClientArea{632, 434};
 struct Command {
     const char *name;
     const char *category;
-    TMainForm::Handler handler; // none for StepDReport: the results page produces no report
+    TMainForm::Handler handler;
 };
 
 // clang-format off
@@ -96,7 +96,7 @@ const std::array<Command, 58> Commands{{
     {"StepBResize", "StepB", &TMainForm::StepBResizeExecute},
     {"StepBCheckFrame", "StepB", &TMainForm::StepBCheckFrameExecute},
     {"StepCCheckFrame", "StepC", &TMainForm::StepCCheckFrameExecute},
-    {"StepDReport", "StepD", nullptr},
+    {"StepDReport", "StepD", &TMainForm::StepDReportExecute},
 }};
 // clang-format on
 
@@ -108,7 +108,8 @@ const Command *findCommand(const QString &name)
 }
 } // namespace
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent), executablePath(QCoreApplication::applicationFilePath())
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("MainForm"));
@@ -156,6 +157,10 @@ void TMainForm::createMenu()
     FileMainMenuItem->setObjectName(QStringLiteral("FileMainMenuItem"));
     StartMenuItem = FileMainMenuItem->addAction(QStringLiteral("Начать обучение"));
     StartMenuItem->setObjectName(QStringLiteral("StartMenuItem"));
+    ReportMenuItem = FileMainMenuItem->addAction(QStringLiteral("Сохранить отчёт..."));
+    ReportMenuItem->setObjectName(QStringLiteral("ReportMenuItem"));
+    ReportMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ReportMenuItem->setEnabled(false);
     FileMainLine1MenuItem = FileMainMenuItem->addSeparator();
     FileMainLine1MenuItem->setObjectName(QStringLiteral("FileMainLine1MenuItem"));
     ExitMenuItem = FileMainMenuItem->addAction(QStringLiteral("Выход"));
@@ -173,6 +178,8 @@ void TMainForm::createMenu()
     AboutMenuItem->setObjectName(QStringLiteral("AboutMenuItem"));
 
     connect(StartMenuItem, &QAction::triggered, this, [this] { StartExecute(StartMenuItem); });
+    connect(ReportMenuItem, &QAction::triggered, this,
+            [this] { StepDReportExecute(ReportMenuItem); });
     connect(ExitMenuItem, &QAction::triggered, this, [this] { ExitExecute(ExitMenuItem); });
     connect(AboutMenuItem, &QAction::triggered, this, [this] { ClickAboutExecute(AboutMenuItem); });
 }

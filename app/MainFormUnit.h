@@ -38,6 +38,10 @@ public:
     quint8 GoCharState = 0;            // navigation state of the letter cells: 0, 1 or 2
     TLetterCell *GoCharEdit = nullptr; // the cell the last letter-cell move focused
 
+    // The running program, whose installed data folder holds the task texts that the
+    // working folder lacks; a test may point it at another install.
+    QString executablePath;
+
     // === app/MainFormUnit.cpp: the window, its menu, the catalogue of commands and the
     // page-centring rule =====================================================================
     explicit TMainForm(QWidget *parent = nullptr);
@@ -50,6 +54,7 @@ public:
     // Menu.
     QMenu *FileMainMenuItem = nullptr;
     QAction *StartMenuItem = nullptr;
+    QAction *ReportMenuItem = nullptr; // "Сохранить отчёт...", enabled on the results page only
     QAction *FileMainLine1MenuItem = nullptr;
     QAction *ExitMenuItem = nullptr;
     QMenu *HelpMainMenuItem = nullptr;
@@ -118,13 +123,24 @@ public:
     void StepCCheckFrameExecute(QObject *Sender);
 
 private:
-    // Reads a task text by its bare name from the working folder; on failure shows
-    // "Cannot open file <name>" and returns nothing.
+    // Reads a task text by its bare name from the working folder, else from the installed
+    // data folder (app/dataFile.h); on failure shows "Cannot open file <name>" and returns
+    // nothing.
     std::optional<QString> readTaskText(const QString &fileName);
     bool loadTaskText(const QString &fileName);
     void enterPage(const StepRow &row, const StepRow *left);
     void focusRowControl(const StepRow &row);
     void resetLesson();
+
+    // === lesson/MainFormUnit_Report.cpp: the teacher's report of the finished lesson ========
+public:
+    // "Сохранить отчёт...": asks for the pupil's name and a file, saves the report as a PDF.
+    void StepDReportExecute(QObject *Sender);
+
+private:
+    // The report can be saved while the results page shows, and only then.
+    void updateReportMenuItem();
+    QString m_reportFolder; // where the last report was saved in this run, if any
 
     // === pages/MainFormUnit_ChoicePages.cpp: steps 1, 2, 10 (radio buttons), 4, 9 (check
     // boxes), 5, 8 (drop-down lists) ========================================================

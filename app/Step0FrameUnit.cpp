@@ -1,6 +1,22 @@
 #include "app/Step0FrameUnit.h"
 
+#include "controls/accessibility.h"
+
 #include "controls/defaultButton.h"
+
+namespace
+{
+// What a screen reader announces for the controls of this page.
+const AccessibleText AccessibleTexts[] = {
+    {"Step0GroupBox", u"Чертёж"},
+    {"Step0ScrollBox", u"Чертёж"},
+    {"Step0Image", u"Чертёж коробочки",
+     u"Слева - образцы линий чертежа и наглядное изображение открытой коробочки с размерами 50, 80 "
+     u"и 15; справа - развёртка коробочки 90 на 90 с линиями сгиба и размерами"},
+    {"BottomPanel", u"Начало урока"},
+    {"InformationMemo", u"Пояснение"},
+};
+} // namespace
 
 TStep0Frame::TStep0Frame(QWidget *parent) : QWidget(parent)
 {
@@ -22,4 +38,5 @@ TStep0Frame::TStep0Frame(QWidget *parent) : QWidget(parent)
     ui.InformationMemo->document()->setDefaultTextOption(centred);
 
     new DefaultButtonFilter(this, ui.StartButton);
+    applyAccessibleTexts(this, AccessibleTexts);
 }

@@ -1,5 +1,7 @@
 #include "app/appSetup.h"
 
+#include "controls/accessibility.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
@@ -25,6 +27,8 @@ void setUpApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tarvelo"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.1a"));
+    // The desktop entry of the installed program: its icon and name on the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tarvelo.Tarvelo"));
     // The lesson's layouts are drawn for the classic desktop look: captions on the frame
     // of their group boxes, bevelled panels and buttons.
     if (QStyle *classic = QStyleFactory::create(QStringLiteral("Windows")))
@@ -37,4 +41,5 @@ void setUpApplication()
                                                                QStringLiteral("DejaVu Sans Mono")});
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     installQtTranslations();
+    installAccessibleRoles();
 }

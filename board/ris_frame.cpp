@@ -1,6 +1,8 @@
 #include "board/ris_frame.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -58,6 +60,8 @@ public:
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // Tab only: a pupil drawing with the mouse sees the board as before, no cursor.
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:
@@ -65,7 +69,17 @@ protected:
     {
         QPainter canvas(this);
         m_frame->PaintBox1Paint(canvas);
+        // --- drawing by keyboard: the cursor, over everything else ---
+        if (hasFocus()) m_frame->paintKeyCursor(canvas);
     }
+    // --- drawing by keyboard ---
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!m_frame->boardKeyPress(event->key(), event->modifiers())) event->ignore();
+    }
+    void focusInEvent(QFocusEvent *) override { update(); }
+    void focusOutEvent(QFocusEvent *) override { update(); }
+    // --- end of drawing by keyboard ---
     // Qt turns a double click into a press here too, so every press starts a line.
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -132,7 +146,8 @@ TFrame2::TFrame2(QWidget *parent) : QWidget(parent)
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setAutoRaise(true);
         button->setFixedSize(23, 22);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab and pressed by Space, like any button of the lesson.
+        button->setFocusPolicy(Qt::TabFocus);
         ToolBar1->addWidget(button);
         return button;
     };
@@ -164,6 +179,34 @@ TFrame2::TFrame2(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->addWidget(ToolBar1);
     layout->addWidget(PaintBox1, 1);
+
+    ToolBar1->setAccessibleName(QStringLiteral("Инструменты"));
+    ToolButton1->setAccessibleName(QStringLiteral("Сплошная толстая линия"));
+    ToolButton2->setAccessibleName(QStringLiteral("Штрихпунктирная линия с двумя точками"));
+    ToolButton4->setAccessibleName(QStringLiteral("Отменить последнюю линию"));
+    PaintBox1->setAccessibleDescription(
+        QStringLiteral("Стрелки двигают курсор по узлам сетки; пробел начинает линию, второй "
+                       "пробел заканчивает её; Esc отменяет начатую линию; 1 - сплошная "
+                       "толстая линия, 2 - штрихпунктирная; Backspace или Ctrl+Z убирает "
+                       "последнюю линию"));
+    updateAccessibleName();
+}
+
+void TFrame2::updateAccessibleName()
+{
+    QString name = QStringLiteral("Доска для чертежа развёртки, линий: %1; курсор: столбец %2, "
+                                  "строка %3")
+                       .arg(SegmentCount)
+                       .arg(cursorNode.x())
+                       .arg(cursorNode.y());
+    if (Drawing)
+        name +=
+            QStringLiteral("; линия начата в столбце %1, строке %2").arg(StartCol).arg(StartRow);
+    if (name == PaintBox1->accessibleName()) return;
+    PaintBox1->setAccessibleName(name);
+    // Qt does not tell screen readers of a new name by itself.
+    QAccessibleEvent changed(PaintBox1, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 QPixmap TFrame2::ImageList1(int index)
@@ -283,10 +326,85 @@ void TFrame2::PaintBox1MouseUp(qint32 X, qint32 Y)
         ++SegmentCount;
     }
     PaintBox1->update();
+    updateAccessibleName();
 }
 
 void TFrame2::ToolButton4Click()
 {
     if (SegmentCount > 0) --SegmentCount;
     PaintBox1->update();
+    updateAccessibleName();
 }
+
+// --- drawing by keyboard ----------------------------------------------------------------
+
+bool TFrame2::boardKeyPress(int key, Qt::KeyboardModifiers modifiers)
+{
+    // The pixel a node snaps from exactly: the press and release handlers do the rest.
+    const auto nodePixel = [this](QPoint node) { return node * CellSize; };
+    const auto moveCursor = [&](int dc, int dr) {
+        cursorNode.setX(qBound(0, cursorNode.x() + dc, int(GridCells)));
+        cursorNode.setY(qBound(0, cursorNode.y() + dr, int(GridCells)));
+        const QPoint p = nodePixel(cursorNode);
+        // A started line's band follows the cursor as it follows the pointer.
+        if (Drawing) PaintBox1MouseMove(p.x(), p.y());
+        PaintBox1->update();
+    };
+    switch (key) {
+    case Qt::Key_Left:
+        moveCursor(-1, 0);
+        break;
+    case Qt::Key_Right:
+        moveCursor(1, 0);
+        break;
+    case Qt::Key_Up:
+        moveCursor(0, -1);
+        break;
+    case Qt::Key_Down:
+        moveCursor(0, 1);
+        break;
+    case Qt::Key_Space: {
+        const QPoint p = nodePixel(cursorNode);
+        if (Drawing) {
+            PaintBox1MouseUp(p.x(), p.y());
+        } else {
+            PaintBox1MouseDown(p.x(), p.y());
+            PaintBox1->update();
+        }
+        break;
+    }
+    case Qt::Key_Escape:
+        if (!Drawing) return false;
+        Drawing = false;
+        PaintBox1->update();
+        break;
+    case Qt::Key_1:
+        ToolButton1->click();
+        break;
+    case Qt::Key_2:
+        ToolButton2->click();
+        break;
+    case Qt::Key_Z:
+        if (!(modifiers & Qt::ControlModifier)) return false;
+        ToolButton4->click();
+        break;
+    case Qt::Key_Backspace:
+        ToolButton4->click();
+        break;
+    default:
+        return false;
+    }
+    updateAccessibleName();
+    return true;
+}
+
+void TFrame2::paintKeyCursor(QPainter &canvas) const
+{
+    const QPoint at = cursorNode * CellSize + QPoint(1, 1);
+    const int half = qMax(4, CellSize / 3);
+    // Yellow on the green board and on black lines alike, two pixels wide.
+    canvas.setPen(QPen(QColor(255, 255, 0), 2, Qt::SolidLine, Qt::SquareCap));
+    canvas.setBrush(Qt::NoBrush);
+    canvas.drawRect(QRect(at - QPoint(half, half), at + QPoint(half, half)));
+}
+// --- end of drawing by keyboard ---------------------------------------------------------

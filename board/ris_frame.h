@@ -80,6 +80,21 @@ public:
     QToolButton *ToolButton4 = nullptr;
     QWidget *PaintBox1 = nullptr;
 
+    // --- drawing by keyboard ---------------------------------------------------------
+    // The board takes the focus by Tab. The arrow keys move a node cursor one cell; Space
+    // starts a line at the cursor and a second Space ends it there, appending it just as
+    // a drag between the same nodes does; Esc abandons a started line; 1 and 2 choose the
+    // solid and the dash-dot-dot tool; Backspace and Ctrl+Z take the last line back.
+    // Any other key (Enter above all) goes on to the workspace.
+    bool boardKeyPress(int key, Qt::KeyboardModifiers modifiers);
+    // The cursor over the board, drawn while the board has the focus.
+    void paintKeyCursor(QPainter &canvas) const;
+    QPoint cursorNode{0, 0}; // column, row
+    // --- end of drawing by keyboard --------------------------------------------------
+
 private:
+    // The name a screen reader announces: the board, its number of lines, the cursor.
+    void updateAccessibleName();
+
     QButtonGroup *m_lineToolGroup = nullptr;
 };

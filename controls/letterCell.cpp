@@ -1,5 +1,7 @@
 #include "controls/letterCell.h"
 
+#include "controls/accessibility.h"
+
 #include <QKeyEvent>
 
 QValidator::State TCapitalsValidator::validate(QString &input, int &) const
@@ -27,6 +29,8 @@ TLetterCell::TLetterCell(QWidget *parent) : QLineEdit(parent)
     // right border by the line edit's inner margins.
     setAlignment(Qt::AlignCenter);
     setTextMargins(-1, 0, -1, 0);
+    // A given letter is part of the answer: readable, though its cell is disabled.
+    setReadableDisabledText(this);
 }
 
 quint16 TLetterCell::virtualKey(int qtKey)

@@ -1,7 +1,9 @@
 #include "controls/look.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPixmap>
 #include <QStyledItemDelegate>
@@ -56,4 +58,16 @@ private:
 void setListRowHeight(QComboBox *list, int height)
 {
     list->setItemDelegate(new FixedRowDelegate(height, list));
+}
+
+void keepDropDownInStep(QComboBox *list)
+{
+    QObject::connect(list, &QComboBox::currentIndexChanged, list, [list](int index) {
+        QItemSelectionModel *selection = list->view()->selectionModel();
+        if (index < 0)
+            selection->clear();
+        else
+            selection->setCurrentIndex(list->model()->index(index, list->modelColumn()),
+                                       QItemSelectionModel::ClearAndSelect);
+    });
 }

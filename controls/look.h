@@ -22,3 +22,8 @@ void setCharacterHeight(QWidget *control, int pixels);
 
 // Rows of `height` pixels in the drop-down of `list`.
 void setListRowHeight(QComboBox *list, int height);
+
+// Keeps the selection of the list's drop-down equal to its current item, also when the
+// item is chosen by the arrow keys or emptied by code, so that screen readers are never
+// told of a choice the field no longer shows.
+void keepDropDownInStep(QComboBox *list);

@@ -3,6 +3,7 @@
 
 #include "app/MainFormUnit.h"
 #include "app/Step0FrameUnit.h"
+#include "app/dataFile.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
@@ -13,8 +14,8 @@
 
 std::optional<QString> TMainForm::readTaskText(const QString &fileName)
 {
-    // Opened by bare name: the task texts lie in the working folder.
-    QFile file(fileName);
+    // Opened by bare name: a text in the working folder wins over the installed one.
+    QFile file(dataFilePath(QString(), executablePath, fileName));
     QByteArray bytes;
     bool ok = file.open(QIODevice::ReadOnly);
     if (ok) {
@@ -88,8 +89,9 @@ void TMainForm::StartExecute(QObject *)
         resetLesson();
     }
     CurrentStep = FirstStep;
+    updateReportMenuItem();
     TheoryFrame->setCellColour(FirstStep, TTheoryFrame::CellGreen);
-    TheoryFrame->statusLabel(FirstStep)->setText(QStringLiteral("1"));
+    TheoryFrame->setCellText(FirstStep, QStringLiteral("1"));
     runCommand(QLatin1String(first.clearCommand));
     if (!loadTaskText(QLatin1String(first.taskText))) return;
     TheoryFrame->ui.NextButton->setEnabled(false);
@@ -116,6 +118,7 @@ void TMainForm::enterPage(const StepRow &row, const StepRow *left)
         page->findChild<QWidget *>(QLatin1String(row.panelShown))->show();
     }
     page->show();
+    TheoryFrame->scrollPageToTopLeft();
 }
 
 void TMainForm::focusRowControl(const StepRow &row)
@@ -133,9 +136,9 @@ void TMainForm::passStep()
     const StepRow &next = stepRow(CurrentStep + 1);
     // The text comes first: if it cannot be read, nothing else has changed.
     if (!loadTaskText(QLatin1String(next.taskText))) return;
-    TheoryFrame->statusPanel(passed.step)->setFrameShadow(QFrame::Sunken);
+    TheoryFrame->setCellPassed(passed.step);
     TheoryFrame->setCellColour(next.step, TTheoryFrame::CellGreen);
-    if (next.counted) TheoryFrame->statusLabel(next.step)->setText(QStringLiteral("1"));
+    if (next.counted) TheoryFrame->setCellText(next.step, QStringLiteral("1"));
     CurrentStep = next.step;
     TheoryFrame->ui.HelpButton->setEnabled(false);
     if (next.clearCommand) runCommand(QLatin1String(next.clearCommand));
@@ -148,9 +151,8 @@ void TMainForm::failStep()
 {
     if (CurrentStep < FirstStep || CurrentStep > LastStep || !stepRow(CurrentStep).counted) return;
     const StepRow &row = stepRow(CurrentStep);
-    QLabel *cell = TheoryFrame->statusLabel(row.step);
-    const int attempt = cell->text().toInt() + 1;
-    cell->setText(QString::number(attempt));
+    const int attempt = TheoryFrame->statusLabel(row.step)->text().toInt() + 1;
+    TheoryFrame->setCellText(row.step, QString::number(attempt));
     // Help is offered from the second wrong answer on.
     if (attempt > 2) TheoryFrame->ui.HelpButton->setEnabled(true);
     TheoryFrame->ui.NextButton->setEnabled(row.nextAfterFail);
@@ -181,7 +183,7 @@ void TMainForm::StepBCheckFrameExecute(QObject *)
 void TMainForm::StepCCheckFrameExecute(QObject *)
 {
     TheoryFrame->ui.HelpButton->setEnabled(false);
-    TheoryFrame->statusPanel(LastStep)->setFrameShadow(QFrame::Sunken);
+    TheoryFrame->setCellPassed(LastStep);
     CurrentStep = ResultsStep;
     TheoryFrame->ui.StepCFrame->hide();
     TheoryFrame->ui.StepDFrame->show();
@@ -197,4 +199,5 @@ void TMainForm::StepCCheckFrameExecute(QObject *)
         results->line(step)->setText(prefix + result);
         results->line(step)->adjustSize();
     }
+    updateReportMenuItem();
 }

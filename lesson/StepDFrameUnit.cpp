@@ -1,5 +1,15 @@
 #include "lesson/StepDFrameUnit.h"
 
+#include "controls/accessibility.h"
+
+namespace
+{
+// What a screen reader announces for the controls of this page.
+const AccessibleText AccessibleTexts[] = {
+    {"Panel1", u"Результаты по шагам"},
+};
+} // namespace
+
 TStepDFrame::TStepDFrame(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
@@ -8,6 +18,7 @@ TStepDFrame::TStepDFrame(QWidget *parent) : QWidget(parent)
         font.setStyleHint(QFont::TypeWriter);
         line(k)->setFont(font);
     }
+    applyAccessibleTexts(this, AccessibleTexts);
 }
 
 QLabel *TStepDFrame::line(int k) const

@@ -1,12 +1,31 @@
 #include "lesson/TheoryFrameUnit.h"
 
+#include "controls/accessibility.h"
+
 #include "controls/defaultButton.h"
 #include "controls/look.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
 
 namespace
 {
 constexpr int TaskPanelWidth = 162;
 constexpr int TaskTextHeight = 240;
+} // namespace
+
+namespace
+{
+// What a screen reader announces for the controls of this page.
+const AccessibleText AccessibleTexts[] = {
+    {"DesktopPanel", u"Страница шага"},     {"PageScrollBox", u"Страница шага"},
+    {"TaskPanel", u"Задание шага"},         {"Panel1", u"Задание шага"},
+    {"TaskImage", u"Заголовок: Задание"},   {"Memo", u"Задание"},
+    {"BottomPanel", u"Кнопки и ход урока"}, {"ProgressBarPanel", u"Ход урока: двенадцать шагов"},
+};
 } // namespace
 
 TTheoryFrame::TTheoryFrame(QWidget *parent) : QWidget(parent)
@@ -44,6 +63,24 @@ TTheoryFrame::TTheoryFrame(QWidget *parent) : QWidget(parent)
     ui.Splitter1->setSizes({TaskTextHeight, 152});
 
     new DefaultButtonFilter(this, ui.NextButton);
+    applyAccessibleTexts(this, AccessibleTexts);
+
+    // Wherever the focus goes in a page wider or higher than its area (by Tab, typing or
+    // a move of the letter cells), the area scrolls to show it. A page just shown is laid
+    // out only once the events are processed, so the area looks again then.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || !ui.PageArea->isAncestorOf(now)) return;
+        ui.PageScrollBox->ensureWidgetVisible(now);
+        QTimer::singleShot(0, this, [this, focused = QPointer<QWidget>(now)] {
+            if (focused && focused->hasFocus()) ui.PageScrollBox->ensureWidgetVisible(focused);
+        });
+    });
+}
+
+void TTheoryFrame::scrollPageToTopLeft()
+{
+    ui.PageScrollBox->horizontalScrollBar()->setValue(0);
+    ui.PageScrollBox->verticalScrollBar()->setValue(0);
 }
 
 QFrame *TTheoryFrame::statusPanel(int step) const
@@ -61,6 +98,7 @@ void TTheoryFrame::setCellColour(int step, const QColor &colour)
     QPalette cell = statusLabel(step)->palette();
     cell.setColor(QPalette::Window, colour);
     statusLabel(step)->setPalette(cell);
+    updateCellName(step);
 }
 
 QColor TTheoryFrame::cellColour(int step) const
@@ -68,11 +106,54 @@ QColor TTheoryFrame::cellColour(int step) const
     return statusLabel(step)->palette().color(QPalette::Window);
 }
 
+void TTheoryFrame::setCellText(int step, const QString &text)
+{
+    statusLabel(step)->setText(text);
+    updateCellName(step);
+}
+
+void TTheoryFrame::setCellPassed(int step)
+{
+    statusPanel(step)->setFrameShadow(QFrame::Sunken);
+    updateCellName(step);
+}
+
 void TTheoryFrame::resetCell(int step)
 {
     setCellColour(step, palette().color(QPalette::Button));
     statusLabel(step)->clear();
     statusPanel(step)->setFrameShadow(QFrame::Raised);
+    updateCellName(step);
+}
+
+QString TTheoryFrame::cellName(int step, const QString &attempt, bool entered, bool helpUsed,
+                               bool passed)
+{
+    QString name = QStringLiteral("Шаг %1: ").arg(step);
+    if (!entered) return name + QStringLiteral("не начат");
+    if (passed) {
+        name += QStringLiteral("пройден");
+        if (!attempt.isEmpty()) name += QStringLiteral(" с %1-й попытки").arg(attempt);
+    } else {
+        name += QStringLiteral("текущий");
+        if (!attempt.isEmpty()) name += QStringLiteral(", попытка %1").arg(attempt);
+    }
+    if (helpUsed) name += QStringLiteral(", использована подсказка");
+    return name;
+}
+
+void TTheoryFrame::updateCellName(int step)
+{
+    const QColor colour = cellColour(step);
+    const bool helpUsed = colour == CellRed;
+    const bool entered = helpUsed || colour == CellGreen;
+    const bool passed = statusPanel(step)->frameShadow() == QFrame::Sunken;
+    const QString name = cellName(step, statusLabel(step)->text(), entered, helpUsed, passed);
+    if (name == statusLabel(step)->accessibleName()) return;
+    statusLabel(step)->setAccessibleName(name);
+    // Qt does not tell screen readers of a new name by itself.
+    QAccessibleEvent changed(statusLabel(step), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 QWidget *TTheoryFrame::page(const QString &name) const

@@ -24,10 +24,24 @@ public:
     QFrame *statusPanel(int step) const;
     QLabel *statusLabel(int step) const;
 
+    // Every change of a cell goes through these, so that its accessible name always
+    // says what the cell shows.
     void setCellColour(int step, const QColor &colour);
     QColor cellColour(int step) const;
+    void setCellText(int step, const QString &text);
+    // The step is passed: the cell's bevel sinks.
+    void setCellPassed(int step);
     // A cell not yet entered: button face, raised, empty.
     void resetCell(int step);
+
+    // What a screen reader announces for a cell: "Шаг 3: пройден с 2-й попытки,
+    // использована подсказка", "Шаг 5: текущий, попытка 1", "Шаг 9: не начат".
+    // `attempt` is the cell's text, empty on a step without a question.
+    static QString cellName(int step, const QString &attempt, bool entered, bool helpUsed,
+                            bool passed);
+
+    // Scrolls the page area to its top left corner, as every page is entered.
+    void scrollPageToTopLeft();
 
     // The page named `name` in the page area, e.g. "Step89Frame".
     QWidget *page(const QString &name) const;
@@ -36,6 +50,8 @@ public:
     Ui::TTheoryFrame ui;
 
 private:
+    void updateCellName(int step);
+
     QFrame *m_panels[12] = {};
     QLabel *m_labels[12] = {};
 };

@@ -1,6 +1,17 @@
 #include "pages/Step4FrameUnit.h"
 
+#include "controls/accessibility.h"
+
+namespace
+{
+// What a screen reader announces for the controls of this page.
+const AccessibleText AccessibleTexts[] = {
+    {"QuestionGroupBox", u"Выделите правильные ответы"},
+};
+} // namespace
+
 TStep4Frame::TStep4Frame(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
+    applyAccessibleTexts(this, AccessibleTexts);
 }

@@ -1,5 +1,7 @@
 #include "pages/Step5FrameUnit.h"
 
+#include "controls/accessibility.h"
+
 #include "controls/look.h"
 
 namespace
@@ -7,9 +9,29 @@ namespace
 constexpr int ListRowHeight = 13;
 } // namespace
 
+namespace
+{
+// What a screen reader announces for the controls of this page.
+const AccessibleText AccessibleTexts[] = {
+    {"QuestionGroupBox", u"Вопрос: масштаб каждого кубика"},
+    {"QuestionImage", u"Пять кубиков",
+     u"Пять зелёных кубиков в ряд, слева направо всё меньше; под каждым кубиком его масштаб"},
+    {"Cube1ComboBox", u"Кубик 1"},
+    {"Cube2ComboBox", u"Кубик 2"},
+    {"Cube3Edit", u"Кубик 3"},
+    {"Cube4ComboBox", u"Кубик 4"},
+    {"Cube5ComboBox", u"Кубик 5"},
+};
+} // namespace
+
 TStep5Frame::TStep5Frame(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
-    for (QComboBox *list : {ui.Cube1ComboBox, ui.Cube2ComboBox, ui.Cube4ComboBox, ui.Cube5ComboBox})
+    for (QComboBox *list :
+         {ui.Cube1ComboBox, ui.Cube2ComboBox, ui.Cube4ComboBox, ui.Cube5ComboBox}) {
         setListRowHeight(list, ListRowHeight);
+        keepDropDownInStep(list);
+    }
+    applyAccessibleTexts(this, AccessibleTexts);
+    setReadableDisabledText(ui.Cube3Edit);
 }

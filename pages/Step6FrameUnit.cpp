@@ -1,6 +1,26 @@
 #include "pages/Step6FrameUnit.h"
 
+#include "controls/accessibility.h"
+
 #include <QPixmap>
+
+namespace
+{
+// What a screen reader announces for the controls of this page.
+const AccessibleText AccessibleTexts[] = {
+    {"QuestionPanel", u"Чертёж и вопрос"},
+    {"QuestionImage", u"Чертёж пластины с отверстием",
+     u"Пластина с круглым отверстием в трёх видах: а - главный вид, б - вид сбоку, в - вид сверху. "
+     u"Выноска 1 указывает на толстый сплошной контур вида а; 2 - на тонкую линию, что отходит "
+     u"вниз от угла вида а; 3 - на линию размера 50; 4 - на штрихпунктирную линию через центр "
+     u"отверстия; 5 - на штриховую линию вида в"},
+    {"PicturePanel", u"Обозначения видов"},
+    {"QuestionGroupBox", u"Впиши названия линий, соответствующих чертежу"},
+    {"ClearWord1Button", u"Сброс 1-го слова"},
+    {"ClearWord2Button", u"Сброс 2-го слова"},
+    {"ClearWord3Button", u"Сброс 3-го слова"},
+};
+} // namespace
 
 TStep6Frame::TStep6Frame(QWidget *parent) : QWidget(parent)
 {
@@ -17,4 +37,6 @@ TStep6Frame::TStep6Frame(QWidget *parent) : QWidget(parent)
     }
     for (QLabel *label : {ui.ALabel, ui.BLabel, ui.CLabel})
         label->adjustSize();
+    applyAccessibleTexts(this, AccessibleTexts);
+    nameLetterCells(ui.QuestionGroupBox);
 }

@@ -1,6 +1,25 @@
 #include "pages/Step7FrameUnit.h"
 
+#include "controls/accessibility.h"
+
 #include "controls/look.h"
+
+namespace
+{
+// What a screen reader announces for the controls of this page.
+const AccessibleText AccessibleTexts[] = {
+    {"TheoryGroupBox", u"Изучи чертеж и затем нажми кнопку Далее"},
+    {"LeftImage", u"Коробочка и шесть направлений взгляда",
+     u"Открытая коробочка без крышки и шесть пронумерованных стрелок: 1 - спереди, 2 - сверху, 3 - "
+     u"слева, 4 - справа, 5 - снизу, 6 - сзади"},
+    {"RightImage", u"Проекции коробочки",
+     u"Та же коробочка и её шесть граней, разложенные вокруг неё и пронумерованные так же"},
+    {"UpPanel", u"Виды"},
+    {"ArrowUpImage", u"Стрелка к рисунку слева"},
+    {"DownPanel", u"Проекции коробочки"},
+    {"ArrowRightImage", u"Стрелка к рисунку справа"},
+};
+} // namespace
 
 TStep7Frame::TStep7Frame(QWidget *parent) : QWidget(parent)
 {
@@ -16,4 +35,5 @@ TStep7Frame::TStep7Frame(QWidget *parent) : QWidget(parent)
     for (QLabel *label :
          {ui.ViewUpLabel, ui.Label1, ui.Label2, ui.ViewRightLabel, ui.Label3, ui.Label4})
         label->adjustSize();
+    applyAccessibleTexts(this, AccessibleTexts);
 }

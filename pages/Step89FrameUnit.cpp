@@ -1,5 +1,7 @@
 #include "pages/Step89FrameUnit.h"
 
+#include "controls/accessibility.h"
+
 #include "controls/look.h"
 
 namespace
@@ -8,13 +10,34 @@ constexpr int ListRowHeight = 13;
 constexpr int NumberHeight = 13; // the view numbers "1)" … "6)"
 } // namespace
 
+namespace
+{
+// What a screen reader announces for the controls of this page.
+const AccessibleText AccessibleTexts[] = {
+    {"QuestionGroupBox", u"Вопрос: шесть видов детали"},
+    {"QuestionImage", u"Шесть видов детали",
+     u"Шесть пронумерованных видов одной детали в форме коробочки, в два ряда по три"},
+    {"Step8Panel", u"Направление взгляда для каждого вида"},
+    {"Step9Panel", u"Направления взгляда"},
+    {"Answer1ComboBox", u"Вид 1"},
+    {"Answer2ComboBox", u"Вид 2"},
+    {"Answer3ComboBox", u"Вид 3"},
+    {"Answer4ComboBox", u"Вид 4"},
+    {"Answer5ComboBox", u"Вид 5"},
+    {"Answer6ComboBox", u"Вид 6"},
+};
+} // namespace
+
 TStep89Frame::TStep89Frame(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
     for (QComboBox *list : {ui.Answer1ComboBox, ui.Answer2ComboBox, ui.Answer3ComboBox,
-                            ui.Answer4ComboBox, ui.Answer5ComboBox, ui.Answer6ComboBox})
+                            ui.Answer4ComboBox, ui.Answer5ComboBox, ui.Answer6ComboBox}) {
         setListRowHeight(list, ListRowHeight);
+        keepDropDownInStep(list);
+    }
     for (QLabel *number : {ui.Answer1Label, ui.Answer2Label, ui.Answer3Label, ui.Answer4Label,
                            ui.Answer5Label, ui.Answer6Label})
         setCharacterHeight(number, NumberHeight);
+    applyAccessibleTexts(this, AccessibleTexts);
 }

@@ -1,5 +1,7 @@
 #include "pages/StepAFrameUnit.h"
 
+#include "controls/accessibility.h"
+
 #include "controls/look.h"
 
 namespace
@@ -7,9 +9,28 @@ namespace
 constexpr int LetterHeight = 16; // the definition letters "A)", "B)", "C)"
 } // namespace
 
+namespace
+{
+// What a screen reader announces for the controls of this page.
+const AccessibleText AccessibleTexts[] = {
+    {"QuestionGroupBox", u"Выбери правильный вариант ответа"},
+    {"APanel", u"Определение A"},
+    {"BPanel", u"Определение B"},
+    {"CPanel", u"Определение C"},
+    {"AnswerPanel", u"Варианты ответа"},
+    {"LeftImage", u"Рисунок A",
+     u"Брусок с отверстием в трёх видах, выполненных чертёжными инструментами, с размерами и "
+     u"пронумерованными выносками"},
+    {"RightImage", u"Рисунки B и C",
+     u"B - наглядное изображение бруска с отверстием от руки, с размерами; C - один вид бруска от "
+     u"руки, с размерами и надписью БЕРЕЗА"},
+};
+} // namespace
+
 TStepAFrame::TStepAFrame(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
     for (QLabel *letter : {ui.ALabel, ui.BLabel, ui.CLabel})
         setCharacterHeight(letter, LetterHeight);
+    applyAccessibleTexts(this, AccessibleTexts);
 }

@@ -1,6 +1,17 @@
 #include "pages/StepBFrameUnit.h"
 
+#include "controls/accessibility.h"
+
 #include "controls/look.h"
+
+namespace
+{
+// What a screen reader announces for the controls of this page.
+const AccessibleText AccessibleTexts[] = {
+    {"TechnologyGroupBox", u"Прочитай правила"},
+    {"AttentionImage", u"Внимание"},
+};
+} // namespace
 
 TStepBFrame::TStepBFrame(QWidget *parent) : QWidget(parent)
 {
@@ -13,4 +24,5 @@ TStepBFrame::TStepBFrame(QWidget *parent) : QWidget(parent)
     for (QLabel *label :
          {ui.String0Label, ui.String1Label, ui.String2Label, ui.String3Label, ui.String4Label})
         label->adjustSize();
+    applyAccessibleTexts(this, AccessibleTexts);
 }

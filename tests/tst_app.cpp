@@ -96,7 +96,12 @@ private slots:
     void catalogueHasFiftyEightCommandsAndRunsTheirHandlers()
     {
         QCOMPARE(form->MainActionList.size(), 58);
-        QVERIFY(!form->runCommand("StepDReport"));
+        {
+            // The report command runs, and before the results page it asks nothing.
+            ModalCloser closer;
+            QVERIFY(form->runCommand("StepDReport"));
+            QCOMPARE(closer.closed, QStringList());
+        }
         QVERIFY(!form->runCommand("NoSuchCommand"));
         form->command("Start")->trigger();
         QCOMPARE(form->CurrentStep, quint8(1));

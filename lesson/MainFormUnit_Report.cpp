@@ -1,0 +1,55 @@
+// "Сохранить отчёт...": the teacher's report of the finished lesson, saved as a PDF.
+
+#include "app/MainFormUnit.h"
+#include "app/reportDialogs.h"
+#include "board/ris_frame.h"
+#include "lesson/StepDFrameUnit.h"
+#include "lesson/TheoryFrameUnit.h"
+#include "lesson/lessonReport.h"
+#include "lesson/stepTable.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+void TMainForm::updateReportMenuItem()
+{
+    ReportMenuItem->setEnabled(CurrentStep == ResultsStep);
+}
+
+void TMainForm::StepDReportExecute(QObject *)
+{
+    if (CurrentStep != ResultsStep) return;
+
+    const std::optional<QString> name = askPupilName(this);
+    if (!name) return;
+
+    // The facts are read only now: the report is of the lesson as it stands.
+    LessonReport report;
+    report.pupilName = *name;
+    report.madeAt = QDateTime::currentDateTime();
+    for (quint8 step = FirstStep; step <= LastStep; ++step) {
+        report.resultLines << TheoryFrame->ui.StepDFrame->line(step)->text();
+        report.helpUsed << (TheoryFrame->cellColour(step) == TTheoryFrame::CellRed);
+    }
+    const TFrame2 *board = TheoryFrame->ui.StepCFrame;
+    for (qint32 i = 0; i < board->SegmentCount; ++i)
+        report.drawing << board->Segments[i];
+
+    // The documents folder first; after a save (or a failed one) the folder chosen then.
+    QString folder = m_reportFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(folder).isDir()) folder = QDir::homePath();
+    }
+    const QString path = askReportPath(
+        this, QDir(folder).filePath(proposedReportFileName(report.pupilName, report.madeAt)));
+    if (path.isEmpty()) return;
+    m_reportFolder = QFileInfo(path).absolutePath();
+
+    const QString failure = saveReportFile(lessonReportPdf(report), path);
+    if (!failure.isEmpty())
+        QMessageBox::critical(this, QStringLiteral("Отчёт не сохранён"), failure);
+}

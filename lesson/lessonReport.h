@@ -1,0 +1,56 @@
+#pragma once
+
+#include "board/ris_frame.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+// The teacher's report of one finished lesson: what it holds, the file name it proposes,
+// the one-page A4 PDF and its safe saving. Free of widgets: the main window collects the
+// facts from the results page, the progress strip and the board.
+struct LessonReport {
+    QString pupilName;       // as typed; may be empty
+    QDateTime madeAt;        // local time of saving
+    QStringList resultLines; // the twelve lines of the results page, as shown there
+    QList<bool> helpUsed;    // per step 1 to 12 (index 0 to 11): help was opened on it
+    QList<TSegment> drawing; // the board's lines, oldest first
+};
+
+// The topic of the lesson, the report's subtitle.
+extern const QString LessonTopic;
+// Appended to the result line of a step on which help was opened.
+extern const QString HelpMark;
+
+// The results lines of the report: each line of the results page, followed by
+// " (подсказка)" where help was used on that step.
+QStringList reportResultLines(const LessonReport &report);
+
+// The pupil's name made safe as a part of a file name: no path separators, no characters
+// that common file systems refuse (: * ? " < > |), no control or invisible formatting
+// characters, runs of white space made one space, at most MaxNameInFileName characters; a lone
+// surrogate, a private-use or unassigned character is dropped.
+inline constexpr qsizetype MaxNameInFileName = 60;
+QString fileNameSafeName(const QString &name);
+
+// "Отчёт <name> <date> <time>.pdf", the date and time sortable and valid on every file
+// system (2026-12-16 09-45); without a name, "Отчёт <date> <time>.pdf".
+QString proposedReportFileName(const QString &pupilName, const QDateTime &at);
+
+// Where the drawing lies on the page, in millimetres from the page's top-left corner:
+// grid node (c, r) is at GridOrigin + (c, r) x CellMillimetres. One cell of the board is
+// 5 mm of the part, so the flat pattern is drawn at its true size.
+inline constexpr double CellMillimetres = 5.0;
+inline constexpr QPointF ReportGridOrigin{20.0, 135.0};
+inline constexpr double ReportMargin = 20.0;
+
+// The report as a one-page A4 PDF, the fonts embedded.
+QByteArray lessonReportPdf(const LessonReport &report);
+
+// Writes `pdf` to `path` through a temporary file in the same folder that replaces the
+// file only once it is complete, so a failure leaves no half-written report and an older
+// file as it was. Returns an empty string on success, else a Russian message that names
+// the file and says what went wrong.
+QString saveReportFile(const QByteArray &pdf, const QString &path);

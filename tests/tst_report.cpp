@@ -1,0 +1,723 @@
+// The teacher's report: its file name, the PDF's text, fonts and drawing (read back with
+// poppler-utils), safe saving and its failures, and the menu item through the real dialogs.
+
+#include "tests/testSupport.h"
+
+#include "app/MainFormUnit.h"
+#include "board/ris_frame.h"
+#include "lesson/StepDFrameUnit.h"
+#include "lesson/TheoryFrameUnit.h"
+#include "lesson/lessonReport.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace
+{
+// Runs a poppler tool and returns what it printed; a tool that is missing fails the test
+// (setup.sh installs poppler-utils).
+QByteArray runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForStarted() || !tool.waitForFinished(60000)) {
+        qWarning("%s did not run: install poppler-utils", qPrintable(program));
+        return {};
+    }
+    if (tool.exitCode() != 0)
+        qWarning("%s: %s", qPrintable(program), tool.readAllStandardError().constData());
+    return tool.readAllStandardOutput();
+}
+
+QString pdfText(const QString &pdfPath)
+{
+    return QString::fromUtf8(runTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")}));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString resultLine(int step, const QString &result)
+{
+    return (step < 10 ? QStringLiteral("Вопрос %1 : ") : QStringLiteral("Вопрос %1: ")).arg(step) +
+           result;
+}
+
+// A report as the results page would give it: attempts per step, help on some steps.
+LessonReport sampleReport(const QList<int> &helpSteps)
+{
+    LessonReport report;
+    report.pupilName = QStringLiteral("Сидорова Аня");
+    report.madeAt = QDateTime(QDate(2026, 3, 5), QTime(14, 7));
+    for (int step = 1; step <= 12; ++step) {
+        const bool counted = step != 7 && step != 11 && step != 12;
+        report.resultLines << resultLine(step, counted ? QString::number(1 + step % 4)
+                                                       : QStringLiteral("Пройден"));
+        report.helpUsed << helpSteps.contains(step);
+    }
+    return report;
+}
+
+// The lines of pdftotext's output that begin with "Вопрос", white space at the ends removed.
+QStringList questionLines(const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (line.trimmed().startsWith(QStringLiteral("Вопрос"))) lines << line.trimmed();
+    return lines;
+}
+
+// Limits the size of files the process may write, as a full disk would, and ignores the
+// signal that the kernel sends on reaching it. Root is held to the limit too.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+    bool m_ok = false;
+};
+
+// Plays a script against the modal windows as they open: the first action gets the first
+// modal window, the next one the next window that opens, and so on.
+void closeWindow(QWidget *modal)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+    else
+        modal->close();
+}
+
+class ModalScript : public QObject
+{
+public:
+    using Action = std::function<void(QWidget *)>;
+    explicit ModalScript(QList<Action> actions) : m_actions(std::move(actions))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &ModalScript::poll);
+        m_timer.start(20);
+    }
+    bool done() const { return m_actions.isEmpty(); }
+    QStringList seen; // object name, or a message box's text
+
+private:
+    void poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_last) return;
+        m_last = modal;
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        seen << (box ? box->text() : modal->objectName());
+        // A window the script did not expect is closed, so that the test goes on to fail.
+        Action action = m_actions.isEmpty() ? Action(closeWindow) : m_actions.takeFirst();
+        // Run after this poll has returned: a window the action opens (a question from
+        // the dialog) runs an event loop of its own, and Qt does not fire a timer again
+        // while its handler is still running.
+        QTimer::singleShot(0, this, [action, window = QPointer<QWidget>(modal)] {
+            if (window) action(window);
+        });
+    }
+    QList<Action> m_actions;
+    QPointer<QWidget> m_last;
+    QTimer m_timer;
+};
+
+ModalScript::Action typeName(const QString &name)
+{
+    return [name](QWidget *dialog) {
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("PupilNameEdit"));
+        QVERIFY(edit);
+        for (const QChar c : name) // as typed; keyClicks knows Latin keys only
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+ModalScript::Action chooseFile(const QString &path)
+{
+    return [path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        edit->setText(QFileInfo(path).fileName());
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+ModalScript::Action pressButton(const QString &text)
+{
+    return [text](QWidget *modal) {
+        for (QPushButton *button : modal->findChildren<QPushButton *>())
+            if (button->text() == text) {
+                button->click();
+                return;
+            }
+        QFAIL(qPrintable(QStringLiteral("no button %1").arg(text)));
+    };
+}
+
+ModalScript::Action closeIt()
+{
+    return closeWindow;
+}
+} // namespace
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+
+private:
+    TMainForm *form = nullptr;
+    TTheoryFrame *w() const { return form->TheoryFrame; }
+
+    // The lesson to its results page: help opened on step 4 after two wrong answers, a
+    // solid and a dash-dot-dot line drawn with the mouse on the board.
+    void finishLesson()
+    {
+        form->StartExecute(nullptr);
+        while (form->CurrentStep < 4)
+            form->passStep();
+        form->failStep();
+        form->failStep();
+        QVERIFY(w()->ui.HelpButton->isEnabled());
+        {
+            ModalScript help({closeIt()});
+            QTest::mouseClick(w()->ui.HelpButton, Qt::LeftButton);
+            QVERIFY(help.done());
+        }
+        while (form->CurrentStep < 12)
+            form->passStep();
+        TFrame2 *board = w()->ui.StepCFrame;
+        QTRY_VERIFY(board->CellSize > 0); // known once the board has been painted
+        const int cell = board->CellSize;
+        QTest::mousePress(board->PaintBox1, Qt::LeftButton, {}, QPoint(2 * cell, 3 * cell));
+        QTest::mouseRelease(board->PaintBox1, Qt::LeftButton, {}, QPoint(8 * cell, 3 * cell));
+        QTest::mouseClick(board->ToolButton2, Qt::LeftButton);
+        QTest::mousePress(board->PaintBox1, Qt::LeftButton, {}, QPoint(2 * cell, 5 * cell));
+        QTest::mouseRelease(board->PaintBox1, Qt::LeftButton, {}, QPoint(2 * cell, 9 * cell));
+        QCOMPARE(board->SegmentCount, 2);
+        form->ClickNextExecute(nullptr);
+        QCOMPARE(form->CurrentStep, quint8(13));
+    }
+
+    struct LessonSnapshot {
+        quint8 step;
+        QStringList lines;
+        QList<TSegment> drawing;
+        QList<QColor> cells;
+        bool operator==(const LessonSnapshot &) const = default;
+    };
+    LessonSnapshot snapshot() const
+    {
+        LessonSnapshot s{form->CurrentStep, {}, {}, {}};
+        for (int k = 1; k <= 12; ++k) {
+            s.lines << w()->ui.StepDFrame->line(k)->text();
+            s.cells << w()->cellColour(k);
+        }
+        const TFrame2 *board = w()->ui.StepCFrame;
+        for (int i = 0; i < board->SegmentCount; ++i)
+            s.drawing << board->Segments[i];
+        return s;
+    }
+
+    // Runs "Сохранить отчёт..." from the menu item with a script for its windows.
+    QStringList saveThroughMenu(QList<ModalScript::Action> actions)
+    {
+        ModalScript script(std::move(actions));
+        form->ReportMenuItem->trigger();
+        [&] { QVERIFY2(script.done(), qPrintable(script.seen.join(QLatin1String(" | ")))); }();
+        return script.seen;
+    }
+
+private slots:
+    void init()
+    {
+        form = new TMainForm;
+        QVERIFY(showActive(form));
+    }
+    void cleanup()
+    {
+        delete form;
+        form = nullptr;
+    }
+
+    // --- the file name ---------------------------------------------------------------------
+
+    void fileNameSafeName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("safe");
+        QTest::addRow("plain") << "Иванов Петя, 6А"
+                               << "Иванов Петя, 6А";
+        QTest::addRow("empty") << ""
+                               << "";
+        QTest::addRow("path separators") << "../../etc/passwd"
+                                         << ".._.._etc_passwd";
+        QTest::addRow("backslash") << "C:\\Windows\\x"
+                                   << "C__Windows_x";
+        QTest::addRow("refused elsewhere") << "a*b?c\"d<e>f|g"
+                                           << "a_b_c_d_e_f_g";
+        QTest::addRow("tab and new line") << "Петя\tИванов\nмл."
+                                          << "Петя Иванов мл.";
+        QTest::addRow("other controls") << QStringLiteral("Пе\u0007тя\u001b\u007f") << "Петя";
+        QTest::addRow("direction override") << QStringLiteral("Петя\u202Efdp.exe") << "Петяfdp.exe";
+        QTest::addRow("runs of spaces") << "  Петя    Иванов  "
+                                        << "Петя Иванов";
+        QTest::addRow("dots only") << ".."
+                                   << "";
+        QTest::addRow("too long") << QString(70, QChar(u'Я')) << QString(60, QChar(u'Я'));
+        QTest::addRow("long, a character beyond the first plane at the cut")
+            << QString(59, QChar(u'a')) + QStringLiteral("\U0001F600\U0001F600")
+            << QString(59, QChar(u'a')) + QStringLiteral("\U0001F600");
+        QTest::addRow("lone surrogate")
+            << QString(QChar(0xD83D)) + QStringLiteral("Петя") << "Петя";
+    }
+    void fileNameSafeName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, safe);
+        QCOMPARE(::fileNameSafeName(name), safe);
+    }
+
+    void proposedFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::addRow("name") << "Петя Иванов"
+                              << "Отчёт Петя Иванов 2026-03-05 09-07.pdf";
+        QTest::addRow("no name") << ""
+                                 << "Отчёт 2026-03-05 09-07.pdf";
+        QTest::addRow("spaces only") << "   "
+                                     << "Отчёт 2026-03-05 09-07.pdf";
+        QTest::addRow("separators") << "5/А"
+                                    << "Отчёт 5_А 2026-03-05 09-07.pdf";
+    }
+    void proposedFileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        const QString proposed =
+            proposedReportFileName(name, QDateTime(QDate(2026, 3, 5), QTime(9, 7, 59)));
+        QCOMPARE(proposed, file);
+        QVERIFY(!proposed.contains(QLatin1Char('/')));
+    }
+
+    // --- the PDF ---------------------------------------------------------------------------
+
+    void pdfHoldsTheLessonAndMarksHelp_data()
+    {
+        QTest::addColumn<QList<int>>("helpSteps");
+        QTest::addRow("no help") << QList<int>{};
+        QTest::addRow("help on 4 and 10") << QList<int>{4, 10};
+        QTest::addRow("help on the first and last question") << QList<int>{1, 10};
+    }
+    void pdfHoldsTheLessonAndMarksHelp()
+    {
+        QFETCH(QList<int>, helpSteps);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const LessonReport report = sampleReport(helpSteps);
+        const QString path = dir.filePath(QStringLiteral("r.pdf"));
+        QVERIFY(writeFile(path, lessonReportPdf(report)));
+
+        const QString text = pdfText(path);
+        QVERIFY(text.contains(QStringLiteral("Отчёт об уроке черчения")));
+        QVERIFY(text.contains(QStringLiteral("Ученик: Сидорова Аня")));
+        QVERIFY(text.contains(QStringLiteral("Дата: 05.03.2026, время: 14:07")));
+        QVERIFY(text.simplified().contains(LessonTopic));
+        QStringList expected;
+        for (int step = 1; step <= 12; ++step)
+            expected << report.resultLines[step - 1] +
+                            (helpSteps.contains(step) ? QStringLiteral(" (подсказка)") : QString());
+        QCOMPARE(questionLines(text), expected);
+    }
+
+    void pdfIsOneA4PageWithItsFontsEmbedded()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("r.pdf"));
+        LessonReport report = sampleReport({2});
+        report.pupilName = QStringLiteral("Ёжиков Юрий");
+        QVERIFY(writeFile(path, lessonReportPdf(report)));
+
+        const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {path}));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+
+        // pdffonts: two heading lines, then one line per font whose fifth column from the
+        // right end is "emb".
+        const QStringList fonts = QString::fromUtf8(runTool(QStringLiteral("pdffonts"), {path}))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                      .mid(2);
+        QVERIFY(!fonts.isEmpty());
+        for (const QString &font : fonts) {
+            const QStringList columns = font.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QVERIFY(columns.size() >= 6);
+            QVERIFY2(columns[columns.size() - 5] == QLatin1String("yes"), qPrintable(font));
+        }
+        QVERIFY(pdfText(path).contains(QStringLiteral("Ученик: Ёжиков Юрий")));
+    }
+
+    // The drawing, rendered at 5 pixels per millimetre: one cell of the board is 25 pixels.
+    void drawingIsToScaleWithBothLineKinds()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        LessonReport report = sampleReport({});
+        report.drawing = {
+            {2, 2, 10, 2, false},    // thick, along a grid line
+            {2, 6, 10, 6, true},     // dash-dot-dot, along a grid line
+            {14, 1, 14, 9, false},   // thick, vertical
+            {18, 4, 22, 4, false},   // runs on right of the grid, as on the board
+            {-3, 8, 1, 8, false},    // starts left of the grid: cut at its edge
+            {16, 16, 16, 16, false}, // no length: shows nothing
+        };
+        const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+        QVERIFY(writeFile(pdf, lessonReportPdf(report)));
+        runTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("127"), QStringLiteral("-gray"),
+                 QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
+        const QImage page(dir.filePath(QStringLiteral("page-1.png")));
+        // A4 at 5 pixels per millimetre; the tool rounds the height up.
+        QCOMPARE(page.width(), 1050);
+        QVERIFY(qAbs(page.height() - 1485) <= 1);
+
+        const auto pixelOf = [](double col, double row) {
+            // One cell of the board is 5 mm of the part (the task text of step 12 says so).
+            return QPoint(qRound((ReportGridOrigin.x() + col * 5.0) * 5.0),
+                          qRound((ReportGridOrigin.y() + row * 5.0) * 5.0));
+        };
+        const auto grey = [&](double col, double row) {
+            return qGray(page.pixel(pixelOf(col, row)));
+        };
+        const auto black = [&](double col, double row) { return grey(col, row) < 80; };
+
+        // Thick lines: black along their length, up to their nodes and not beyond.
+        for (double col = 2.1; col < 10.0; col += 0.25)
+            QVERIFY2(black(col, 2), qPrintable(QString::number(col)));
+        QVERIFY(!black(10.5, 2));
+        QVERIFY(!black(1.5, 2));
+        for (double row = 1.1; row < 9.0; row += 0.25)
+            QVERIFY2(black(14, row), qPrintable(QString::number(row)));
+        QVERIFY(!black(14, 9.5));
+        QVERIFY(black(20, 4));
+        QVERIFY(!black(22.5, 4));
+        QVERIFY(black(0.5, 8));
+        QVERIFY(!black(-0.5, 8));
+        QVERIFY(!black(16, 16));
+
+        // The thick line is 3 pixels across (0.6 mm); the dash-dot-dot line is thinner and
+        // broken: black at its dashes, white paper in its gaps, also over the grid line.
+        const auto across = [&](double col, double row) {
+            int dark = 0;
+            const QPoint centre = pixelOf(col, row);
+            for (int dy = -5; dy <= 5; ++dy)
+                dark += qGray(page.pixel(centre + QPoint(0, dy))) < 128;
+            return dark;
+        };
+        QVERIFY(across(6, 2) >= 3);
+        int dark = 0;
+        int paper = 0;
+        int widest = 0;
+        const QPoint start = pixelOf(2, 6);
+        const QPoint end = pixelOf(10, 6);
+        for (int x = start.x() + 2; x < end.x() - 2; ++x) {
+            const int g = qGray(page.pixel(x, start.y()));
+            dark += g < 128;
+            paper += g > 240;
+            int column = 0;
+            for (int dy = -5; dy <= 5; ++dy)
+                column += qGray(page.pixel(x, start.y() + dy)) < 128;
+            widest = qMax(widest, column);
+        }
+        const int length = end.x() - start.x() - 4;
+        QVERIFY2(
+            dark > length / 2 && paper > length / 10,
+            qPrintable(QStringLiteral("%1 dark, %2 paper of %3").arg(dark).arg(paper).arg(length)));
+        QVERIFY(widest < across(6, 2));
+
+        // The grid: 19 lines each way, 5 mm apart, lighter than the lines and darker than
+        // the paper; none beyond the 18th cell.
+        for (int k = 0; k <= 18; ++k) {
+            QVERIFY2(grey(k, 12.5) < 235 && grey(k, 12.5) > 80, qPrintable(QString::number(k)));
+            QVERIFY2(grey(12.5, k) < 235 && grey(12.5, k) > 80, qPrintable(QString::number(k)));
+        }
+        QVERIFY(grey(12.5, 12.5) > 240);
+        QVERIFY(grey(19, 12.5) > 240);
+    }
+
+    // --- saving ----------------------------------------------------------------------------
+
+    void savingWritesAndReplacesWholeFiles()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Отчёт.pdf"));
+        const QByteArray first = lessonReportPdf(sampleReport({}));
+        QCOMPARE(saveReportFile(first, path), QString());
+        QCOMPARE(readFile(path), first);
+        const QByteArray second = lessonReportPdf(sampleReport({3}));
+        QCOMPARE(saveReportFile(second, path), QString());
+        QCOMPARE(readFile(path), second);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Отчёт.pdf")});
+    }
+
+    void failedSaveLeavesTheOldFileAndNoDebris_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addRow("folder missing") << "missing";
+        QTest::addRow("name taken by a folder") << "folder";
+        QTest::addRow("disk full while writing") << "full";
+        QTest::addRow("name too long") << "long";
+        QTest::addRow("folder read-only") << "readonly";
+    }
+    void failedSaveLeavesTheOldFileAndNoDebris()
+    {
+        QFETCH(QString, failure);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString old = dir.filePath(QStringLiteral("Отчёт.pdf"));
+        QVERIFY(writeFile(old, "the report saved before"));
+        QString path = old;
+        std::optional<FileSizeLimit> limit;
+        if (failure == "missing") {
+            path = dir.filePath(QStringLiteral("нет такой папки/Отчёт.pdf"));
+        } else if (failure == "folder") {
+            path = dir.filePath(QStringLiteral("Папка.pdf"));
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Папка.pdf")));
+        } else if (failure == "full") {
+            limit.emplace(2000);
+            QVERIFY(limit->ok());
+        } else if (failure == "long") {
+            path = dir.filePath(QString(200, QChar(u'Я')) + QStringLiteral(".pdf"));
+        } else if (failure == "readonly") {
+            if (geteuid() == 0)
+                QSKIP("root writes into a read-only folder; the other rows fail as root");
+            QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+        const QString message = saveReportFile(lessonReportPdf(sampleReport({})), path);
+        limit.reset();
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QVERIFY(!message.isEmpty());
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+        QVERIFY(message.startsWith(QStringLiteral("Отчёт не сохранён")));
+        QCOMPARE(readFile(old), QByteArray("the report saved before"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+    }
+
+    // --- the menu item ---------------------------------------------------------------------
+
+    void menuItemStandsAfterStartWithCtrlS()
+    {
+        const QList<QAction *> items = form->FileMainMenuItem->actions();
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items[0], form->StartMenuItem);
+        QCOMPARE(items[1], form->ReportMenuItem);
+        QCOMPARE(items[1]->objectName(), QStringLiteral("ReportMenuItem"));
+        QCOMPARE(items[1]->text(), QStringLiteral("Сохранить отчёт..."));
+        QCOMPARE(items[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QVERIFY(items[2]->isSeparator());
+        QCOMPARE(items[3], form->ExitMenuItem);
+    }
+
+    void menuItemEnabledOnlyOnTheResultsPage_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<bool>("enabled");
+        QTest::addRow("introduction") << 0 << false << false;
+        QTest::addRow("step 1") << 1 << false << false;
+        QTest::addRow("board") << 12 << false << false;
+        QTest::addRow("results") << 13 << false << true;
+        QTest::addRow("restarted from the results") << 13 << true << false;
+    }
+    void menuItemEnabledOnlyOnTheResultsPage()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, restart);
+        QFETCH(bool, enabled);
+        if (step > 0) form->StartExecute(nullptr);
+        while (form->CurrentStep < step && form->CurrentStep < 12)
+            form->passStep();
+        if (step == 13) form->ClickNextExecute(nullptr);
+        QCOMPARE(int(form->CurrentStep), step);
+        if (restart) form->StartMenuItem->trigger();
+        QCOMPARE(form->ReportMenuItem->isEnabled(), enabled);
+
+        // Ctrl+S asks for the name only where the item is enabled. The dialog runs and is
+        // closed within the key press.
+        ModalScript script({closeIt()});
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(script.seen,
+                 enabled ? QStringList{QStringLiteral("PupilNameDialog")} : QStringList{});
+    }
+
+    // --- the whole command through its windows ---------------------------------------------
+
+    void savingFromTheResultsPage()
+    {
+        finishLesson();
+        if (QTest::currentTestFailed()) return;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Отчёт Пети.pdf"));
+        const LessonSnapshot before = snapshot();
+        saveThroughMenu({typeName(QStringLiteral("Петя Иванов")), chooseFile(path)});
+        QCOMPARE(snapshot(), before);
+
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains(QStringLiteral("Ученик: Петя Иванов")), qPrintable(text));
+        QStringList expected = before.lines;
+        expected[3] += QStringLiteral(" (подсказка)");
+        QCOMPARE(questionLines(text), expected);
+        QCOMPARE(expected[3], QStringLiteral("Вопрос 4 : 3 (подсказка)"));
+    }
+
+    void theSaveDialogProposesTheNameInTheDocumentsFolder()
+    {
+        finishLesson();
+        if (QTest::currentTestFailed()) return;
+        QString directory;
+        QString file;
+        saveThroughMenu(
+            {typeName(QStringLiteral("Оля/Коля")), [&](QWidget *modal) {
+                 auto *dialog = qobject_cast<QFileDialog *>(modal);
+                 QVERIFY(dialog);
+                 directory = dialog->directory().absolutePath();
+                 file = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+                 dialog->reject();
+             }});
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(directory,
+                 QFileInfo(documents).isDir() ? QDir(documents).absolutePath() : QDir::homePath());
+        const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+        QVERIFY2(file.startsWith(QStringLiteral("Отчёт Оля_Коля %1 ").arg(when)), qPrintable(file));
+        QVERIFY(file.endsWith(QStringLiteral(".pdf")));
+    }
+
+    void cancellingWritesNothing_data()
+    {
+        QTest::addColumn<bool>("atName");
+        QTest::addRow("at the name") << true;
+        QTest::addRow("at the file") << false;
+    }
+    void cancellingWritesNothing()
+    {
+        QFETCH(bool, atName);
+        finishLesson();
+        if (QTest::currentTestFailed()) return;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QStringList seen =
+            atName ? saveThroughMenu({closeIt()})
+                   : saveThroughMenu({typeName(QStringLiteral("Петя")), closeIt()});
+        QCOMPARE(seen.size(), atName ? 1 : 2);
+        // Nothing further opened, nothing was written.
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    void anExistingFileIsReplacedOnlyWhenConfirmed()
+    {
+        finishLesson();
+        if (QTest::currentTestFailed()) return;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Отчёт.pdf"));
+        QVERIFY(writeFile(path, "an older report"));
+
+        // "Отмена" in the question keeps the dialog open; it is then cancelled.
+        QStringList seen = saveThroughMenu({typeName(QString()), chooseFile(path),
+                                            pressButton(QStringLiteral("Отмена")), closeIt()});
+        QCOMPARE(seen.size(), 4);
+        QVERIFY2(seen[2].contains(QStringLiteral("«Отчёт.pdf» уже есть")), qPrintable(seen[2]));
+        QCOMPARE(readFile(path), QByteArray("an older report"));
+
+        seen = saveThroughMenu(
+            {typeName(QString()), chooseFile(path), pressButton(QStringLiteral("Заменить"))});
+        QVERIFY(readFile(path).startsWith("%PDF-"));
+        QVERIFY(pdfText(path).contains(QStringLiteral("Ученик: —")));
+    }
+
+    void aFailedSaveSaysSoAndTheNextAttemptWorks()
+    {
+        finishLesson();
+        if (QTest::currentTestFailed()) return;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const LessonSnapshot before = snapshot();
+        const QString missing = dir.filePath(QStringLiteral("нет/Отчёт.pdf"));
+        // The dialog cannot enter a folder that does not exist: the folder is removed
+        // between the choice and the writing, as a pulled-out memory stick would be.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("нет")));
+        QString message;
+        saveThroughMenu({typeName(QStringLiteral("Петя")),
+                         [&](QWidget *modal) {
+                             chooseFile(missing)(modal);
+                             QDir(dir.filePath(QStringLiteral("нет"))).removeRecursively();
+                         },
+                         [&](QWidget *box) {
+                             message = qobject_cast<QMessageBox *>(box)->text();
+                             closeIt()(box);
+                         }});
+        QVERIFY2(message.contains(QDir::toNativeSeparators(missing)), qPrintable(message));
+        QVERIFY(message.startsWith(QStringLiteral("Отчёт не сохранён")));
+        QCOMPARE(snapshot(), before);
+        QVERIFY(form->ReportMenuItem->isEnabled());
+
+        const QString good = dir.filePath(QStringLiteral("Отчёт.pdf"));
+        saveThroughMenu({typeName(QStringLiteral("Петя")), chooseFile(good)});
+        QVERIFY(pdfText(good).contains(QStringLiteral("Ученик: Петя")));
+        QCOMPARE(snapshot(), before);
+    }
+};
+
+TARVELO_TEST_MAIN(TestReport)
+#include "tst_report.moc"
