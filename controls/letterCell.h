@@ -5,6 +5,32 @@
 
 class QKeyEvent;
 
+// The virtual-key codes of the classic desktop that the letter cells report and the
+// letter-cell engine reads. Letters and digits have their ASCII capitals as codes, F1 to
+// F24 follow F1 one by one.
+namespace VirtualKey
+{
+inline constexpr quint16 Backspace = 0x08;
+inline constexpr quint16 Tab = 0x09;
+inline constexpr quint16 Return = 0x0D;
+inline constexpr quint16 Shift = 0x10;
+inline constexpr quint16 Control = 0x11;
+inline constexpr quint16 Alt = 0x12;
+inline constexpr quint16 Escape = 0x1B;
+inline constexpr quint16 Space = 0x20;
+inline constexpr quint16 PageUp = 0x21;
+inline constexpr quint16 PageDown = 0x22;
+inline constexpr quint16 End = 0x23;
+inline constexpr quint16 Home = 0x24;
+inline constexpr quint16 Left = 0x25;
+inline constexpr quint16 Up = 0x26;
+inline constexpr quint16 Right = 0x27;
+inline constexpr quint16 Down = 0x28;
+inline constexpr quint16 Insert = 0x2D;
+inline constexpr quint16 Delete = 0x2E;
+inline constexpr quint16 F1 = 0x70;
+} // namespace VirtualKey
+
 // Turns every letter that enters a letter cell into its capital, Cyrillic and Latin
 // alike. A character without a one-character capital keeps its case, and half a
 // surrogate pair is refused, so a cell never holds more than one character.
@@ -35,9 +61,7 @@ public:
     // The direction of the move next requested from this cell: 1 forward, 0 backward.
     int Tag = 0;
 
-    // The virtual-key code of the classic desktop for a key (Backspace 8, Left 0x25,
-    // Right 0x27, Delete 0x2E, letters and digits their ASCII capitals …); 0 for a key
-    // it has no code for.
+    // The virtual-key code (VirtualKey) of a Qt key; 0 for a key it has no code for.
     static quint16 virtualKey(int qtKey);
 
 signals:

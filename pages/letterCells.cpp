@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 
+#include <optional>
+
 namespace
 {
 constexpr quint32 bit(quint8 n)
@@ -74,33 +76,37 @@ static_assert(bits(Step3Answer) == Step3Complete && bits(Step6Answer) == Step6Co
 enum class Move : quint8 { None, Back, Forward };
 
 struct KeyRule {
-    qint8 state; // the new navigation state, stored before the move; -1 keeps it
+    std::optional<GoCharStates> state; // the new navigation state, stored before the move
     Move move;
     bool emptyReached; // the cell reached by the move loses its letter
 };
 
+// The navigation state stays as it is.
+constexpr std::nullopt_t Keep = std::nullopt;
+
 enum KeyColumn { Backspace, Left, RightEmpty, RightFilled, Delete, NoColumn };
 
-// Rows: the navigation state. Columns: Backspace, Left, Right in an empty cell, Right in
-// a cell holding a character, Delete.
+// Rows: the navigation state, in the order of GoCharStates. Columns: Backspace, Left,
+// Right in an empty cell, Right in a cell holding a character, Delete.
+static_assert(PlainState == 0 && MovingState == 1 && EndState == 2);
 // clang-format off
 constexpr KeyRule KeyTable[3][5] = {
-    /* 0 */ {{-1, Move::Back, true}, {1, Move::Back, false}, {1, Move::Forward, false}, {2, Move::None, false},    {-1, Move::None, false}},
-    /* 1 */ {{0, Move::None, false}, {1, Move::Back, false}, {1, Move::Forward, false}, {1, Move::Forward, false}, {0, Move::None, false}},
-    /* 2 */ {{0, Move::None, false}, {0, Move::None, false}, {1, Move::Forward, false}, {1, Move::Forward, false}, {-1, Move::None, false}},
+    /* PlainState */  {{Keep, Move::Back, true},         {MovingState, Move::Back, false}, {MovingState, Move::Forward, false}, {EndState, Move::None, false},       {Keep, Move::None, false}},
+    /* MovingState */ {{PlainState, Move::None, false},  {MovingState, Move::Back, false}, {MovingState, Move::Forward, false}, {MovingState, Move::Forward, false}, {PlainState, Move::None, false}},
+    /* EndState */    {{PlainState, Move::None, false},  {PlainState, Move::None, false},  {MovingState, Move::Forward, false}, {MovingState, Move::Forward, false}, {Keep, Move::None, false}},
 };
 // clang-format on
 
 KeyColumn column(quint16 key, bool filled)
 {
     switch (key) {
-    case 0x08:
+    case VirtualKey::Backspace:
         return Backspace;
-    case 0x25:
+    case VirtualKey::Left:
         return Left;
-    case 0x27:
+    case VirtualKey::Right:
         return filled ? RightFilled : RightEmpty;
-    case 0x2E:
+    case VirtualKey::Delete:
         return Delete;
     default:
         return NoColumn;
@@ -109,13 +115,25 @@ KeyColumn column(quint16 key, bool filled)
 } // namespace
 
 const LetterPageTable Step3Page{
-    23,   bits(Step3Given), Step3Complete, {Step3Word1, Step3Word2, Step3Word3}, 22, true,
-    true, Step3Answer,
+    .cellCount = 23,
+    .givenCells = bits(Step3Given),
+    .completeMask = Step3Complete,
+    .words = {Step3Word1, Step3Word2, Step3Word3},
+    .lastOpenCell = 22,
+    .stateFromTypedCell = true,
+    .checkDisablesNext = true,
+    .answer = Step3Answer,
 };
 
 const LetterPageTable Step6Page{
-    25,    bits(Step6Given), Step6Complete, {Step6Word1, Step6Word2, Step6Word3}, 24, false,
-    false, Step6Answer,
+    .cellCount = 25,
+    .givenCells = bits(Step6Given),
+    .completeMask = Step6Complete,
+    .words = {Step6Word1, Step6Word2, Step6Word3},
+    .lastOpenCell = 24,
+    .stateFromTypedCell = false,
+    .checkDisablesNext = false,
+    .answer = Step6Answer,
 };
 
 LetterCells::LetterCells(const LetterPageTable &table, QWidget *groupBox,
@@ -187,7 +205,7 @@ void LetterCells::keyDown(QObject *sender, quint16 key)
     // A state outside the three known values reads as the plain one.
     const quint8 state = m_state.goCharState <= EndState ? m_state.goCharState : quint8(PlainState);
     const KeyRule &rule = KeyTable[state][col];
-    if (rule.state >= 0) m_state.goCharState = quint8(rule.state);
+    if (rule.state) m_state.goCharState = *rule.state;
     if (rule.move == Move::None) return;
     c->Tag = rule.move == Move::Forward ? 1 : 0;
     if (move(c) && rule.emptyReached) m_state.goCharEdit->setText(QString());

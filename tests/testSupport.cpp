@@ -1,10 +1,14 @@
 #include "tests/testSupport.h"
 
+#include "app/MainFormUnit.h"
 #include "app/appSetup.h"
+#include "lesson/TheoryFrameUnit.h"
+#include "lesson/stepTable.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 void setUpTestApplication()
 {
@@ -18,6 +22,78 @@ bool showActive(QWidget *window)
     window->activateWindow();
     QApplication::setActiveWindow(window);
     return true;
+}
+
+bool noWindowLeft()
+{
+    // Waiting runs the deferred deletions (deleteLater) of windows already closed.
+    if (QTest::qWaitFor([] { return QApplication::topLevelWidgets().isEmpty(); }, 1000))
+        return true;
+    QStringList left;
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        left << QStringLiteral("%1 \"%2\"%3")
+                    .arg(QLatin1String(window->metaObject()->className()), window->objectName(),
+                         window->isVisible() ? QStringLiteral(" (shown)") : QString());
+    qWarning("top-level windows left: %s", qPrintable(left.join(QLatin1String(", "))));
+    // Deleted, so that the next test starts clean and only the leaking test fails.
+    // A window may own another one: each is deleted only while it still exists.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        windows << window;
+    for (const QPointer<QWidget> &window : windows)
+        delete window.data();
+    return false;
+}
+
+MainWindowTest::~MainWindowTest()
+{
+    delete form;
+}
+
+bool MainWindowTest::openMainWindow()
+{
+    delete form;
+    form = new TMainForm;
+    return showActive(form);
+}
+
+bool MainWindowTest::reachStep(int step)
+{
+    if (step < FirstStep || step > LastStep) {
+        qWarning("no step %d in the lesson", step);
+        return false;
+    }
+    if (form->CurrentStep == 0) form->StartExecute(nullptr);
+    if (form->CurrentStep > step) {
+        qWarning("the lesson is past step %d already", step);
+        return false;
+    }
+    while (form->CurrentStep < step) {
+        const int before = form->CurrentStep;
+        form->passStep();
+        if (form->CurrentStep != before + 1) {
+            qWarning("the pass pattern led from step %d to step %d", before,
+                     int(form->CurrentStep));
+            return false;
+        }
+    }
+    if (form->CurrentStep != step) {
+        qWarning("the lesson is at step %d, not %d", int(form->CurrentStep), step);
+        return false;
+    }
+    const QWidget *page = form->TheoryFrame->page(QLatin1String(stepRow(quint8(step)).page));
+    if (!page || !page->isVisible()) {
+        qWarning("the page of step %d is not shown", step);
+        return false;
+    }
+    return true;
+}
+
+bool MainWindowTest::closeMainWindow()
+{
+    delete form;
+    form = nullptr;
+    return noWindowLeft();
 }
 
 ModalCloser::ModalCloser()

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 class QWidget;
+class TMainForm;
 
 // Shared start-up for every test executable: the same application settings as the
 // program.
@@ -11,6 +12,31 @@ void setUpTestApplication();
 // Shows a window, waits until it is on screen and makes it the active window, so that
 // focus and shortcuts reach it as they reach a pupil's window.
 bool showActive(QWidget *window);
+
+// True when no top-level window is left alive, after the deferred deletions have run;
+// otherwise warns with the class and name of every window left, deletes them and returns
+// false. A test that opens windows calls it at cleanup, so that a window nobody owns (a
+// dialog created without a parent, say) fails the test that leaked it, and only that one.
+bool noWindowLeft();
+
+// The base of the test classes that drive the main window. In init(), QVERIFY(openMainWindow());
+// in cleanup(), QVERIFY(closeMainWindow()). In between, `form` is the window, shown and active.
+class MainWindowTest : public QObject
+{
+protected:
+    ~MainWindowTest() override;
+
+    // A new main window, shown and active, at the start page.
+    bool openMainWindow();
+    // Starts the lesson unless it is under way, then passes the steps before `step` through
+    // the pass pattern, one step at a time; true when `step` is the current step and its
+    // page is shown.
+    bool reachStep(int step);
+    // Deletes the main window; false when a top-level window is left after it.
+    bool closeMainWindow();
+
+    TMainForm *form = nullptr;
+};
 
 // Closes the modal windows that appear while it lives (message boxes, dialogs run with
 // exec()), recording each one's text, so a test can drive code that opens them.

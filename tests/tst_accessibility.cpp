@@ -70,12 +70,11 @@ QColor luminanceExtreme(const QImage &image, const QRect &area, bool darkest)
 }
 } // namespace
 
-class TestAccessibility : public QObject
+class TestAccessibility : public MainWindowTest
 {
     Q_OBJECT
 
 private:
-    TMainForm *form = nullptr;
     TTheoryFrame *w() const { return form->TheoryFrame; }
 
     // The lesson opened at `step`, as the sequencer leaves each page.
@@ -125,16 +124,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        form = new TMainForm;
-        QVERIFY(showActive(form));
-    }
-    void cleanup()
-    {
-        delete form;
-        form = nullptr;
-    }
+    void init() { QVERIFY(openMainWindow()); }
+    void cleanup() { QVERIFY(closeMainWindow()); }
 
     // --- names ---------------------------------------------------------------------------
 

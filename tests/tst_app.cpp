@@ -18,24 +18,14 @@
 #include <QMenuBar>
 #include <QScrollBar>
 
-class TestApp : public QObject
+class TestApp : public MainWindowTest
 {
     Q_OBJECT
 
 private:
-    TMainForm *form = nullptr;
-
 private slots:
-    void init()
-    {
-        form = new TMainForm;
-        QVERIFY(showActive(form));
-    }
-    void cleanup()
-    {
-        delete form;
-        form = nullptr;
-    }
+    void init() { QVERIFY(openMainWindow()); }
+    void cleanup() { QVERIFY(closeMainWindow()); }
 
     void windowStartsAtItsSizeAndCannotShrink()
     {

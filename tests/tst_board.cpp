@@ -177,11 +177,13 @@ void addSnappingRows()
 
 } // namespace
 
-class tst_Board : public QObject
+class TestBoard : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void cleanup() { QVERIFY(noWindowLeft()); }
+
     void toolBarAndLayout();
     void lineToolsAreOneGroup();
     void icons();
@@ -209,7 +211,7 @@ private slots:
     void screenEqualsAFullRepaint();
 };
 
-void tst_Board::toolBarAndLayout()
+void TestBoard::toolBarAndLayout()
 {
     auto frame = showBoard({400, 300});
     QVERIFY(frame);
@@ -249,7 +251,7 @@ void tst_Board::toolBarAndLayout()
     QCOMPARE(frame->StartRow, 0);
 }
 
-void tst_Board::lineToolsAreOneGroup()
+void TestBoard::lineToolsAreOneGroup()
 {
     auto frame = showBoard({400, 300});
     QVERIFY(frame);
@@ -267,7 +269,7 @@ void tst_Board::lineToolsAreOneGroup()
     QVERIFY(frame->ToolButton1->isChecked());
 }
 
-void tst_Board::icons()
+void TestBoard::icons()
 {
     auto frame = showBoard({400, 300});
     QVERIFY(frame);
@@ -351,7 +353,7 @@ void tst_Board::icons()
     QCOMPARE(undo.pixelColor(8, 13).alpha(), 0);
 }
 
-void tst_Board::snapping()
+void TestBoard::snapping()
 {
     QFETCH(int, cellSize);
     QFETCH(int, v);
@@ -359,7 +361,7 @@ void tst_Board::snapping()
     QCOMPARE(snapToNode(v, cellSize), index);
 }
 
-void tst_Board::snappingOnTheBoard()
+void TestBoard::snappingOnTheBoard()
 {
     QFETCH(int, cellSize);
     QFETCH(int, v);
@@ -379,7 +381,7 @@ void tst_Board::snappingOnTheBoard()
     QCOMPARE(frame->Segments[0].Row2, index);
 }
 
-void tst_Board::cellSize_data()
+void TestBoard::cellSize_data()
 {
     QTest::addColumn<QSize>("board");
     QTest::addColumn<int>("cellWidth");
@@ -391,7 +393,7 @@ void tst_Board::cellSize_data()
     QTest::addRow("1000 x 700") << QSize(1000, 700) << 55 << 38 << 38;
 }
 
-void tst_Board::cellSize()
+void TestBoard::cellSize()
 {
     QFETCH(QSize, board);
     QFETCH(int, cellWidth);
@@ -411,7 +413,7 @@ void tst_Board::cellSize()
     QCOMPARE(image.pixelColor(cellSize / 2, last + 1), BoardGreen);
 }
 
-void tst_Board::emptyBoardPicture()
+void TestBoard::emptyBoardPicture()
 {
     auto frame = showBoard({400, 300});
     QVERIFY(frame);
@@ -446,7 +448,7 @@ void tst_Board::emptyBoardPicture()
     QCOMPARE(countOf(image, image.rect(), Black), 0);
 }
 
-void tst_Board::segmentsPicture()
+void TestBoard::segmentsPicture()
 {
     auto frame = showBoard({400, 300});
     QVERIFY(frame);
@@ -503,14 +505,14 @@ void tst_Board::segmentsPicture()
     QCOMPARE(image.pixelColor(260, y), GridGreen);
 }
 
-void tst_Board::rubberBand_data()
+void TestBoard::rubberBand_data()
 {
     QTest::addColumn<bool>("dashDotDot");
     QTest::addRow("solid tool") << false;
     QTest::addRow("dash-dot-dot tool") << true;
 }
 
-void tst_Board::rubberBand()
+void TestBoard::rubberBand()
 {
     QFETCH(bool, dashDotDot);
     auto frame = showBoard({400, 300});
@@ -563,7 +565,7 @@ void tst_Board::rubberBand()
     if (!dashDotDot) QCOMPARE(countOf(image, QRect(33, 32, 224, 2), Black), 2 * 224);
 }
 
-void tst_Board::dragOutsideStoresNegativeNodes()
+void TestBoard::dragOutsideStoresNegativeNodes()
 {
     auto frame = showBoard({400, 300});
     QVERIFY(frame);
@@ -585,7 +587,7 @@ void tst_Board::dragOutsideStoresNegativeNodes()
     QVERIFY(countOf(image, QRect(45, 28, 4, 6), Black) > 0);
 }
 
-void tst_Board::everyButtonDraws()
+void TestBoard::everyButtonDraws()
 {
     auto frame = showBoard({400, 300});
     QVERIFY(frame);
@@ -620,7 +622,7 @@ void tst_Board::everyButtonDraws()
     QCOMPARE(frame->Segments[4], (TSegment{3, 12, 5, 12, false}));
 }
 
-void tst_Board::bandFollowsPointerAfterLostRelease()
+void TestBoard::bandFollowsPointerAfterLostRelease()
 {
     auto frame = showBoard({400, 300});
     QVERIFY(frame);
@@ -642,7 +644,7 @@ void tst_Board::bandFollowsPointerAfterLostRelease()
     QCOMPARE(frame->Segments[0], (TSegment{5, 6, 8, 6, false}));
 }
 
-void tst_Board::zeroLengthSegmentAndTakeBack()
+void TestBoard::zeroLengthSegmentAndTakeBack()
 {
     auto frame = showBoard({400, 300});
     QVERIFY(frame);
@@ -660,7 +662,7 @@ void tst_Board::zeroLengthSegmentAndTakeBack()
     QCOMPARE(frame->SegmentCount, 0);
 }
 
-void tst_Board::takeBackRemovesLastAndRepaints()
+void TestBoard::takeBackRemovesLastAndRepaints()
 {
     auto frame = showBoard({400, 300});
     QVERIFY(frame);
@@ -687,7 +689,7 @@ void tst_Board::takeBackRemovesLastAndRepaints()
     QCOMPARE(image.pixelColor(40, 49), GridGreen);
 }
 
-void tst_Board::fullListDropsNewLine()
+void TestBoard::fullListDropsNewLine()
 {
     auto frame = showBoard({400, 300});
     QVERIFY(frame);
@@ -719,7 +721,7 @@ void tst_Board::fullListDropsNewLine()
     QCOMPARE(frame->Segments[999], (TSegment{0, 0, 18, 18, false}));
 }
 
-void tst_Board::switchingToolsKeepsSegments()
+void TestBoard::switchingToolsKeepsSegments()
 {
     auto frame = showBoard({400, 300});
     QVERIFY(frame);
@@ -737,7 +739,7 @@ void tst_Board::switchingToolsKeepsSegments()
     QCOMPARE(picture(*frame), drawn);
 }
 
-void tst_Board::resizeRescales()
+void TestBoard::resizeRescales()
 {
     auto frame = showBoard({400, 300});
     QVERIFY(frame);
@@ -757,7 +759,7 @@ void tst_Board::resizeRescales()
     QCOMPARE(image.pixelColor(722, 100), BoardGreen);
 }
 
-void tst_Board::tinyBoardPaintsBackgroundOnly()
+void TestBoard::tinyBoardPaintsBackgroundOnly()
 {
     auto frame = showBoard({400, 12});
     QVERIFY(frame);
@@ -770,7 +772,7 @@ void tst_Board::tinyBoardPaintsBackgroundOnly()
     QCOMPARE(countOf(picture(*frame), image.rect(), BoardGreen), 400 * 12);
 }
 
-void tst_Board::worksAsAPageInsideAParent()
+void TestBoard::worksAsAPageInsideAParent()
 {
     QWidget page;
     auto *layout = new QVBoxLayout(&page);
@@ -797,7 +799,7 @@ void tst_Board::worksAsAPageInsideAParent()
     QTRY_COMPARE(frame->PaintBox1->size(), QSize(700, 600));
 }
 
-void tst_Board::screenEqualsAFullRepaint_data()
+void TestBoard::screenEqualsAFullRepaint_data()
 {
     QTest::addColumn<QString>("change");
     for (const char *change :
@@ -807,7 +809,7 @@ void tst_Board::screenEqualsAFullRepaint_data()
         QTest::addRow("%s", change) << QString::fromLatin1(change);
 }
 
-void tst_Board::screenEqualsAFullRepaint()
+void TestBoard::screenEqualsAFullRepaint()
 {
     // Every mouse move repaints only where the band was and is; the rest of the board
     // comes from a picture cached since the last change of the lines or of the size. What
@@ -871,5 +873,5 @@ void tst_Board::screenEqualsAFullRepaint()
             change == "take-back of nothing");
 }
 
-TARVELO_TEST_MAIN(tst_Board)
+TARVELO_TEST_MAIN(TestBoard)
 #include "tst_board.moc"

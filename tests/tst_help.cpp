@@ -187,7 +187,7 @@ const QString RedPicture = QStringLiteral(
     "<rect width=\"40\" height=\"30\" fill=\"#ff0000\"/></svg>");
 } // namespace
 
-class TestHelp : public QObject
+class TestHelp : public MainWindowTest
 {
     Q_OBJECT
 
@@ -229,7 +229,6 @@ private:
     bool withHelpOn(quint8 step, const std::function<void(QTextBrowser *)> &inside);
 
     QTemporaryDir m_pages;
-    TMainForm *form = nullptr;
 };
 
 void TestHelp::initTestCase()
@@ -269,22 +268,19 @@ void TestHelp::writeFile(const QString &name, const QByteArray &bytes)
 }
 void TestHelp::init()
 {
-    form = new TMainForm;
+    QVERIFY(openMainWindow());
     // The pages of these tests lie in a folder of their own, as if the program stood there.
     form->HelpForm->executablePath = m_pages.filePath(QStringLiteral("tarvelo"));
-    QVERIFY(showActive(form));
 }
 
 void TestHelp::cleanup()
 {
-    delete form;
-    form = nullptr;
+    QVERIFY(closeMainWindow());
 }
 
 void TestHelp::reachStepOneWithHelp()
 {
-    form->StartExecute(nullptr);
-    QCOMPARE(form->CurrentStep, 1);
+    QVERIFY(reachStep(1));
     form->failStep();
     form->failStep();
     QVERIFY(form->TheoryFrame->ui.HelpButton->isEnabled());

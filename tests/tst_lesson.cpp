@@ -33,14 +33,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 } // namespace
 
-class TestLesson : public QObject
+class TestLesson : public MainWindowTest
 {
     Q_OBJECT
 
 private:
     QTemporaryDir m_dir;
     QString m_previousDir;
-    TMainForm *form = nullptr;
     TTheoryFrame *w() const { return form->TheoryFrame; }
 
     // Task texts of our own, in Windows-1251 with CRLF line ends, in a working folder of
@@ -53,14 +52,6 @@ private:
             text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
             writeFile(m_dir.filePath(QStringLiteral("Step%1.txt").arg(step)), cp1251.encode(text));
         }
-    }
-
-    void goToStep(quint8 step)
-    {
-        form->StartExecute(nullptr);
-        while (form->CurrentStep < step)
-            form->passStep();
-        QCOMPARE(form->CurrentStep, step);
     }
 
     QStringList visiblePages() const
@@ -83,14 +74,9 @@ private slots:
     void init()
     {
         writeTaskTexts();
-        form = new TMainForm;
-        QVERIFY(showActive(form));
+        QVERIFY(openMainWindow());
     }
-    void cleanup()
-    {
-        delete form;
-        form = nullptr;
-    }
+    void cleanup() { QVERIFY(closeMainWindow()); }
 
     void beforeTheLessonEverythingIsAtRest()
     {
@@ -160,7 +146,7 @@ private slots:
         QFETCH(QString, pageAfter);
         QFETCH(QString, panelAfter);
         QFETCH(bool, nextEnabled);
-        goToStep(passed);
+        QVERIFY(reachStep(passed));
         w()->ui.HelpButton->setEnabled(true); // as after two wrong answers
         const QString cellText = w()->statusLabel(passed)->text();
 
@@ -195,6 +181,19 @@ private slots:
                 QVERIFY2(form->command(QLatin1String(row.clearCommand)), row.clearCommand);
             QVERIFY(form->command(QStringLiteral("Step%1CheckFrame").arg(QLatin1Char(row.letter))));
             QCOMPARE(row.taskText, QStringLiteral("Step%1.txt").arg(step));
+            // The panels and the focused control are looked up by name on the row's page.
+            QWidget *page = w()->page(QLatin1String(row.page));
+            QCOMPARE(!row.panelShown, !row.panelHidden);
+            for (const char *panel : {row.panelShown, row.panelHidden}) {
+                if (!panel) continue;
+                QVERIFY2(page->findChild<QWidget *>(QLatin1String(panel)), panel);
+            }
+            if (row.panelShown) QVERIFY(qstrcmp(row.panelShown, row.panelHidden) != 0);
+            if (row.focus) {
+                const QWidget *focus = page->findChild<QWidget *>(QLatin1String(row.focus));
+                QVERIFY2(focus, row.focus);
+                QVERIFY2(focus->focusPolicy() & Qt::TabFocus, row.focus);
+            }
         }
     }
 
@@ -211,7 +210,7 @@ private slots:
     {
         QFETCH(int, step);
         QFETCH(bool, nextEnabledAfterFail);
-        goToStep(step);
+        QVERIFY(reachStep(step));
         const QStringList pages = visiblePages();
         const QStringList expected{"2", "3", "4"};
         for (int i = 0; i < expected.size(); ++i) {
@@ -229,7 +228,7 @@ private slots:
 
     void studyAndBoardStepsHaveNoFailPattern()
     {
-        goToStep(7);
+        QVERIFY(reachStep(7));
         form->failStep();
         QCOMPARE(w()->statusLabel(7)->text(), QString());
         QCOMPARE(form->CurrentStep, quint8(7));
@@ -237,14 +236,14 @@ private slots:
 
     void nextDispatchesOnTheStepNumber()
     {
-        goToStep(7);
+        QVERIFY(reachStep(7));
         QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
         QCOMPARE(form->CurrentStep, quint8(8));
     }
 
     void missingTaskTextShowsTheErrorAndChangesNothing()
     {
-        goToStep(1);
+        QVERIFY(reachStep(1));
         QVERIFY(QFile::remove(m_dir.filePath("Step2.txt")));
         {
             ModalCloser closer;
@@ -323,7 +322,7 @@ private slots:
 
     void restartDuringTheLessonBeginsAfresh()
     {
-        goToStep(3);
+        QVERIFY(reachStep(3));
         w()->ui.NextButton->setEnabled(true);
         form->failStep();
         form->passStep();
@@ -347,7 +346,7 @@ private slots:
 
     void restartFromTheResultsPage()
     {
-        goToStep(12);
+        QVERIFY(reachStep(12));
         form->ClickNextExecute(nullptr);
         QCOMPARE(form->CurrentStep, quint8(13));
         form->StartMenuItem->trigger();
@@ -357,7 +356,7 @@ private slots:
 
     void theDrawingOutlivesARestart()
     {
-        goToStep(12);
+        QVERIFY(reachStep(12));
         TFrame2 *board = w()->ui.StepCFrame;
         QVERIFY(board->isVisible());
         QWidget *paper = board->PaintBox1;
@@ -377,7 +376,7 @@ private slots:
 
     void failedRestartLeavesTheLessonAsItWas()
     {
-        goToStep(4);
+        QVERIFY(reachStep(4));
         QVERIFY(QFile::remove(m_dir.filePath("Step1.txt")));
         {
             ModalCloser closer;
@@ -391,12 +390,12 @@ private slots:
 
     void enterPressesNextOnlyWhileEnabled()
     {
-        goToStep(1);
+        QVERIFY(reachStep(1));
         QVERIFY(!w()->ui.NextButton->isEnabled());
         QTest::keyClick(w()->ui.Step1Frame, Qt::Key_Return);
         QCOMPARE(form->CurrentStep, quint8(1));
 
-        goToStep(7); // a study page: "Далее >" is enabled
+        QVERIFY(reachStep(7)); // a study page: "Далее >" is enabled
         form->TheoryFrame->ui.Step7Frame->setFocus();
         QTest::keyClick(w()->ui.Step7Frame, Qt::Key_Enter);
         QCOMPARE(form->CurrentStep, quint8(8));
@@ -404,7 +403,7 @@ private slots:
 
     void aFocusedButtonTakesEnterItself()
     {
-        goToStep(11);
+        QVERIFY(reachStep(11));
         QVERIFY(w()->ui.NextButton->isEnabled());
         w()->ui.HelpButton->setEnabled(true);
         int helpClicks = 0;
@@ -430,7 +429,7 @@ private slots:
         QFETCH(bool, vertical);
         QFETCH(int, drag);
         QFETCH(int, expected);
-        goToStep(1);
+        QVERIFY(reachStep(1));
         form->resize(900, 700);
         QSplitter *splitter = vertical ? w()->ui.Splitter1 : w()->ui.DesktopVSTaskSplitter;
         QSplitterHandle *handle = splitter->handle(1);
@@ -479,7 +478,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, relativeTo);
         QFETCH(QRect, expected);
-        goToStep(1);
+        QVERIFY(reachStep(1));
         // Looked up in the workspace: the introduction has a BottomPanel of its own.
         const QWidget *widget = w()->findChild<QWidget *>(control);
         const QWidget *ancestor =
@@ -491,7 +490,7 @@ private slots:
     // At its narrowest the task panel still shows the whole title picture, centred.
     void titlePictureWholeAtTheNarrowestTaskPanel()
     {
-        goToStep(1);
+        QVERIFY(reachStep(1));
         QSplitter *splitter = w()->ui.DesktopVSTaskSplitter;
         splitter->setSizes({splitter->width(), 0});
         QTRY_COMPARE(w()->ui.TaskPanel->width(), 100);
@@ -516,7 +515,7 @@ private slots:
 
     void wideningWidensThePageAreaOnly()
     {
-        goToStep(1);
+        QVERIFY(reachStep(1));
         const int task = w()->ui.TaskPanel->width();
         const int right = w()->width() - w()->ui.NextButton->geometry().right();
         const int strip = w()->ui.ProgressBarPanel->x();
@@ -528,7 +527,7 @@ private slots:
 
     void resultsPageListsTheAttempts()
     {
-        goToStep(10);
+        QVERIFY(reachStep(10));
         for (int i = 0; i < 3; ++i)
             form->failStep();
         while (form->CurrentStep < 12)

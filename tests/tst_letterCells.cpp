@@ -37,7 +37,7 @@ QString lefts(int n)
 }
 } // namespace
 
-class TestLetterCells : public QObject
+class TestLetterCells : public MainWindowTest
 {
     Q_OBJECT
 
@@ -73,7 +73,6 @@ private slots:
     void step6Frame();
 
 private:
-    void enterStep(int step);
     QWidget *page(int step) const;
     QGroupBox *box(int step) const;
     QPushButton *nextButton() const;
@@ -85,7 +84,6 @@ private:
     void type(int step, const QString &keys);
     void checkInvariants(int step) const;
 
-    TMainForm *form = nullptr;
     ModalCloser *closer = nullptr;
 };
 
@@ -93,8 +91,7 @@ void TestLetterCells::init()
 {
     // A task text that cannot be read shows a message box: closed, and reported below.
     closer = new ModalCloser;
-    form = new TMainForm;
-    QVERIFY(showActive(form));
+    QVERIFY(openMainWindow());
     QTRY_VERIFY(form->isActiveWindow());
     form->StartExecute(nullptr);
     QCOMPARE(form->CurrentStep, quint8(1));
@@ -102,19 +99,12 @@ void TestLetterCells::init()
 
 void TestLetterCells::cleanup()
 {
-    delete form;
-    form = nullptr;
+    const bool noneLeft = closeMainWindow();
     const QStringList boxes = closer->closed;
     delete closer;
     closer = nullptr;
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1String("; "))));
-}
-
-void TestLetterCells::enterStep(int step)
-{
-    while (form->CurrentStep < step)
-        form->passStep();
-    QCOMPARE(int(form->CurrentStep), step);
+    QVERIFY(noneLeft);
 }
 
 // Controls are found by their names, as the layouts give them.
@@ -260,7 +250,7 @@ void TestLetterCells::checkInvariants(int step) const
 
 void TestLetterCells::cellShape()
 {
-    enterStep(6);
+    QVERIFY(reachStep(6));
     for (int step : {3, 6}) {
         const auto cells = box(step)->findChildren<TLetterCell *>();
         QCOMPARE(cells.size(), int(table(step).cellCount));
@@ -300,7 +290,7 @@ void TestLetterCells::capitals()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    enterStep(3);
+    QVERIFY(reachStep(3));
     TLetterCell *first = cell(3, 1);
     QCOMPARE(QApplication::focusWidget(), first);
     QTest::sendKeyEvent(QTest::Click, first, Qt::Key(typed.front().toUpper().unicode()), typed,
@@ -339,7 +329,7 @@ void TestLetterCells::virtualKeys()
     QFETCH(int, qtKey);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, virtualKey);
-    enterStep(3);
+    QVERIFY(reachStep(3));
     TLetterCell *first = cell(3, 1);
     QList<QPair<int, Qt::KeyboardModifiers>> seen;
     connect(first, &TLetterCell::keyDown, form, [&seen](quint16 key, Qt::KeyboardModifiers shift) {
@@ -354,7 +344,7 @@ void TestLetterCells::virtualKeys()
 
 void TestLetterCells::keyHandlerRunsBeforeTheEdit()
 {
-    enterStep(3);
+    QVERIFY(reachStep(3));
     TLetterCell *first = cell(3, 1);
     QStringList textsSeen;
     connect(first, &TLetterCell::keyDown, form, [&] { textsSeen.append(first->text()); });
@@ -366,7 +356,7 @@ void TestLetterCells::keyHandlerRunsBeforeTheEdit()
 
 void TestLetterCells::changeEventOnlyOnRealChange()
 {
-    enterStep(3);
+    QVERIFY(reachStep(3));
     TLetterCell *first = cell(3, 1);
     QSignalSpy changes(first, &QLineEdit::textChanged);
     first->setText(QString());
@@ -388,7 +378,7 @@ void TestLetterCells::changeEventOnlyOnRealChange()
 
 void TestLetterCells::focusByMouseSelectsNothing()
 {
-    enterStep(3);
+    QVERIFY(reachStep(3));
     type(3, QStringLiteral("ГОЛ"));
     // A click in a filled cell places the caret: the letter is not selected, and a
     // further key adds nothing.
@@ -570,7 +560,7 @@ void TestLetterCells::keys()
     QFETCH(quint32, mask);
     QFETCH(bool, next);
 
-    enterStep(step);
+    QVERIFY(reachStep(step));
     type(step, keys);
     QCOMPARE(int(form->CurrentStep), step);
     QCOMPARE(focusName(step), focus);
@@ -611,7 +601,7 @@ void TestLetterCells::fastTyping()
     QFETCH(QString, cells);
     QFETCH(QString, focus);
 
-    enterStep(step);
+    QVERIFY(reachStep(step));
     QWidget *first = QApplication::focusWidget();
     QVERIFY(first);
     // Every key is queued before the first is handled, as when a pupil types faster than
@@ -633,11 +623,11 @@ void TestLetterCells::fastTyping()
 
 void TestLetterCells::staleGoCharEditEmptiesNothing()
 {
-    enterStep(3);
+    QVERIFY(reachStep(3));
     type(3, Step3Answer + QStringLiteral("{ENTER}"));
     QCOMPARE(int(form->CurrentStep), 4);
     QCOMPARE(form->GoCharEdit, cell(3, 22));
-    enterStep(6);
+    QVERIFY(reachStep(6));
     // The last cell moved to lies on the hidden page of step 3; Backspace in the first
     // cell of step 6 reaches no cell and must leave that one alone.
     type(6, QStringLiteral("{BS}"));
@@ -687,7 +677,7 @@ void TestLetterCells::check()
     QFETCH(QString, attempt);
     QFETCH(bool, next);
 
-    enterStep(step);
+    QVERIFY(reachStep(step));
     type(step, keys);
     QCOMPARE(int(form->CurrentStep), stepAfter);
     QCOMPARE(statusLabel(step)->text(), attempt);
@@ -756,7 +746,7 @@ void TestLetterCells::nextButtonOrder()
     QFETCH(QString, answer);
     QFETCH(QStringList, changes);
 
-    enterStep(step);
+    QVERIFY(reachStep(step));
     type(step, answer);
     QPushButton *next = nextButton();
     QVERIFY(next->isEnabled());

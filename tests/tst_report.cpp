@@ -202,12 +202,11 @@ ModalScript::Action closeIt()
 }
 } // namespace
 
-class TestReport : public QObject
+class TestReport : public MainWindowTest
 {
     Q_OBJECT
 
 private:
-    TMainForm *form = nullptr;
     TTheoryFrame *w() const { return form->TheoryFrame; }
 
     // The lesson to its results page: help opened on step 4 after two wrong answers, a
@@ -270,16 +269,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        form = new TMainForm;
-        QVERIFY(showActive(form));
-    }
-    void cleanup()
-    {
-        delete form;
-        form = nullptr;
-    }
+    void init() { QVERIFY(openMainWindow()); }
+    void cleanup() { QVERIFY(closeMainWindow()); }
 
     // --- the file name ---------------------------------------------------------------------
 

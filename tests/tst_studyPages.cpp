@@ -22,7 +22,7 @@ bool drawsColour(QWidget *widget, const QColor &colour)
 }
 } // namespace
 
-class TestStudyPages : public QObject
+class TestStudyPages : public MainWindowTest
 {
     Q_OBJECT
 
@@ -42,32 +42,16 @@ private slots:
     void quotedTexts();
 
 private:
-    // Reaches `step` through the pass pattern, the page shown.
-    void reach(int step);
-
-    TMainForm *form = nullptr;
 };
 
 void TestStudyPages::init()
 {
-    form = new TMainForm;
-    QVERIFY(showActive(form));
+    QVERIFY(openMainWindow());
 }
 
 void TestStudyPages::cleanup()
 {
-    delete form;
-    form = nullptr;
-}
-
-void TestStudyPages::reach(int step)
-{
-    form->StartExecute(nullptr);
-    while (form->CurrentStep < step) {
-        const int before = form->CurrentStep;
-        form->passStep();
-        QCOMPARE(form->CurrentStep, before + 1);
-    }
+    QVERIFY(closeMainWindow());
 }
 
 void TestStudyPages::passOnFirstNext_data()
@@ -86,7 +70,7 @@ void TestStudyPages::passOnFirstNext()
     QFETCH(int, step);
     QFETCH(QString, page);
     QFETCH(QString, nextPage);
-    reach(step);
+    QVERIFY(reachStep(step));
     TTheoryFrame *workspace = form->TheoryFrame;
     QVERIFY(workspace->page(page)->isVisible());
     QVERIFY(workspace->ui.NextButton->isEnabled());
@@ -122,7 +106,7 @@ void TestStudyPages::groupBoxStaysCentred()
 {
     QFETCH(int, step);
     QFETCH(QString, groupBox);
-    reach(step);
+    QVERIFY(reachStep(step));
     QWidget *page = form->TheoryFrame->page(step == 7 ? QStringLiteral("Step7Frame")
                                                       : QStringLiteral("StepBFrame"));
     auto *box = page->findChild<QWidget *>(groupBox);

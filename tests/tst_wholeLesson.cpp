@@ -14,12 +14,11 @@
 #include <QComboBox>
 #include <QToolButton>
 
-class TestWholeLesson : public QObject
+class TestWholeLesson : public MainWindowTest
 {
     Q_OBJECT
 
 private:
-    TMainForm *form = nullptr;
     TTheoryFrame *w() const { return form->TheoryFrame; }
 
     template <typename T = QWidget> T *control(const char *page, const char *name) const
@@ -123,16 +122,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        form = new TMainForm;
-        QVERIFY(showActive(form));
-    }
-    void cleanup()
-    {
-        delete form;
-        form = nullptr;
-    }
+    void init() { QVERIFY(openMainWindow()); }
+    void cleanup() { QVERIFY(closeMainWindow()); }
 
     void everyAnswerRightFirstTime()
     {
