@@ -28,3 +28,9 @@ void setUpApplication()
                                                                QStringLiteral("DejaVu Sans Mono")});
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 }
+
+ApplicationArguments::ApplicationArguments(int argc, char **argv)
+{
+    static char fallbackName[] = "tarvelo";
+    m_argv[0] = argc > 0 && argv[0] ? argv[0] : fallbackName;
+}

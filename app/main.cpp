@@ -6,7 +6,8 @@
 int main(int argc, char *argv[])
 {
     prepareApplication();
-    QApplication app(argc, argv);
+    ApplicationArguments arguments(argc, argv);
+    QApplication app(arguments.argc(), arguments.argv());
     setUpApplication();
     TMainForm mainForm;
     mainForm.show();
