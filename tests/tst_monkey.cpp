@@ -79,6 +79,7 @@ public:
         return {};
     }
 
+    qint64 eventsDone() const { return m_event; }
     std::map<QString, qint64> counts;
     QStringList recent; // the last events, for the report of a failure
 
@@ -135,6 +136,12 @@ private:
 
     void act()
     {
+        // Back in the main window once a modal window or menu has closed, as the window
+        // system makes it; offscreen, nothing does it by itself.
+        if (!QApplication::activePopupWidget() && QApplication::activeWindow() != m_form) {
+            m_form->activateWindow();
+            QApplication::setActiveWindow(m_form);
+        }
         {
             const QScopedValueRollback sending(m_sending, true);
             dispatch();
@@ -379,6 +386,8 @@ private:
     {
         const quint8 step = m_form->CurrentStep;
         if (step == 0 || step == 13 || !workspace()->isVisible()) return clickControl();
+        // On the board the pupil mostly draws before leaving it.
+        if (step == 12 && chance(90)) return dragOnBoard();
         note(QStringLiteral("answer-right step %1").arg(step));
         switch (step) {
         case 1:
@@ -706,7 +715,8 @@ private slots:
         QStringList kinds;
         for (const auto &[kind, n] : monkey.counts)
             kinds << QStringLiteral("%1 %2").arg(kind).arg(n);
-        qInfo("monkey: %.1f s, %.0f events/s; %s", seconds, events / qMax(seconds, 0.001),
+        qInfo("monkey: %lld events in %.1f s, %.0f events/s; %s", monkey.eventsDone(), seconds,
+              monkey.eventsDone() / qMax(seconds, 0.001),
               qPrintable(kinds.join(QStringLiteral(", "))));
         if (!error.isEmpty()) {
             qWarning("monkey: last events:\n  %s",
