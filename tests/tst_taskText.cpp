@@ -46,7 +46,7 @@ private slots:
         QTest::addRow("no space: hard breaks") << "abcdefghijklmnopqrst"
                                                << "abcdefgh\nijklmnop\nqrst";
         QTest::addRow("after the last space of the second half") << "aaaaa bbbbbbbbbb"
-                                                                 << "aaaaa \nbbbbbbbb";
+                                                                 << "aaaaa \nbbbbbbbb\nbb";
         QTest::addRow("the last space, not the first") << "aaa bb cccc"
                                                        << "aaa bb \ncccc";
         QTest::addRow("a space in the first half is not used") << "ab cdefghijk"
