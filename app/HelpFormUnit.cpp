@@ -16,8 +16,8 @@ constexpr QPoint FirstPlace{192, 107};
 } // namespace
 
 THelpForm::THelpForm(QWidget *parent)
-    : QDialog(parent), ExecutablePath(QCoreApplication::applicationFilePath()),
-      ModulePath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+    : QDialog(parent), executablePath(QCoreApplication::applicationFilePath()),
+      modulePath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
                  QLatin1String(TarveloHelpViewModule))
 {
     setObjectName(QStringLiteral("HelpForm"));
@@ -29,28 +29,28 @@ THelpForm::THelpForm(QWidget *parent)
     move(FirstPlace);
 }
 
-bool THelpForm::EnsureBrowser()
+bool THelpForm::ensureBrowser()
 {
     if (WebBrowser1) return true;
     if (m_moduleTried) return false;
     m_moduleTried = true;
 
     // Never unloaded: the engine lives until the program ends.
-    QLibrary module(ModulePath);
+    QLibrary module(modulePath);
     const auto create =
         reinterpret_cast<TarveloCreateHelpView>(module.resolve(TarveloCreateHelpViewSymbol));
     if (create) WebBrowser1 = create(this);
     if (!WebBrowser1) {
-        MessageLabel = new QLabel(this);
-        MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
-        MessageLabel->setAlignment(Qt::AlignCenter);
-        MessageLabel->setWordWrap(true);
-        MessageLabel->setMargin(16);
-        MessageLabel->setText(
+        messageLabel = new QLabel(this);
+        messageLabel->setObjectName(QStringLiteral("messageLabel"));
+        messageLabel->setAlignment(Qt::AlignCenter);
+        messageLabel->setWordWrap(true);
+        messageLabel->setMargin(16);
+        messageLabel->setText(
             QStringLiteral(
                 "Справка недоступна: не удалось загрузить модуль просмотра страниц.\n\n%1")
                 .arg(module.errorString()));
-        layout()->addWidget(MessageLabel);
+        layout()->addWidget(messageLabel);
         return false;
     }
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
@@ -60,7 +60,7 @@ bool THelpForm::EnsureBrowser()
 
 void THelpForm::LoadHelpPage(quint8 Step)
 {
-    if (EnsureBrowser()) WebBrowser1->setProperty("url", helpPageUrl(ExecutablePath, Step));
+    if (ensureBrowser()) WebBrowser1->setProperty("url", helpPageUrl(executablePath, Step));
 }
 
 QUrl helpPageUrl(const QString &executablePath, quint8 step)

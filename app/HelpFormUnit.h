@@ -24,15 +24,15 @@ public:
     // request, and for good if the module cannot be loaded.
     QWidget *WebBrowser1 = nullptr;
     // Shown in place of the browser when the module cannot be loaded.
-    QLabel *MessageLabel = nullptr;
+    QLabel *messageLabel = nullptr;
 
     // Where the help pages and the module are looked for: the running program and its
     // folder, unless a test points them elsewhere before the first help request.
-    QString ExecutablePath;
-    QString ModulePath;
+    QString executablePath;
+    QString modulePath;
 
 private:
-    bool EnsureBrowser();
+    bool ensureBrowser();
 
     bool m_moduleTried = false;
 };

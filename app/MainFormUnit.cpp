@@ -1,3 +1,5 @@
+// TMainForm: the window, its menu, the catalogue of commands and the page-centring rule.
+
 #include "app/MainFormUnit.h"
 
 #include "app/Step0FrameUnit.h"
@@ -29,12 +31,10 @@ namespace
 // own frame around it.
 constexpr QSize ClientArea{632, 434};
 
-using Handler = void (TMainForm::*)(QObject *);
-
 struct Command {
     const char *name;
     const char *category;
-    Handler handler; // none for StepDReport: the results page produces no report
+    TMainForm::Handler handler; // none for StepDReport: the results page produces no report
 };
 
 // clang-format off
@@ -132,12 +132,12 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     clientLayout->addWidget(TheoryFrame);
     setCentralWidget(client);
 
-    CreateMenu();
-    CreateActionList();
-    BindWorkspace();
-    BindChoicePages();
-    BindLetterPages();
-    CreateHelpWindows(); // About and help windows (app/helpHandlers.cpp)
+    createMenu();
+    createActionList();
+    bindWorkspace();
+    bindChoicePages();
+    bindLetterPages();
+    createHelpWindows();
 
     resize(ClientArea.width(), ClientArea.height() + menuBar()->sizeHint().height());
     setMinimumSize(size());
@@ -147,7 +147,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
 TMainForm::~TMainForm() = default;
 
-void TMainForm::CreateMenu()
+void TMainForm::createMenu()
 {
     QMenuBar *TopMainMenu = menuBar();
     TopMainMenu->setObjectName(QStringLiteral("TopMainMenu"));
@@ -177,7 +177,7 @@ void TMainForm::CreateMenu()
     connect(AboutMenuItem, &QAction::triggered, this, [this] { ClickAboutExecute(AboutMenuItem); });
 }
 
-void TMainForm::CreateActionList()
+void TMainForm::createActionList()
 {
     for (const Command &c : Commands) {
         auto *action = new QAction(this);
@@ -208,7 +208,7 @@ bool TMainForm::runCommand(const QString &name, QObject *sender)
     return true;
 }
 
-void TMainForm::BindWorkspace()
+void TMainForm::bindWorkspace()
 {
     connect(Step0Frame->ui.StartButton, &QPushButton::clicked, this,
             [this] { StartExecute(Step0Frame->ui.StartButton); });

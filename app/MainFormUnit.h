@@ -6,6 +6,8 @@
 
 class QAction;
 class QMenu;
+class TAboutForm;
+class THelpForm;
 class TLetterCell;
 class TStep0Frame;
 class TTheoryFrame;
@@ -14,25 +16,38 @@ struct StepRow;
 // The one main window and the controller of the whole lesson: every event of every page
 // reaches one of its handlers. A handler named XExecute is the command X of the catalogue
 // `MainActionList`.
+//
+// The class is written across the files MainFormUnit*.cpp (`ls */MainFormUnit*` lists them
+// all), each in the folder of the part of the program it serves; every section below names
+// the file that defines it.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TMainForm(QWidget *parent = nullptr);
-    ~TMainForm() override;
+    // A handler of the catalogue and of the page controls: `Sender` is the control or
+    // command that ran it.
+    using Handler = void (TMainForm::*)(QObject *Sender);
+    // The key handler of a letter-cell page: `Key` is a virtual-key code.
+    using KeyHandler = void (TMainForm::*)(QObject *Sender, quint16 Key,
+                                           Qt::KeyboardModifiers Shift);
 
-    // --- lesson state ------------------------------------------------------------------
+    // --- lesson state, shared by the handlers of every file -------------------------------
     quint8 CurrentStep = 0;            // 0 before the lesson, 1 to 12 the steps, 13 the results
     quint32 AnswerMask = 0;            // the answered items of the page in use
     quint8 GoCharState = 0;            // navigation state of the letter cells: 0, 1 or 2
     TLetterCell *GoCharEdit = nullptr; // the cell the last letter-cell move focused
 
-    // --- windows and pages -------------------------------------------------------------
+    // === app/MainFormUnit.cpp: the window, its menu, the catalogue of commands and the
+    // page-centring rule =====================================================================
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // Windows and pages.
     TStep0Frame *Step0Frame = nullptr;
     TTheoryFrame *TheoryFrame = nullptr;
 
-    // --- menu --------------------------------------------------------------------------
+    // Menu.
     QMenu *FileMainMenuItem = nullptr;
     QAction *StartMenuItem = nullptr;
     QAction *FileMainLine1MenuItem = nullptr;
@@ -49,14 +64,9 @@ public:
     // Runs the command `name` with `sender`; false if the catalogue has no such handler.
     bool runCommand(const QString &name, QObject *sender = nullptr);
 
-    // --- handlers: application ---------------------------------------------------------
-    void StartExecute(QObject *Sender);
     void ExitExecute(QObject *Sender);
-    void ClickAboutExecute(QObject *Sender);
-    void ClickNextExecute(QObject *Sender);
-    void TheoryFrameHelpButtonClick(QObject *Sender);
 
-    // --- handlers: page-centring rule --------------------------------------------------
+    // The page-centring rule.
     void Step0ResizeExecute(QObject *Sender);
     void Step1ResizeExecute(QObject *Sender);
     void Step2ResizeExecute(QObject *Sender);
@@ -69,7 +79,56 @@ public:
     void StepAResizeExecute(QObject *Sender);
     void StepBResizeExecute(QObject *Sender);
 
-    // --- handlers: choice pages (steps 1, 2, 10 radio buttons; 4, 9 check boxes; 5, 8 lists)
+private:
+    void createMenu();
+    void createActionList();
+    void bindWorkspace();
+
+    // === app/MainFormUnit_Help.cpp: the About and help windows =============================
+public:
+    TAboutForm *AboutForm = nullptr; // "О программе...", placed over the main window
+    THelpForm *HelpForm = nullptr;   // the help pages, opened by "Подсказка" and F1
+
+    void ClickAboutExecute(QObject *Sender);
+    // "Подсказка": the help page of the current step; its status cell turns red.
+    void TheoryFrameHelpButtonClick(QObject *Sender);
+    // "Вызов справки" (F1): the general guide in the help window; the lesson stays as it is.
+    void helpMenuItemClick(QObject *Sender);
+
+private:
+    // Creates the About and help windows, in that order, and binds "Вызов справки".
+    void createHelpWindows();
+
+    // === lesson/MainFormUnit_Sequencer.cpp: the start routine, the dispatch of "Далее >",
+    // the pass and fail patterns and the steps without a question ===========================
+public:
+    void StartExecute(QObject *Sender);
+    void ClickNextExecute(QObject *Sender);
+
+    // What follows a right answer on step CurrentStep (or at once on a study page).
+    void passStep();
+    // What follows a wrong answer on step CurrentStep.
+    void failStep();
+    // The end of every check routine: the pass pattern if `right`, else the fail pattern.
+    void passOrFail(bool right);
+
+    // Study pages, drawing board, results.
+    void Step7CheckFrameExecute(QObject *Sender);
+    void StepBCheckFrameExecute(QObject *Sender);
+    void StepCCheckFrameExecute(QObject *Sender);
+
+private:
+    // Reads a task text by its bare name from the working folder; on failure shows
+    // "Cannot open file <name>" and returns nothing.
+    std::optional<QString> readTaskText(const QString &fileName);
+    bool loadTaskText(const QString &fileName);
+    void enterPage(const StepRow &row, const StepRow *left);
+    void focusRowControl(const StepRow &row);
+    void resetLesson();
+
+    // === pages/MainFormUnit_ChoicePages.cpp: steps 1, 2, 10 (radio buttons), 4, 9 (check
+    // boxes), 5, 8 (drop-down lists) ========================================================
+public:
     void Step1CheckFrameExecute(QObject *Sender);
     void Step1ClearFrameExecute(QObject *Sender);
     void Step1Click1Execute(QObject *Sender);
@@ -96,7 +155,11 @@ public:
     void StepAClearFrameExecute(QObject *Sender);
     void StepAClickExecute(QObject *Sender);
 
-    // --- handlers: letter-cell pages (steps 3 and 6) ----------------------------------
+private:
+    void bindChoicePages();
+
+    // === pages/MainFormUnit_LetterPages.cpp: the letter-cell pages of steps 3 and 6 ========
+public:
     void Step3CheckFrameExecute(QObject *Sender);
     void Step3ClearFrameExecute(QObject *Sender);
     void Step3ClearWord1Execute(QObject *Sender);
@@ -114,41 +177,6 @@ public:
     void Step6GoCharExecute(QObject *Sender);
     void Step6KeyDownExecute(QObject *Sender, quint16 Key, Qt::KeyboardModifiers Shift);
 
-    // --- handlers: study pages, drawing board, results ---------------------------------
-    void Step7CheckFrameExecute(QObject *Sender);
-    void StepBCheckFrameExecute(QObject *Sender);
-    void StepCCheckFrameExecute(QObject *Sender);
-
-    // --- the sequencer -----------------------------------------------------------------
-    // What follows a right answer on step CurrentStep (or at once on a study page).
-    void PassStep();
-    // What follows a wrong answer on step CurrentStep.
-    void FailStep();
-
 private:
-    void CreateMenu();
-    void CreateActionList();
-    void BindWorkspace();
-    void BindChoicePages();
-    void BindLetterPages();
-
-    // Reads a task text by its bare name from the working folder; on failure shows
-    // "Cannot open file <name>" and returns nothing.
-    std::optional<QString> ReadTaskText(const QString &fileName);
-    bool LoadTaskText(const QString &fileName);
-    void EnterPage(const StepRow &row, const StepRow *left);
-    void FocusRowControl(const StepRow &row);
-    void ResetLesson();
-
-    // --- About and help windows (app/helpHandlers.cpp) ----------------------------------
-public:
-    class TAboutForm *AboutForm = nullptr; // "О программе...", placed over the main window
-    class THelpForm *HelpForm = nullptr;   // the help pages, opened by "Подсказка" and F1
-    // "Вызов справки" (F1): the general guide in the help window; the lesson stays as it is.
-    void HelpMenuItemClick(QObject *Sender);
-
-private:
-    // Creates the About and help windows, in that order, and binds "Вызов справки".
-    void CreateHelpWindows();
-    // --- end of About and help windows ------------------------------------------------
+    void bindLetterPages();
 };

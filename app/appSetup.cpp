@@ -4,14 +4,6 @@
 #include <QFont>
 #include <QStyleFactory>
 
-void prepareApplication()
-{
-    // Deliberately not Qt::AA_ShareOpenGLContexts: it makes Qt create a shared OpenGL
-    // context with the application, which loads the GL driver and doubles start-up time
-    // and memory. The help module sets the browser engine up itself on the first help
-    // request.
-}
-
 void setUpApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tarvelo"));

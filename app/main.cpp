@@ -5,7 +5,6 @@
 
 int main(int argc, char *argv[])
 {
-    prepareApplication();
     ApplicationArguments arguments(argc, argv);
     QApplication app(arguments.argc(), arguments.argv());
     setUpApplication();

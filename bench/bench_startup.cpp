@@ -11,7 +11,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 class FirstPaint : public QObject
 {
 public:
@@ -40,7 +41,6 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
-    prepareApplication();
     QApplication app(argc, argv);
     setUpApplication();
     TMainForm form;

@@ -51,7 +51,7 @@ void drawBoardLine(QPainter &canvas, const QPen &pen, QPoint from, QPoint to)
 class TPaintBox final : public QWidget
 {
 public:
-    explicit TPaintBox(TFrame2 *frame) : QWidget(frame), Frame(frame)
+    explicit TPaintBox(TFrame2 *frame) : QWidget(frame), m_frame(frame)
     {
         // Moves arrive also with no button held: a line whose release was lost
         // keeps its band following the pointer until the next press.
@@ -64,23 +64,23 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter canvas(this);
-        Frame->PaintBox1Paint(canvas);
+        m_frame->PaintBox1Paint(canvas);
     }
     // Qt turns a double click into a press here too, so every press starts a line.
     void mousePressEvent(QMouseEvent *event) override
     {
         const QPoint p = pixelOf(event);
-        Frame->PaintBox1MouseDown(p.x(), p.y());
+        m_frame->PaintBox1MouseDown(p.x(), p.y());
     }
     void mouseMoveEvent(QMouseEvent *event) override
     {
         const QPoint p = pixelOf(event);
-        Frame->PaintBox1MouseMove(p.x(), p.y());
+        m_frame->PaintBox1MouseMove(p.x(), p.y());
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         const QPoint p = pixelOf(event);
-        Frame->PaintBox1MouseUp(p.x(), p.y());
+        m_frame->PaintBox1MouseUp(p.x(), p.y());
     }
 
 private:
@@ -91,7 +91,7 @@ private:
         return {int(std::floor(p.x())), int(std::floor(p.y()))};
     }
 
-    TFrame2 *Frame;
+    TFrame2 *m_frame;
 };
 
 QImage transparentIcon()
@@ -103,7 +103,7 @@ QImage transparentIcon()
 
 } // namespace
 
-qint32 SnapToNode(qint32 v, qint32 cellSize)
+qint32 snapToNode(qint32 v, qint32 cellSize)
 {
     if (cellSize <= 0) return 0;
     const qint32 q = v / cellSize; // C++ division truncates toward zero
@@ -144,10 +144,10 @@ TFrame2::TFrame2(QWidget *parent) : QWidget(parent)
     ToolButton1->setChecked(true);
     // An exclusive group keeps exactly one of the two line tools down: pressing the
     // tool that is down leaves it down.
-    LineToolGroup = new QButtonGroup(this);
-    LineToolGroup->setExclusive(true);
-    LineToolGroup->addButton(ToolButton1);
-    LineToolGroup->addButton(ToolButton2);
+    m_lineToolGroup = new QButtonGroup(this);
+    m_lineToolGroup->setExclusive(true);
+    m_lineToolGroup->addButton(ToolButton1);
+    m_lineToolGroup->addButton(ToolButton2);
 
     ToolButton3 = ToolBar1->widgetForAction(ToolBar1->addSeparator());
     ToolButton3->setObjectName(QStringLiteral("ToolButton3"));
@@ -250,22 +250,22 @@ void TFrame2::PaintBox1Paint(QPainter &canvas)
     // The rubber band: always 1 pixel wide; a solid line gets its width on release.
     if (Drawing)
         drawBoardLine(canvas, ToolButton2->isChecked() ? ThinDashPen : ThinPen,
-                      QPoint(StartCol * CellSize + 1, StartRow * CellSize + 1), BandEnd);
+                      QPoint(StartCol * CellSize + 1, StartRow * CellSize + 1), bandEnd);
 }
 
 void TFrame2::PaintBox1MouseDown(qint32 X, qint32 Y)
 {
     Drawing = true;
-    StartCol = SnapToNode(X, CellSize);
-    StartRow = SnapToNode(Y, CellSize);
+    StartCol = snapToNode(X, CellSize);
+    StartRow = snapToNode(Y, CellSize);
     // Nothing is drawn on a press: the band has no length until the pointer moves.
-    BandEnd = QPoint(StartCol * CellSize + 1, StartRow * CellSize + 1);
+    bandEnd = QPoint(StartCol * CellSize + 1, StartRow * CellSize + 1);
 }
 
 void TFrame2::PaintBox1MouseMove(qint32 X, qint32 Y)
 {
     if (!Drawing) return;
-    BandEnd = QPoint(X + 1, Y + 1);
+    bandEnd = QPoint(X + 1, Y + 1);
     PaintBox1->update();
 }
 
@@ -277,8 +277,8 @@ void TFrame2::PaintBox1MouseUp(qint32 X, qint32 Y)
         TSegment &s = Segments[SegmentCount];
         s.Col1 = StartCol;
         s.Row1 = StartRow;
-        s.Col2 = SnapToNode(X, CellSize);
-        s.Row2 = SnapToNode(Y, CellSize);
+        s.Col2 = snapToNode(X, CellSize);
+        s.Row2 = snapToNode(Y, CellSize);
         s.DashDotDot = ToolButton2->isChecked();
         ++SegmentCount;
     }

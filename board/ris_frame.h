@@ -26,7 +26,7 @@ struct TSegment {
 // division truncates toward zero, so a point exactly half a cell past a node stays
 // with it and every negative v stays with the node at or right of it. A cell size
 // of 0 (a board under 18 pixels) puts every node on pixel 1, so all snap to node 0.
-qint32 SnapToNode(qint32 v, qint32 cellSize);
+qint32 snapToNode(qint32 v, qint32 cellSize);
 
 // The grid drawing board: the pupil draws thick solid and thin dash-dot-dot lines
 // from node to node of an 18 x 18 grid and takes back the last line drawn.
@@ -71,7 +71,7 @@ public:
     qint32 SegmentCount = 0;
     // Where the rubber band ends, in board pixels: the pointer plus one. The move
     // handler stores it and asks for a repaint, since Qt paints only in paintEvent.
-    QPoint BandEnd;
+    QPoint bandEnd;
 
     QToolBar *ToolBar1 = nullptr;
     QToolButton *ToolButton1 = nullptr;
@@ -81,5 +81,5 @@ public:
     QWidget *PaintBox1 = nullptr;
 
 private:
-    QButtonGroup *LineToolGroup = nullptr;
+    QButtonGroup *m_lineToolGroup = nullptr;
 };

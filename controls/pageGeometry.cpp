@@ -1,9 +1,6 @@
 #include "controls/pageGeometry.h"
 
 #include <QEvent>
-#include <QImage>
-#include <QLabel>
-#include <QPixmap>
 #include <QWidget>
 
 void centreInPage(const QWidget *page, QWidget *control)
@@ -38,26 +35,4 @@ private:
 void onResize(QWidget *widget, std::function<void()> handler)
 {
     new ResizeWatcher(widget, std::move(handler));
-}
-
-QPixmap pictureWithTransparentColour(const QString &path)
-{
-    QImage image(path);
-    if (image.isNull()) return {};
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb transparent = image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (line[x] == transparent) line[x] = 0;
-    }
-    return QPixmap::fromImage(image);
-}
-
-void setTextColour(QLabel *label, const QColor &colour)
-{
-    label->setForegroundRole(QPalette::WindowText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
 }

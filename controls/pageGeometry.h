@@ -2,10 +2,6 @@
 
 #include <functional>
 
-class QColor;
-class QLabel;
-class QPixmap;
-class QString;
 class QWidget;
 
 // Offset that centres `inner` in `outer` on one axis; 0 when the outer is the smaller,
@@ -20,9 +16,3 @@ void centreInPage(const QWidget *page, QWidget *control);
 
 // Calls `handler` after every size change of `widget` (the frame's resize event).
 void onResize(QWidget *widget, std::function<void()> handler);
-
-// A picture whose colour at the lower-left pixel is drawn transparent.
-QPixmap pictureWithTransparentColour(const QString &path);
-
-// Draws a label's text in `colour`, whatever its parents' palettes say.
-void setTextColour(QLabel *label, const QColor &colour);

@@ -1,7 +1,7 @@
 #include "lesson/TheoryFrameUnit.h"
 
 #include "controls/defaultButton.h"
-#include "controls/pageGeometry.h"
+#include "controls/look.h"
 
 namespace
 {

@@ -1,3 +1,6 @@
 #include "pages/Step1FrameUnit.h"
 
-TStep1Frame::TStep1Frame(QWidget *parent) : QWidget(parent) { ui.setupUi(this); }
+TStep1Frame::TStep1Frame(QWidget *parent) : QWidget(parent)
+{
+    ui.setupUi(this);
+}

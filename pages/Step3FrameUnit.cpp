@@ -1,3 +1,6 @@
 #include "pages/Step3FrameUnit.h"
 
-TStep3Frame::TStep3Frame(QWidget *parent) : QWidget(parent) { ui.setupUi(this); }
+TStep3Frame::TStep3Frame(QWidget *parent) : QWidget(parent)
+{
+    ui.setupUi(this);
+}

@@ -1,3 +1,6 @@
 #include "pages/Step4FrameUnit.h"
 
-TStep4Frame::TStep4Frame(QWidget *parent) : QWidget(parent) { ui.setupUi(this); }
+TStep4Frame::TStep4Frame(QWidget *parent) : QWidget(parent)
+{
+    ui.setupUi(this);
+}

@@ -1,6 +1,6 @@
 #include "pages/Step5FrameUnit.h"
 
-#include "pages/choiceControls.h"
+#include "controls/look.h"
 
 namespace
 {

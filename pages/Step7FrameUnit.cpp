@@ -1,6 +1,6 @@
 #include "pages/Step7FrameUnit.h"
 
-#include "controls/pageGeometry.h"
+#include "controls/look.h"
 
 TStep7Frame::TStep7Frame(QWidget *parent) : QWidget(parent)
 {

@@ -1,6 +1,6 @@
 #include "pages/Step89FrameUnit.h"
 
-#include "pages/choiceControls.h"
+#include "controls/look.h"
 
 namespace
 {

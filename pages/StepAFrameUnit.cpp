@@ -1,6 +1,6 @@
 #include "pages/StepAFrameUnit.h"
 
-#include "pages/choiceControls.h"
+#include "controls/look.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "pages/StepBFrameUnit.h"
 
-#include "controls/pageGeometry.h"
+#include "controls/look.h"
 
 TStepBFrame::TStepBFrame(QWidget *parent) : QWidget(parent)
 {

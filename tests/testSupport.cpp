@@ -14,7 +14,6 @@ void prepareTestEnvironment()
     // help pages, and CI runs them as root.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    prepareApplication();
 }
 
 void setUpTestApplication()

@@ -158,7 +158,7 @@ private slots:
     void altXEndsTheProgramFromAnyStep()
     {
         form->StartExecute(nullptr);
-        form->PassStep();
+        form->passStep();
         form->activateWindow();
         QApplication::setActiveWindow(form);
         QVERIFY(QTest::qWaitForWindowActive(form));
@@ -209,7 +209,7 @@ private slots:
         QFETCH(QSize, windowSize);
         form->StartExecute(nullptr);
         while (form->CurrentStep < step)
-            form->PassStep();
+            form->passStep();
         if (windowSize.isValid()) form->resize(windowSize);
         const Ui::TTheoryFrame &w = form->TheoryFrame->ui;
         QWidget *page = step == 1   ? static_cast<QWidget *>(w.Step1Frame)

@@ -319,7 +319,7 @@ void tst_Board::snapping()
     QFETCH(int, cellSize);
     QFETCH(int, v);
     QFETCH(int, index);
-    QCOMPARE(SnapToNode(v, cellSize), index);
+    QCOMPARE(snapToNode(v, cellSize), index);
 }
 
 void tst_Board::snappingOnTheBoard()
@@ -493,7 +493,7 @@ void tst_Board::rubberBand()
 
     move(*frame, QPoint(120, 70));
     move(*frame, QPoint(250, 32)); // the band ends at the pointer, not at a node
-    QCOMPARE(frame->BandEnd, QPoint(251, 33));
+    QCOMPARE(frame->bandEnd, QPoint(251, 33));
     // Node (2, 2) to (251, 33) runs along the grid line of row 2: black, with green
     // gaps for the dash-dot-dot tool, 1 pixel wide, the end pixel left out.
     QImage image = picture(*frame);
@@ -535,7 +535,7 @@ void tst_Board::dragOutsideStoresNegativeNodes()
     move(*frame, QPoint(-10, 5));
     move(*frame, QPoint(-40, -30));
     QVERIFY(frame->Drawing);
-    QCOMPARE(frame->BandEnd, QPoint(-39, -29));
+    QCOMPARE(frame->bandEnd, QPoint(-39, -29));
     release(*frame, QPoint(-40, -30));
     QVERIFY(!frame->Drawing);
     QCOMPARE(frame->SegmentCount, 1);
@@ -593,7 +593,7 @@ void tst_Board::bandFollowsPointerAfterLostRelease()
     // still follows them over the board.
     move(*frame, QPoint(200, 150), Qt::NoButton);
     QVERIFY(frame->Drawing);
-    QCOMPARE(frame->BandEnd, QPoint(201, 151));
+    QCOMPARE(frame->bandEnd, QPoint(201, 151));
     QVERIFY(countOf(picture(*frame), QRect(0, 0, 400, 300), Black) > 50);
     // The next press starts a new line from its own node.
     press(*frame, node(5, 6, 16));

@@ -85,7 +85,7 @@ private:
     {
         form->StartExecute(nullptr);
         while (form->CurrentStep < step)
-            form->PassStep();
+            form->passStep();
         return form->CurrentStep == step && page(step)->isVisible();
     }
 

@@ -134,7 +134,7 @@ void TestHelp::init()
 {
     form = new TMainForm;
     // The pages of these tests lie in a folder of their own, as if the program stood there.
-    form->HelpForm->ExecutablePath = m_pages.filePath(QStringLiteral("tarvelo"));
+    form->HelpForm->executablePath = m_pages.filePath(QStringLiteral("tarvelo"));
     QVERIFY(showActive(form));
 }
 
@@ -148,8 +148,8 @@ void TestHelp::reachStepOneWithHelp()
 {
     form->StartExecute(nullptr);
     QCOMPARE(form->CurrentStep, 1);
-    form->FailStep();
-    form->FailStep();
+    form->failStep();
+    form->failStep();
     QVERIFY(form->TheoryFrame->ui.HelpButton->isEnabled());
 }
 
@@ -316,7 +316,7 @@ void TestHelp::helpAfterTwoWrongAnswers()
     QCOMPARE(cell->grab().toImage().pixelColor(1, 1), TTheoryFrame::CellRed);
 
     // Passed after help, the cell stays red, now sunken.
-    form->PassStep();
+    form->passStep();
     QCOMPARE(form->CurrentStep, 2);
     QCOMPARE(workspace->cellColour(1), TTheoryFrame::CellRed);
     QCOMPARE(workspace->statusPanel(1)->frameShadow(), QFrame::Sunken);
@@ -418,9 +418,9 @@ void TestHelp::missingHelpPage()
 {
     // Step 2 has no page in the folder.
     form->StartExecute(nullptr);
-    form->PassStep();
-    form->FailStep();
-    form->FailStep();
+    form->passStep();
+    form->failStep();
+    form->failStep();
     TTheoryFrame *workspace = form->TheoryFrame;
     const QString memo = workspace->ui.Memo->toPlainText();
     const QUrl missing = QUrl::fromLocalFile(m_pages.filePath(QStringLiteral("help2.htm")));
@@ -443,14 +443,14 @@ void TestHelp::missingHelpPage()
     QCOMPARE(workspace->ui.Memo->toPlainText(), memo);
     QVERIFY(workspace->ui.Step2Frame->isVisible());
     QVERIFY(workspace->ui.HelpButton->isEnabled());
-    form->PassStep();
+    form->passStep();
     QCOMPARE(form->CurrentStep, 3);
 }
 
 void TestHelp::missingBrowserModule()
 {
     THelpForm *help = form->HelpForm;
-    help->ModulePath = QStringLiteral("/nonexistent/tarvelo_helpview");
+    help->modulePath = QStringLiteral("/nonexistent/tarvelo_helpview");
     reachStepOneWithHelp();
     const auto pressHelp = [&] {
         QTest::mouseClick(form->TheoryFrame->ui.HelpButton, Qt::LeftButton);
@@ -459,9 +459,9 @@ void TestHelp::missingBrowserModule()
         QVERIFY(withModal(pressHelp, [&](QWidget *shown) {
             QCOMPARE(shown, help);
             QVERIFY(help->WebBrowser1 == nullptr);
-            QVERIFY(help->MessageLabel);
-            QVERIFY(help->MessageLabel->isVisible());
-            QVERIFY(help->MessageLabel->text().startsWith(QStringLiteral("Справка недоступна")));
+            QVERIFY(help->messageLabel);
+            QVERIFY(help->messageLabel->isVisible());
+            QVERIFY(help->messageLabel->text().startsWith(QStringLiteral("Справка недоступна")));
         }));
     }
     QCOMPARE(help->findChildren<QLabel *>().size(), 1);

@@ -58,7 +58,7 @@ private:
     {
         form->StartExecute(nullptr);
         while (form->CurrentStep < step)
-            form->PassStep();
+            form->passStep();
         QCOMPARE(form->CurrentStep, step);
     }
 
@@ -163,7 +163,7 @@ private slots:
         w()->ui.HelpButton->setEnabled(true); // as after two wrong answers
         const QString cellText = w()->statusLabel(passed)->text();
 
-        form->PassStep();
+        form->passStep();
 
         QCOMPARE(form->CurrentStep, quint8(passed + 1));
         QCOMPARE(w()->statusPanel(passed)->frameShadow(), QFrame::Sunken);
@@ -215,7 +215,7 @@ private slots:
         const QStringList expected{"2", "3", "4"};
         for (int i = 0; i < expected.size(); ++i) {
             w()->ui.NextButton->setEnabled(true); // as the page's rule would
-            form->FailStep();
+            form->failStep();
             QCOMPARE(w()->statusLabel(step)->text(), expected[i]);
             QCOMPARE(w()->ui.HelpButton->isEnabled(), i >= 1);
             QCOMPARE(w()->ui.NextButton->isEnabled(), nextEnabledAfterFail);
@@ -229,7 +229,7 @@ private slots:
     void studyAndBoardStepsHaveNoFailPattern()
     {
         goToStep(7);
-        form->FailStep();
+        form->failStep();
         QCOMPARE(w()->statusLabel(7)->text(), QString());
         QCOMPARE(form->CurrentStep, quint8(7));
     }
@@ -247,7 +247,7 @@ private slots:
         QVERIFY(QFile::remove(m_dir.filePath("Step2.txt")));
         {
             ModalCloser closer;
-            form->PassStep();
+            form->passStep();
             QCOMPARE(closer.closed, QStringList{QStringLiteral("Cannot open file Step2.txt")});
         }
         QCOMPARE(form->CurrentStep, quint8(1));
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(w()->ui.Memo->toPlainText(), taskTextOf(1));
 
         writeTaskTexts(); // the file is back: the same press now passes
-        form->PassStep();
+        form->passStep();
         QCOMPARE(form->CurrentStep, quint8(2));
     }
 
@@ -327,9 +327,9 @@ private slots:
     {
         goToStep(3);
         w()->ui.NextButton->setEnabled(true);
-        form->FailStep();
-        form->PassStep();
-        form->PassStep();
+        form->failStep();
+        form->passStep();
+        form->passStep();
         QCOMPARE(form->CurrentStep, quint8(5));
 
         form->StartMenuItem->trigger();
@@ -371,7 +371,7 @@ private slots:
         form->StartMenuItem->trigger();
         QVERIFY(!board->isVisible());
         while (form->CurrentStep < 12)
-            form->PassStep();
+            form->passStep();
         QVERIFY(board->isVisible());
         QCOMPARE(board->SegmentCount, 1);
         QCOMPARE(board->Segments[0], line);
@@ -463,9 +463,9 @@ private slots:
     {
         goToStep(10);
         for (int i = 0; i < 3; ++i)
-            form->FailStep();
+            form->failStep();
         while (form->CurrentStep < 12)
-            form->PassStep();
+            form->passStep();
         const QString memo = w()->ui.Memo->toPlainText();
         w()->ui.HelpButton->setEnabled(true);
 

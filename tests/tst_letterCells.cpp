@@ -113,7 +113,7 @@ void TestLetterCells::cleanup()
 void TestLetterCells::enterStep(int step)
 {
     while (form->CurrentStep < step)
-        form->PassStep();
+        form->passStep();
     QCOMPARE(int(form->CurrentStep), step);
 }
 

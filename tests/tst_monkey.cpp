@@ -117,7 +117,7 @@ private:
     {
         delete m_form;
         m_form = new TMainForm;
-        if (!m_withEngine) m_form->HelpForm->ModulePath = QStringLiteral("/nonexistent/engine");
+        if (!m_withEngine) m_form->HelpForm->modulePath = QStringLiteral("/nonexistent/engine");
         if (!showActive(m_form)) return QStringLiteral("the main window did not show");
         QObject::connect(board()->ToolButton4, &QToolButton::clicked, m_form,
                          [this] { ++m_takeBacks; });

@@ -65,7 +65,7 @@ void TestStudyPages::reach(int step)
     form->StartExecute(nullptr);
     while (form->CurrentStep < step) {
         const int before = form->CurrentStep;
-        form->PassStep();
+        form->passStep();
         QCOMPARE(form->CurrentStep, before + 1);
     }
 }

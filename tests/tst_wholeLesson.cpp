@@ -212,7 +212,7 @@ private slots:
         next();
         QCOMPARE(form->CurrentStep, quint8(5));
         while (form->CurrentStep < 10)
-            form->PassStep(); // steps 5 to 9 are covered by the first run
+            form->passStep(); // steps 5 to 9 are covered by the first run
         click("StepAFrame", "Answer3RadioButton");
         for (int attempt = 0; attempt < 3; ++attempt)
             next();

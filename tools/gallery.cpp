@@ -14,7 +14,6 @@
 
 int main(int argc, char *argv[])
 {
-    prepareApplication();
     QApplication app(argc, argv);
     setUpApplication();
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
@@ -30,7 +29,7 @@ int main(int argc, char *argv[])
     form.StartExecute(nullptr);
     for (int step = 1; step <= 12; ++step) {
         save(QStringLiteral("%1-step").arg(step, 2, 10, QLatin1Char('0')));
-        if (step < 12) form.PassStep();
+        if (step < 12) form.passStep();
     }
     form.StepCCheckFrameExecute(nullptr);
     save(QStringLiteral("13-results"));

@@ -1,4 +1,4 @@
-// "Подсказка", "Вызов справки" (F1) and "О программе...": the help and About windows.
+// TMainForm: "Подсказка", "Вызов справки" (F1) and "О программе...": the help and About windows.
 
 #include "app/AboutFormUnit.h"
 #include "app/HelpFormUnit.h"
@@ -23,12 +23,12 @@ QSize outerSize(const QWidget *window, const QWidget *sibling)
 }
 } // namespace
 
-void TMainForm::CreateHelpWindows()
+void TMainForm::createHelpWindows()
 {
     AboutForm = new TAboutForm(this);
     AboutForm->setObjectName(QStringLiteral("AboutForm"));
     HelpForm = new THelpForm(this);
-    connect(HelpMenuItem, &QAction::triggered, this, [this] { HelpMenuItemClick(HelpMenuItem); });
+    connect(HelpMenuItem, &QAction::triggered, this, [this] { helpMenuItemClick(HelpMenuItem); });
 }
 
 void TMainForm::TheoryFrameHelpButtonClick(QObject *)
@@ -40,7 +40,7 @@ void TMainForm::TheoryFrameHelpButtonClick(QObject *)
     HelpForm->exec();
 }
 
-void TMainForm::HelpMenuItemClick(QObject *)
+void TMainForm::helpMenuItemClick(QObject *)
 {
     // The general guide, at any moment; the lesson and its strip stay as they are.
     HelpForm->LoadHelpPage(GuidePage);

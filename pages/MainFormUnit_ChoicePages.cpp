@@ -1,5 +1,5 @@
-// Handlers of the choice pages: radio buttons on steps 1, 2 and 10, check boxes on steps 4
-// and 9, drop-down lists on steps 5 and 8. Each handler is thin: it finds the page's
+// TMainForm: the handlers of the choice pages: radio buttons on steps 1, 2 and 10, check boxes on
+// steps 4 and 9, drop-down lists on steps 5 and 8. Each handler is thin: it finds the page's
 // controls, applies one of the rules of answerRules and, on "Далее >", compares the page
 // with its answer key before the pass or fail pattern takes over.
 
@@ -32,8 +32,6 @@ constexpr int Step9Wanted = 3; // boxes to tick on step 9
 
 // A value no control holds: a key line naming a missing control never holds.
 constexpr int NoValue = std::numeric_limits<int>::min();
-
-using Handler = void (TMainForm::*)(QObject *);
 
 // The controls of kind T directly inside `scope`, in their numbering (keyboard) order.
 template <class T> QList<T *> answerControls(const QWidget *scope)
@@ -83,14 +81,6 @@ bool maskMatches(quint32 mask, const QWidget *scope, std::span<const KeyEntry> k
         return tabOrderNumber(scope->findChild<QWidget *>(QLatin1String(name)));
     });
     return wanted && *wanted == mask;
-}
-
-void judge(TMainForm &form, bool right)
-{
-    if (right)
-        form.PassStep();
-    else
-        form.FailStep();
 }
 
 // Clears a radio button without running its rule: a button of an auto-exclusive group
@@ -158,7 +148,7 @@ void clearBoxes(TMainForm &form, const QWidget *scope)
 
 // --- binding ----------------------------------------------------------------------------
 
-void TMainForm::BindChoicePages()
+void TMainForm::bindChoicePages()
 {
     const Ui::TTheoryFrame &w = TheoryFrame->ui;
 
@@ -221,7 +211,7 @@ void TMainForm::Step1ClearFrameExecute(QObject *)
 void TMainForm::Step1CheckFrameExecute(QObject *)
 {
     TheoryFrame->ui.NextButton->setEnabled(false);
-    judge(*this, controlsMatch(TheoryFrame->ui.Step1Frame, Step1Key));
+    passOrFail(controlsMatch(TheoryFrame->ui.Step1Frame, Step1Key));
 }
 
 // --- step 2 -----------------------------------------------------------------------------
@@ -247,7 +237,7 @@ void TMainForm::Step2ClearFrameExecute(QObject *)
 void TMainForm::Step2CheckFrameExecute(QObject *)
 {
     TheoryFrame->ui.NextButton->setEnabled(false);
-    judge(*this, controlsMatch(TheoryFrame->ui.Step2Frame, Step2Key));
+    passOrFail(controlsMatch(TheoryFrame->ui.Step2Frame, Step2Key));
 }
 
 // --- step 4 -----------------------------------------------------------------------------
@@ -265,8 +255,7 @@ void TMainForm::Step4ClearFrameExecute(QObject *)
 void TMainForm::Step4CheckFrameExecute(QObject *)
 {
     TheoryFrame->ui.NextButton->setEnabled(false);
-    judge(*this,
-          maskMatches(AnswerMask, TheoryFrame->ui.Step4Frame->ui.QuestionGroupBox, Step4Key));
+    passOrFail(maskMatches(AnswerMask, TheoryFrame->ui.Step4Frame->ui.QuestionGroupBox, Step4Key));
 }
 
 // --- step 5 -----------------------------------------------------------------------------
@@ -284,7 +273,7 @@ void TMainForm::Step5ClearFrameExecute(QObject *)
 void TMainForm::Step5CheckFrameExecute(QObject *)
 {
     TheoryFrame->ui.NextButton->setEnabled(false);
-    judge(*this, controlsMatch(TheoryFrame->ui.Step5Frame->ui.QuestionGroupBox, Step5Key));
+    passOrFail(controlsMatch(TheoryFrame->ui.Step5Frame->ui.QuestionGroupBox, Step5Key));
 }
 
 // --- step 8 -----------------------------------------------------------------------------
@@ -302,7 +291,7 @@ void TMainForm::Step8ClearFrameExecute(QObject *)
 void TMainForm::Step8CheckFrameExecute(QObject *)
 {
     TheoryFrame->ui.NextButton->setEnabled(false);
-    judge(*this, controlsMatch(TheoryFrame->ui.Step89Frame->ui.Step8Panel, Step8Key));
+    passOrFail(controlsMatch(TheoryFrame->ui.Step89Frame->ui.Step8Panel, Step8Key));
 }
 
 // --- step 9 -----------------------------------------------------------------------------
@@ -320,7 +309,7 @@ void TMainForm::Step9ClearFrameExecute(QObject *)
 void TMainForm::Step9CheckFrameExecute(QObject *)
 {
     TheoryFrame->ui.NextButton->setEnabled(false);
-    judge(*this, maskMatches(AnswerMask, TheoryFrame->ui.Step89Frame->ui.Step9Panel, Step9Key));
+    passOrFail(maskMatches(AnswerMask, TheoryFrame->ui.Step89Frame->ui.Step9Panel, Step9Key));
 }
 
 // --- step 10 ----------------------------------------------------------------------------
@@ -345,5 +334,5 @@ void TMainForm::StepACheckFrameExecute(QObject *)
     // "Далее >" stays available: pressing it again with nothing chosen is one more wrong answer.
     TheoryFrame->ui.HelpButton->setEnabled(false);
     TheoryFrame->ui.NextButton->setEnabled(true);
-    judge(*this, maskMatches(AnswerMask, TheoryFrame->ui.StepAFrame->ui.AnswerPanel, StepAKey));
+    passOrFail(maskMatches(AnswerMask, TheoryFrame->ui.StepAFrame->ui.AnswerPanel, StepAKey));
 }

@@ -1,4 +1,4 @@
-// The lesson sequencer: the start routine, the dispatch of "Далее >", and the pass and
+// TMainForm: the lesson sequencer: the start routine, the dispatch of "Далее >", and the pass and
 // fail patterns, each written once and driven by the step table.
 
 #include "app/MainFormUnit.h"
@@ -10,7 +10,7 @@
 
 #include <QMessageBox>
 
-std::optional<QString> TMainForm::ReadTaskText(const QString &fileName)
+std::optional<QString> TMainForm::readTaskText(const QString &fileName)
 {
     // Opened by bare name: the task texts lie in the working folder.
     const std::optional<TaskTextBytes> file = readBoundedFile(fileName);
@@ -22,9 +22,9 @@ std::optional<QString> TMainForm::ReadTaskText(const QString &fileName)
     return taskTextFromBytes(*file);
 }
 
-bool TMainForm::LoadTaskText(const QString &fileName)
+bool TMainForm::loadTaskText(const QString &fileName)
 {
-    const std::optional<QString> text = ReadTaskText(fileName);
+    const std::optional<QString> text = readTaskText(fileName);
     if (!text) return false;
     // The memo lays a line out whole at every change of its width: a line of megabytes
     // would freeze the window on each resize.
@@ -33,7 +33,7 @@ bool TMainForm::LoadTaskText(const QString &fileName)
     return true;
 }
 
-void TMainForm::ResetLesson()
+void TMainForm::resetLesson()
 {
     for (QWidget *page : TheoryFrame->pages())
         page->hide();
@@ -47,17 +47,17 @@ void TMainForm::StartExecute(QObject *)
     if (CurrentStep != 0) {
         // A restart during the lesson begins afresh, but only once the first task text
         // can be read: a failed restart leaves the lesson as it was.
-        if (!ReadTaskText(QLatin1String(first.taskText))) return;
-        ResetLesson();
+        if (!readTaskText(QLatin1String(first.taskText))) return;
+        resetLesson();
     }
     CurrentStep = FirstStep;
     TheoryFrame->setCellColour(FirstStep, TTheoryFrame::CellGreen);
     TheoryFrame->statusLabel(FirstStep)->setText(QStringLiteral("1"));
     runCommand(QLatin1String(first.clearCommand));
-    if (!LoadTaskText(QLatin1String(first.taskText))) return;
+    if (!loadTaskText(QLatin1String(first.taskText))) return;
     TheoryFrame->ui.NextButton->setEnabled(false);
     TheoryFrame->ui.HelpButton->setEnabled(false);
-    EnterPage(first, nullptr);
+    enterPage(first, nullptr);
     TheoryFrame->show();
     Step0Frame->hide();
 }
@@ -69,7 +69,7 @@ void TMainForm::ClickNextExecute(QObject *Sender)
                Sender);
 }
 
-void TMainForm::EnterPage(const StepRow &row, const StepRow *left)
+void TMainForm::enterPage(const StepRow &row, const StepRow *left)
 {
     QWidget *page = TheoryFrame->page(QLatin1String(row.page));
     if (left && qstrcmp(left->page, row.page) != 0)
@@ -81,7 +81,7 @@ void TMainForm::EnterPage(const StepRow &row, const StepRow *left)
     page->show();
 }
 
-void TMainForm::FocusRowControl(const StepRow &row)
+void TMainForm::focusRowControl(const StepRow &row)
 {
     if (!row.focus) return;
     QWidget *page = TheoryFrame->page(QLatin1String(row.page));
@@ -89,25 +89,25 @@ void TMainForm::FocusRowControl(const StepRow &row)
         control->setFocus(Qt::TabFocusReason); // a letter cell reached so selects its letter
 }
 
-void TMainForm::PassStep()
+void TMainForm::passStep()
 {
     if (CurrentStep < FirstStep || CurrentStep >= LastStep) return;
     const StepRow &passed = stepRow(CurrentStep);
     const StepRow &next = stepRow(CurrentStep + 1);
     // The text comes first: if it cannot be read, nothing else has changed.
-    if (!LoadTaskText(QLatin1String(next.taskText))) return;
+    if (!loadTaskText(QLatin1String(next.taskText))) return;
     TheoryFrame->statusPanel(passed.step)->setFrameShadow(QFrame::Sunken);
     TheoryFrame->setCellColour(next.step, TTheoryFrame::CellGreen);
     if (next.counted) TheoryFrame->statusLabel(next.step)->setText(QStringLiteral("1"));
     CurrentStep = next.step;
     TheoryFrame->ui.HelpButton->setEnabled(false);
     if (next.clearCommand) runCommand(QLatin1String(next.clearCommand));
-    EnterPage(next, &passed);
-    FocusRowControl(next);
+    enterPage(next, &passed);
+    focusRowControl(next);
     TheoryFrame->ui.NextButton->setEnabled(next.nextOnEntry);
 }
 
-void TMainForm::FailStep()
+void TMainForm::failStep()
 {
     if (CurrentStep < FirstStep || CurrentStep > LastStep || !stepRow(CurrentStep).counted) return;
     const StepRow &row = stepRow(CurrentStep);
@@ -118,19 +118,27 @@ void TMainForm::FailStep()
     if (attempt > 2) TheoryFrame->ui.HelpButton->setEnabled(true);
     TheoryFrame->ui.NextButton->setEnabled(row.nextAfterFail);
     runCommand(QLatin1String(row.clearCommand));
-    FocusRowControl(row);
+    focusRowControl(row);
+}
+
+void TMainForm::passOrFail(bool right)
+{
+    if (right)
+        passStep();
+    else
+        failStep();
 }
 
 // --- steps without a question -----------------------------------------------------------
 
 void TMainForm::Step7CheckFrameExecute(QObject *)
 {
-    PassStep();
+    passStep();
 }
 
 void TMainForm::StepBCheckFrameExecute(QObject *)
 {
-    PassStep();
+    passStep();
 }
 
 void TMainForm::StepCCheckFrameExecute(QObject *)

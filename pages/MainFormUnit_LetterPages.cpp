@@ -1,5 +1,5 @@
-// Handlers of the letter-cell pages (steps 3 and 6): thin calls into the one letter-cell
-// engine, each with its page's table.
+// TMainForm: the handlers of the letter-cell pages (steps 3 and 6): thin calls into the one
+// letter-cell engine, each with its page's table.
 
 #include "app/MainFormUnit.h"
 #include "controls/letterCell.h"
@@ -33,17 +33,12 @@ LetterCells step6Cells(TMainForm &form)
 void checkPage(TMainForm &form, const LetterPageTable &table, const LetterCells &cells)
 {
     if (table.checkDisablesNext) form.TheoryFrame->ui.NextButton->setEnabled(false);
-    if (cells.answerIsRight())
-        form.PassStep();
-    else
-        form.FailStep();
+    form.passOrFail(cells.answerIsRight());
 }
 } // namespace
 
-void TMainForm::BindLetterPages()
+void TMainForm::bindLetterPages()
 {
-    using Handler = void (TMainForm::*)(QObject *);
-    using KeyHandler = void (TMainForm::*)(QObject *, quint16, Qt::KeyboardModifiers);
     const auto bindPage = [this](QWidget *box, Handler change, KeyHandler keyDown,
                                  const std::array<std::pair<QPushButton *, Handler>, 3> &clears) {
         // Given cells too: nothing changes them, yet they carry the same bindings.
