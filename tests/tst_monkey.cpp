@@ -71,7 +71,11 @@ public:
     QString run(qint64 events)
     {
         if (QString error = newProgram(); !error.isEmpty()) return error;
+        QElapsedTimer clock;
+        clock.start();
         for (m_event = 0; m_event < events; ++m_event) {
+            if (m_event > 0 && m_event % 10000 == 0)
+                qInfo("monkey: %lld events after %.1f s", m_event, clock.elapsed() / 1000.0);
             act();
             if (QString error = check(); !error.isEmpty()) return error;
         }
