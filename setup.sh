@@ -14,8 +14,9 @@ run | test) ;;
     ;;
 esac
 
-packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-webengine-dev
-libgl-dev fonts-liberation fonts-dejavu-core xvfb xauth"
+packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
+libgl-dev fonts-liberation fonts-dejavu-core xvfb xauth xdotool
+desktop-file-utils appstream dpkg-dev file lintian"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -30,11 +31,6 @@ fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
-
-# The help browser (Chromium) refuses to start as root unless its sandbox is off.
-if [ "$(id -u)" -eq 0 ]; then
-    export QTWEBENGINE_DISABLE_SANDBOX=1
-fi
 
 if [ "$action" = run ]; then
     # The task texts lie beside the program: that folder is the working folder.

@@ -1,14 +1,36 @@
 #pragma once
 
 #include <QDialog>
+#include <QTextBrowser>
 #include <QUrl>
 
-class QLabel;
+// The browser of the help window: Qt's rich-text browser, reading help pages from files.
+// - A page is decoded by the charset it declares; an undeclared one is read as UTF-8, or as
+//   Windows-1251 (the code page of the lesson's texts) when it is not valid UTF-8.
+// - A page that cannot be shown (missing, unreadable, too large) is replaced by a short
+//   Russian message that names the file; nothing is reported elsewhere.
+// - A link to another page (.htm, .html) opens in the browser; any other link (http, mailto,
+//   a picture or document file) goes to the desktop's own handler and never into the window.
+// - Alt+Left and Alt+Right go back and forward.
+class THelpBrowser : public QTextBrowser
+{
+    Q_OBJECT
 
-// The help window: a help page in a web browser. The window exists from start-up; the
-// browser engine does not. The view `WebBrowser1` comes from the module tarvelo_helpview
-// beside the executable, loaded on the first help request, so the program starts as fast
-// as one without a browser.
+public:
+    explicit THelpBrowser(QWidget *parent = nullptr);
+
+    QVariant loadResource(int type, const QUrl &name) override;
+
+    // Larger pages are not laid out: a page of 10 MB takes seconds and hundreds of MB to
+    // lay out, while a help page is a few kilobytes of text.
+    static constexpr qint64 MaxPageBytes = 1024 * 1024;
+
+protected:
+    void doSetSource(const QUrl &name, QTextDocument::ResourceType type) override;
+};
+
+// The help window: the help page of a step in `WebBrowser1`. The window exists from
+// start-up and is only shown and hidden.
 class THelpForm : public QDialog
 {
     Q_OBJECT
@@ -16,27 +38,25 @@ class THelpForm : public QDialog
 public:
     explicit THelpForm(QWidget *parent = nullptr);
 
-    // Points the browser at the help page of `Step` (0 is the general guide) and returns at
-    // once; it neither shows the window nor checks that the page exists.
+    // Points the browser at the help page of `Step` (0 is the general guide) and returns; it
+    // neither shows the window nor checks that the page exists.
     void LoadHelpPage(quint8 Step);
 
-    // The browser view, a QWebEngineView made by the module; null until the first help
-    // request, and for good if the module cannot be loaded.
-    QWidget *WebBrowser1 = nullptr;
-    // Shown in place of the browser when the module cannot be loaded.
-    QLabel *messageLabel = nullptr;
+    THelpBrowser *WebBrowser1 = nullptr;
 
-    // Where the help pages and the module are looked for: the running program and its
-    // folder, unless a test points them elsewhere before the first help request.
+    // Where the help pages are looked for: the folder of this program, unless a test
+    // points it elsewhere.
     QString executablePath;
-    QString modulePath;
-
-private:
-    bool ensureBrowser();
-
-    bool m_moduleTried = false;
 };
 
 // Address of the help page of `step`: the file help<step>.htm in the folder of the
-// executable `executablePath` (an absolute path with '/' separators).
+// executable `executablePath` (an absolute path with '/' separators), else in the installed
+// data folder (app/dataFile.h).
 QUrl helpPageUrl(const QString &executablePath, quint8 step);
+
+// Text of a help page from its bytes: by its byte-order mark or declared charset, else as
+// UTF-8 when it is valid UTF-8, else as Windows-1251.
+QString decodeHelpPage(const QByteArray &bytes);
+
+// Whether a link to `url` opens in the help window: a local HTML file.
+bool opensInHelpWindow(const QUrl &url);

@@ -108,7 +108,8 @@ const Command *findCommand(const QString &name)
 }
 } // namespace
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent), executablePath(QCoreApplication::applicationFilePath())
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("MainForm"));

@@ -38,6 +38,10 @@ public:
     quint8 GoCharState = 0;            // navigation state of the letter cells: 0, 1 or 2
     TLetterCell *GoCharEdit = nullptr; // the cell the last letter-cell move focused
 
+    // The running program, whose installed data folder holds the task texts that the
+    // working folder lacks; a test may point it at another install.
+    QString executablePath;
+
     // === app/MainFormUnit.cpp: the window, its menu, the catalogue of commands and the
     // page-centring rule =====================================================================
     explicit TMainForm(QWidget *parent = nullptr);
@@ -118,8 +122,9 @@ public:
     void StepCCheckFrameExecute(QObject *Sender);
 
 private:
-    // Reads a task text by its bare name from the working folder; on failure shows
-    // "Cannot open file <name>" and returns nothing.
+    // Reads a task text by its bare name from the working folder, else from the installed
+    // data folder (app/dataFile.h); on failure shows "Cannot open file <name>" and returns
+    // nothing.
     std::optional<QString> readTaskText(const QString &fileName);
     bool loadTaskText(const QString &fileName);
     void enterPage(const StepRow &row, const StepRow *left);

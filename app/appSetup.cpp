@@ -2,12 +2,31 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
+
+bool installQtTranslations()
+{
+    // The lesson speaks Russian whatever the desktop's language: Qt's own texts (the
+    // browser's context menu, standard buttons and dialogs) too, when the translations
+    // are installed.
+    auto *qtTexts = new QTranslator(QCoreApplication::instance());
+    if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(qtTexts))
+        return true;
+    delete qtTexts;
+    return false;
+}
 
 void setUpApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tarvelo"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.1a"));
+    // The desktop entry of the installed program: its icon and name on the task bar.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tarvelo.Tarvelo"));
     // The lesson's layouts are drawn for the classic desktop look: captions on the frame
     // of their group boxes, bevelled panels and buttons.
     if (QStyle *classic = QStyleFactory::create(QStringLiteral("Windows")))
@@ -19,6 +38,7 @@ void setUpApplication()
     QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"),
                                                                QStringLiteral("DejaVu Sans Mono")});
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    installQtTranslations();
 }
 
 ApplicationArguments::ApplicationArguments(int argc, char **argv)

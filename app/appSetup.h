@@ -4,11 +4,13 @@
 //
 // Nothing is set before the QApplication exists. Deliberately not
 // Qt::AA_ShareOpenGLContexts: it makes Qt create a shared OpenGL context with the
-// application, which loads the GL driver and doubles start-up time and memory. The help
-// module sets the browser engine up itself on the first help request.
+// application, which loads the GL driver and doubles start-up time and memory.
 
-// Right after the QApplication exists: names and font substitutions.
+// Right after the QApplication exists: names, font substitutions, Qt's Russian texts.
 void setUpApplication();
+
+// Installs Qt's own Russian translations if they are installed on the system; false if not.
+bool installQtTranslations();
 
 // What the application object is given of the command line: the program's name alone.
 // The program takes no command line, and Qt's own options (-reverse, -qwindowtitle,

@@ -1,6 +1,8 @@
 // Start-up figure: time from the start of main() to the first painted main window.
 // Run under a display (e.g. xvfb-run -a bench_startup) from the folder of the task texts;
 // time the whole process and its peak memory from outside (e.g. /usr/bin/time -v).
+// `bench_startup plain` shows a plain Qt window of the same size instead, the figure to
+// compare with.
 
 #include "app/MainFormUnit.h"
 #include "app/appSetup.h"
@@ -43,8 +45,15 @@ int main(int argc, char *argv[])
     clock.start();
     QApplication app(argc, argv);
     setUpApplication();
-    TMainForm form;
     FirstPaint firstPaint(clock);
+    if (argc > 1 && qstrcmp(argv[1], "plain") == 0) {
+        QWidget plain;
+        plain.resize(632, 455); // about the main window's size, menu bar included
+        plain.installEventFilter(&firstPaint);
+        plain.show();
+        return app.exec();
+    }
+    TMainForm form;
     form.installEventFilter(&firstPaint);
     form.show();
     return app.exec();

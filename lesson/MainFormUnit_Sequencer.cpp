@@ -3,6 +3,7 @@
 
 #include "app/MainFormUnit.h"
 #include "app/Step0FrameUnit.h"
+#include "app/dataFile.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
@@ -12,8 +13,9 @@
 
 std::optional<QString> TMainForm::readTaskText(const QString &fileName)
 {
-    // Opened by bare name: the task texts lie in the working folder.
-    const std::optional<TaskTextBytes> file = readBoundedFile(fileName);
+    // Opened by bare name: a text in the working folder wins over the installed one.
+    const std::optional<TaskTextBytes> file =
+        readBoundedFile(dataFilePath(QString(), executablePath, fileName));
     if (!file) {
         QMessageBox::critical(this, QCoreApplication::applicationName(),
                               QStringLiteral("Cannot open file %1").arg(fileName));

@@ -5,8 +5,7 @@
 class QWidget;
 
 // Shared start-up for every test executable: the same application settings as the
-// program, and the browser sandbox switched off when the tests run as root.
-void prepareTestEnvironment();
+// program.
 void setUpTestApplication();
 
 // Shows a window, waits until it is on screen and makes it the active window, so that
@@ -30,7 +29,6 @@ private:
 #define TARVELO_TEST_MAIN(TestClass)                                                               \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        prepareTestEnvironment();                                                                  \
         QApplication app(argc, argv);                                                              \
         setUpTestApplication();                                                                    \
         TestClass tc;                                                                              \

@@ -1,5 +1,6 @@
 // The About window and the help window: placing, modality, the help page addresses, help
-// on a step and the general guide, and a help window without its browser module.
+// on a step and the general guide, page decoding, pictures, links, bad pages, the keyboard,
+// Qt's Russian texts, the page text for screen readers, and the help pages that ship.
 
 #include "app/AboutFormUnit.h"
 #include "app/HelpFormUnit.h"
@@ -8,20 +9,27 @@
 #include "lesson/TheoryFrameUnit.h"
 #include "tests/testSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QOpenGLContext>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <functional>
 
 namespace
 {
-// Runs `open`, which shows a modal window and returns once it is closed. Meanwhile runs
-// `inside` on the window, then closes the window whatever `inside` found. True if a modal
-// window showed and `inside` ran.
+// Runs `open`, which shows a modal window and returns once it is closed. Meanwhile, as soon
+// as the window's own event loop runs, runs `inside` on the window, then closes the window
+// whatever `inside` found. True if a modal window showed and `inside` ran.
 bool withModal(const std::function<void()> &open, const std::function<void(QWidget *)> &inside)
 {
     bool ran = false;
@@ -32,7 +40,8 @@ bool withModal(const std::function<void()> &open, const std::function<void(QWidg
                 if (QWidget *window = QApplication::activeModalWidget()) window->close();
             }
         } closer;
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        // exec() shows the window before it runs its loop.
+        QVERIFY(QApplication::activeModalWidget() != nullptr);
         ran = true;
         inside(QApplication::activeModalWidget());
     });
@@ -46,7 +55,7 @@ void pressF1(QWidget *mainWindow)
 {
     mainWindow->activateWindow();
     QApplication::setActiveWindow(mainWindow);
-    QTRY_VERIFY(mainWindow->isActiveWindow());
+    QVERIFY(mainWindow->isActiveWindow());
     QTest::keyClick(mainWindow, Qt::Key_F1);
 }
 
@@ -59,11 +68,25 @@ void clickThroughWindow(QWidget *button)
                       button->mapTo(window, button->rect().center()));
 }
 
-// Waits until the help browser shows the page whose title is `title`.
-bool pageShown(QWidget *browser, const QString &title)
+// Emits painted() after each paint of the watched widget.
+class PaintWatcher : public QObject
 {
-    return QTest::qWaitFor([&] { return browser->property("title").toString() == title; }, 20000);
-}
+    Q_OBJECT
+
+public:
+    explicit PaintWatcher(QWidget *widget) { widget->installEventFilter(this); }
+
+signals:
+    void painted();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, &PaintWatcher::painted); // once the paint is done
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // The colour the browser paints at its middle.
 QColor middleColour(QWidget *browser)
@@ -72,12 +95,96 @@ QColor middleColour(QWidget *browser)
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
+// How many pixels of `browser` are exactly `colour`.
+int pixelsOf(QWidget *browser, const QColor &colour)
+{
+    const QImage image = browser->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
 bool engineInProcess()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly)) return false;
     return maps.readAll().contains("WebEngine");
 }
+
+// Clicks the link whose text is `text` on the page shown in `browser`; false if the page
+// has no such text.
+bool clickLink(QTextBrowser *browser, const QString &text)
+{
+    QTextCursor link = browser->document()->find(text);
+    if (link.isNull()) return false;
+    link.setPosition(link.selectionStart() + 1);
+    const QPoint at = browser->cursorRect(link).center() + QPoint(1, 0);
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+    return true;
+}
+
+// Stands in for the desktop's handler of web addresses, mail and files.
+class DesktopHandler : public QObject
+{
+    Q_OBJECT
+
+public:
+    DesktopHandler()
+    {
+        for (const QString &scheme : Schemes)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~DesktopHandler() override
+    {
+        for (const QString &scheme : Schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+
+private:
+    const QStringList Schemes{QStringLiteral("http"), QStringLiteral("https"),
+                              QStringLiteral("mailto"), QStringLiteral("file")};
+};
+
+// Text of the help window's page as a screen reader reads it.
+QString accessibleText(QWidget *browser)
+{
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(browser);
+    if (!reader || !reader->textInterface()) return {};
+    return reader->textInterface()->text(0, reader->textInterface()->characterCount());
+}
+
+QByteArray encoded(const QString &text, const char *encoding)
+{
+    QStringEncoder encoder(encoding);
+    return encoder.isValid() ? QByteArray(encoder(text)) : QByteArray();
+}
+
+// A help page with `body` on the background `colour`, in `encoding`, declaring `charset`
+// (nothing if empty).
+QByteArray helpPage(const QString &title, const QString &body, const char *encoding,
+                    const QString &charset, const QString &colour = QStringLiteral("#ffffff"))
+{
+    const QString meta =
+        charset.isEmpty()
+            ? QString()
+            : QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">")
+                  .arg(charset);
+    return encoded(QStringLiteral("<html><head>%1<title>%2</title></head>"
+                                  "<body style=\"background-color:%3\">%4</body></html>")
+                       .arg(meta, title, colour, body),
+                   encoding);
+}
+
+const QColor Red(255, 0, 0);
+const QString RedPicture = QStringLiteral(
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\" viewBox=\"0 0 40 30\">"
+    "<rect width=\"40\" height=\"30\" fill=\"#ff0000\"/></svg>");
 } // namespace
 
 class TestHelp : public QObject
@@ -89,25 +196,37 @@ private slots:
     void init();
     void cleanup();
 
-    void noEngineBeforeFirstHelp();
     void aboutPosition_data();
     void aboutPosition();
     void aboutWindowLayout();
     void aboutFromMenuIsModalAndCentred();
     void helpPageUrl_data();
     void helpPageUrl();
+    void decodeHelpPage_data();
+    void decodeHelpPage();
     void helpAfterTwoWrongAnswers();
     void guideWithoutColouring_data();
     void guideWithoutColouring();
     void helpWindowKeepsPlaceAndSize();
     void helpOpenedManyTimes();
     void missingHelpPage();
-    void missingBrowserModule();
+    void badPages_data();
+    void badPages();
+    void links_data();
+    void links();
+    void escapeCloses_data();
+    void escapeCloses();
+    void contextMenuInRussian();
+    void pageTextForScreenReaders();
+    void shippedPages_data();
+    void shippedPages();
 
 private:
     void reachStepOneWithHelp();
-    // Writes help<step>.htm into the page folder: a page of one colour with `title`.
-    void writePage(int step, const QString &title, const QString &colour);
+    // Writes `bytes` into the file `name` of the page folder.
+    void writeFile(const QString &name, const QByteArray &bytes);
+    // Opens the help window on `step` through the program's own call and runs `inside`.
+    bool withHelpOn(quint8 step, const std::function<void(QTextBrowser *)> &inside);
 
     QTemporaryDir m_pages;
     TMainForm *form = nullptr;
@@ -116,20 +235,38 @@ private:
 void TestHelp::initTestCase()
 {
     QVERIFY(m_pages.isValid());
-    writePage(0, QStringLiteral("Как работать с программой"), QStringLiteral("#ccffcc"));
-    writePage(1, QStringLiteral("Подсказка к шагу 1"), QStringLiteral("#ffcc99"));
+    // The guide: longer than the window, with a link to step 1 at its end.
+    QString sections;
+    for (int section = 1; section <= 60; ++section)
+        sections += QStringLiteral("<p>Раздел %1.</p>").arg(section);
+    writeFile(QStringLiteral("help0.htm"),
+              helpPage(QStringLiteral("Как работать с программой"),
+                       QStringLiteral("<p>Урок состоит из двенадцати шагов.</p>") + sections +
+                           QStringLiteral("<p><a href=\"help1.htm\">К шагу 1</a></p>"),
+                       "utf-8", QStringLiteral("utf-8"), QStringLiteral("#ccffcc")));
+    // Step 1: in the lesson's code page, with a picture beside it and links of every kind.
+    writeFile(QStringLiteral("help1.htm"),
+              helpPage(QStringLiteral("Подсказка к шагу 1"),
+                       QStringLiteral("<p>Линии чертежа бывают разные.</p>"
+                                      "<p><img src=\"red.svg\" width=\"40\" height=\"30\"></p>"
+                                      "<p><a href=\"help0.htm\">Руководство</a> "
+                                      "<a href=\"help1.htm\">Эта страница</a> "
+                                      "<a href=\"#end\">В конец</a> "
+                                      "<a href=\"help9.htm\">Шаг девять</a> "
+                                      "<a href=\"https://example.org/lines\">Сайт</a> "
+                                      "<a href=\"mailto:teacher@example.org\">Учителю</a> "
+                                      "<a href=\"plan.pdf\">План урока</a></p>"
+                                      "<p><a name=\"end\"></a>Конец страницы.</p>"),
+                       "windows-1251", QStringLiteral("windows-1251"), QStringLiteral("#ffcc99")));
+    writeFile(QStringLiteral("red.svg"), RedPicture.toUtf8());
 }
 
-void TestHelp::writePage(int step, const QString &title, const QString &colour)
+void TestHelp::writeFile(const QString &name, const QByteArray &bytes)
 {
-    QFile page(m_pages.filePath(QStringLiteral("help%1.htm").arg(step)));
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write(QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                              "<body style=\"background:%2\"><p>%1</p></body></html>")
-                   .arg(title, colour)
-                   .toUtf8());
+    QFile file(m_pages.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
-
 void TestHelp::init()
 {
     form = new TMainForm;
@@ -153,17 +290,17 @@ void TestHelp::reachStepOneWithHelp()
     QVERIFY(form->TheoryFrame->ui.HelpButton->isEnabled());
 }
 
-void TestHelp::noEngineBeforeFirstHelp()
+bool TestHelp::withHelpOn(quint8 step, const std::function<void(QTextBrowser *)> &inside)
 {
-    // The program and the tests link the same library: until the first help request the
-    // browser engine is not in the process at all, and the program starts like a plain
-    // widgets program, without a shared OpenGL context (making one loads the GL driver).
-    // (Runs first: the later test functions load the engine.)
-    QVERIFY(!engineInProcess());
-    QVERIFY(!QOpenGLContext::globalShareContext());
-    reachStepOneWithHelp();
-    QVERIFY(!engineInProcess());
-    QVERIFY(form->HelpForm->WebBrowser1 == nullptr);
+    THelpForm *help = form->HelpForm;
+    const auto open = [&] {
+        help->LoadHelpPage(step);
+        help->exec();
+    };
+    return withModal(open, [&](QWidget *shown) {
+        QCOMPARE(shown, help);
+        inside(help->WebBrowser1);
+    });
 }
 
 void TestHelp::aboutPosition_data()
@@ -279,6 +416,46 @@ void TestHelp::helpPageUrl()
     QCOMPARE(::helpPageUrl(executable, quint8(step)), expected);
 }
 
+void TestHelp::decodeHelpPage_data()
+{
+    const QString text = QStringLiteral("Штрихпунктирная линия с двумя точками: «сгиб» — ёлка");
+    const QString plain = QStringLiteral("Штрихпунктирная линия с двумя точками, ёлка");
+    const auto page = [](const QString &head, const QString &body) {
+        return QStringLiteral("<html><head>%1</head><body><p>%2</p></body></html>").arg(head, body);
+    };
+    const QString httpEquiv =
+        QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("Windows-1251 declared as our pages do")
+        << encoded(page(httpEquiv.arg("windows-1251"), text), "windows-1251") << text;
+    QTest::addRow("UTF-8 declared by meta charset")
+        << encoded(page(QStringLiteral("<meta charset=\"utf-8\">"), text), "utf-8") << text;
+    QTest::addRow("KOI8-R declared, upper case, single quotes")
+        << encoded(page(QStringLiteral("<META CHARSET='KOI8-R'>"), plain), "koi8-r") << plain;
+    QTest::addRow("UTF-8 without a declaration") << encoded(page({}, text), "utf-8") << text;
+    QTest::addRow("Windows-1251 without a declaration")
+        << encoded(page({}, text), "windows-1251") << text;
+    QTest::addRow("unknown charset, UTF-8 bytes")
+        << encoded(page(httpEquiv.arg("x-no-such-charset"), text), "utf-8") << text;
+    QTest::addRow("byte-order mark wins over the declaration")
+        << QByteArray("\xEF\xBB\xBF") + encoded(page(httpEquiv.arg("windows-1251"), text), "utf-8")
+        << text;
+    QTest::addRow("charset word in the text after the first kilobyte is not a declaration")
+        << encoded(page(QString(1100, QLatin1Char(' ')) + QStringLiteral("charset=koi8-r"), text),
+                   "utf-8")
+        << text;
+}
+
+void TestHelp::decodeHelpPage()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QVERIFY(!bytes.isEmpty());
+    const QString page = ::decodeHelpPage(bytes);
+    QVERIFY2(page.contains(text), qPrintable(page));
+}
+
 void TestHelp::helpAfterTwoWrongAnswers()
 {
     reachStepOneWithHelp();
@@ -289,15 +466,24 @@ void TestHelp::helpAfterTwoWrongAnswers()
     QVERIFY(withModal(pressHelp, [&](QWidget *shown) {
         QCOMPARE(shown, form->HelpForm);
         QCOMPARE(workspace->cellColour(1), TTheoryFrame::CellRed);
-        QWidget *browser = form->HelpForm->WebBrowser1;
-        QVERIFY(browser);
-        QCOMPARE(browser->property("url").toUrl(),
+        QTextBrowser *browser = form->HelpForm->WebBrowser1;
+        QCOMPARE(browser->objectName(), QStringLiteral("WebBrowser1"));
+        QCOMPARE(browser->source(),
                  QUrl::fromLocalFile(m_pages.filePath(QStringLiteral("help1.htm"))));
-        QVERIFY(pageShown(browser, QStringLiteral("Подсказка к шагу 1")));
-        // The page is drawn, not only loaded: its colour fills the browser, which fills
-        // the window.
-        QTRY_COMPARE(middleColour(browser), QColor(0xff, 0xcc, 0x99));
+        // Decoded from the lesson's code page.
+        QCOMPARE(browser->documentTitle(), QStringLiteral("Подсказка к шагу 1"));
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("Линии чертежа бывают разные.")));
+        // The page is painted, not only loaded: its colour fills the browser, which fills
+        // the window, and its picture (an SVG file beside it) is drawn at its given size.
+        PaintWatcher watcher(browser->viewport());
+        QSignalSpy painted(&watcher, &PaintWatcher::painted);
+        browser->viewport()->update();
+        QVERIFY(painted.wait());
+        QCOMPARE(middleColour(browser), QColor(0xff, 0xcc, 0x99));
         QCOMPARE(browser->geometry(), form->HelpForm->rect());
+        QCOMPARE(pixelsOf(browser, Red), 40 * 30);
+        // No browser engine in the process.
+        QVERIFY(!engineInProcess());
         // The lesson waits meanwhile.
         QSignalSpy presses(workspace->ui.HelpButton, &QPushButton::clicked);
         clickThroughWindow(workspace->ui.HelpButton);
@@ -354,11 +540,10 @@ void TestHelp::guideWithoutColouring()
     };
     QVERIFY(withModal(openGuide, [&](QWidget *shown) {
         QCOMPARE(shown, form->HelpForm);
-        QWidget *browser = form->HelpForm->WebBrowser1;
-        QVERIFY(browser);
-        QCOMPARE(browser->property("url").toUrl(),
+        QTextBrowser *browser = form->HelpForm->WebBrowser1;
+        QCOMPARE(browser->source(),
                  QUrl::fromLocalFile(m_pages.filePath(QStringLiteral("help0.htm"))));
-        QVERIFY(pageShown(browser, QStringLiteral("Как работать с программой")));
+        QCOMPARE(browser->documentTitle(), QStringLiteral("Как работать с программой"));
     }));
 
     for (int k = 1; k <= 12; ++k)
@@ -388,7 +573,8 @@ void TestHelp::helpWindowKeepsPlaceAndSize()
 void TestHelp::helpOpenedManyTimes()
 {
     reachStepOneWithHelp();
-    QWidget *firstBrowser = nullptr;
+    QTextBrowser *const browser = form->HelpForm->WebBrowser1;
+    QScrollBar *const scroll = browser->verticalScrollBar();
     for (int round = 0; round < 12; ++round) {
         const bool guide = round % 2 == 1;
         const auto open = [&] {
@@ -398,15 +584,26 @@ void TestHelp::helpOpenedManyTimes()
                 QTest::mouseClick(form->TheoryFrame->ui.HelpButton, Qt::LeftButton);
         };
         QVERIFY(withModal(open, [&](QWidget *) {
-            QWidget *browser = form->HelpForm->WebBrowser1;
-            QVERIFY(browser);
-            if (!firstBrowser) firstBrowser = browser;
-            QCOMPARE(browser, firstBrowser); // one browser for the whole run
-            QVERIFY(pageShown(browser, guide ? QStringLiteral("Как работать с программой")
-                                             : QStringLiteral("Подсказка к шагу 1")));
-            // Drawn anew each time, not the previous page's picture.
-            QTRY_COMPARE(middleColour(browser),
-                         guide ? QColor(0xcc, 0xff, 0xcc) : QColor(0xff, 0xcc, 0x99));
+            QCOMPARE(form->HelpForm->WebBrowser1, browser); // one browser for the whole run
+            QCOMPARE(browser->documentTitle(), guide ? QStringLiteral("Как работать с программой")
+                                                     : QStringLiteral("Подсказка к шагу 1"));
+            // Drawn anew each time, not the previous page's picture; from the top, and with
+            // a history of its own.
+            QCOMPARE(middleColour(browser),
+                     guide ? QColor(0xcc, 0xff, 0xcc) : QColor(0xff, 0xcc, 0x99));
+            QCOMPARE(scroll->value(), 0);
+            QVERIFY(!browser->isBackwardAvailable());
+            // Left elsewhere: on the other page, or the same page scrolled to its end.
+            if (guide) {
+                scroll->setValue(scroll->maximum());
+                QVERIFY(clickLink(browser, QStringLiteral("К шагу 1")));
+                QCOMPARE(browser->documentTitle(), QStringLiteral("Подсказка к шагу 1"));
+            } else {
+                QVERIFY(clickLink(browser, QStringLiteral("Руководство")));
+                QCOMPARE(browser->documentTitle(), QStringLiteral("Как работать с программой"));
+                QVERIFY(scroll->maximum() > 0);
+                scroll->setValue(scroll->maximum());
+            }
         }));
     }
     QCOMPARE(form->CurrentStep, 1);
@@ -423,17 +620,17 @@ void TestHelp::missingHelpPage()
     form->failStep();
     TTheoryFrame *workspace = form->TheoryFrame;
     const QString memo = workspace->ui.Memo->toPlainText();
-    const QUrl missing = QUrl::fromLocalFile(m_pages.filePath(QStringLiteral("help2.htm")));
 
     const auto pressHelp = [&] { QTest::mouseClick(workspace->ui.HelpButton, Qt::LeftButton); };
     QVERIFY(withModal(pressHelp, [&](QWidget *shown) {
         QCOMPARE(shown, form->HelpForm);
-        QWidget *browser = form->HelpForm->WebBrowser1;
-        QVERIFY(browser);
-        QCOMPARE(browser->property("url").toUrl(), missing);
-        // The engine's own page for a file it cannot load: it names the file.
-        QVERIFY(QTest::qWaitFor(
-            [&] { return browser->property("title").toString().contains("help2.htm"); }, 20000));
+        QTextBrowser *browser = form->HelpForm->WebBrowser1;
+        QCOMPARE(browser->source(),
+                 QUrl::fromLocalFile(m_pages.filePath(QStringLiteral("help2.htm"))));
+        // A short Russian message in the window that names the file and its folder.
+        const QString text = browser->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("Файл help2.htm не найден")), qPrintable(text));
+        QVERIFY2(text.contains(QDir(m_pages.path()).absolutePath()), qPrintable(text));
     }));
 
     // The lesson goes on where it was.
@@ -447,26 +644,259 @@ void TestHelp::missingHelpPage()
     QCOMPARE(form->CurrentStep, 3);
 }
 
-void TestHelp::missingBrowserModule()
+void TestHelp::badPages_data()
 {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shows");
+    const QString paragraph = QStringLiteral("<p>Развёртка коробочки и её линии сгиба.</p>");
+    QByteArray huge = helpPage(QStringLiteral("Огромная"), QString(), "windows-1251",
+                               QStringLiteral("windows-1251"));
+    const QByteArray one = encoded(paragraph, "windows-1251");
+    huge.insert(huge.indexOf("</body>"), one.repeated(10 * 1024 * 1024 / one.size()));
+    QTest::addRow("a page of 10 MB") << huge << QStringLiteral("Файл help3.htm слишком велик");
+    QTest::addRow("broken HTML")
+        << encoded(QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Сломанная</head>"
+                                  "<body><table><tr><td>Ячейка<p>Абзац <b>жирный <i>наклон</b>"
+                                  "</td></tr><ul><li>Пункт списка</table></div></span><<>>"
+                                  "&nbsp&amp;&#xZZZZ; <img src=> <a href=>ссылка<p>"
+                                  "<style>p { color: </style><td>Хвост"),
+                   "utf-8")
+        << QStringLiteral("Пункт списка");
+    QTest::addRow("UTF-8 without a charset")
+        << helpPage(QStringLiteral("Без кодировки"), paragraph, "utf-8", {})
+        << QStringLiteral("Развёртка коробочки");
+    QTest::addRow("Windows-1251 without a charset")
+        << helpPage(QStringLiteral("Без кодировки"), paragraph, "windows-1251", {})
+        << QStringLiteral("Развёртка коробочки");
+    QTest::addRow("missing picture")
+        << helpPage(QStringLiteral("Без картинки"),
+                    QStringLiteral("<img src=\"nothing.svg\" width=\"50\" height=\"50\">") +
+                        paragraph,
+                    "utf-8", QStringLiteral("utf-8"))
+        << QStringLiteral("Развёртка коробочки");
+    QTest::addRow("broken pictures")
+        << helpPage(QStringLiteral("Сломанные картинки"),
+                    QStringLiteral("<img src=\"broken.svg\"><img src=\"broken.png\">"
+                                   "<img src=\"broken.jpg\" width=\"100000\" height=\"100000\">") +
+                        paragraph,
+                    "utf-8", QStringLiteral("utf-8"))
+        << QStringLiteral("Развёртка коробочки");
+    QTest::addRow("empty file") << QByteArray() << QStringLiteral("Файл help3.htm пуст");
+    // A folder where the page should be: it cannot be read (also not by root).
+    QTest::addRow("folder in place of the page")
+        << QByteArray("folder") << QStringLiteral("Файл help3.htm не удаётся прочитать");
+}
+
+void TestHelp::badPages()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shows);
+    const QString page = m_pages.filePath(QStringLiteral("help3.htm"));
+    QDir(page).removeRecursively();
+    QFile::remove(page);
+    if (QTest::currentDataTag() == QLatin1String("folder in place of the page"))
+        QVERIFY(QDir().mkpath(page));
+    else
+        writeFile(QStringLiteral("help3.htm"), bytes);
+    writeFile(QStringLiteral("broken.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect wi");
+    writeFile(QStringLiteral("broken.png"), QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(300, 'x'));
+    writeFile(QStringLiteral("broken.jpg"), QByteArray("\xff\xd8\xff\xe0") + QByteArray(9, '\0'));
+
     THelpForm *help = form->HelpForm;
-    help->modulePath = QStringLiteral("/nonexistent/tarvelo_helpview");
-    reachStepOneWithHelp();
-    const auto pressHelp = [&] {
-        QTest::mouseClick(form->TheoryFrame->ui.HelpButton, Qt::LeftButton);
-    };
-    for (int round = 0; round < 2; ++round) {
-        QVERIFY(withModal(pressHelp, [&](QWidget *shown) {
-            QCOMPARE(shown, help);
-            QVERIFY(help->WebBrowser1 == nullptr);
-            QVERIFY(help->messageLabel);
-            QVERIFY(help->messageLabel->isVisible());
-            QVERIFY(help->messageLabel->text().startsWith(QStringLiteral("Справка недоступна")));
-        }));
+    QVERIFY(withHelpOn(3, [&](QTextBrowser *browser) {
+        const QString text = browser->toPlainText();
+        QVERIFY2(text.contains(shows), qPrintable(text.left(500)));
+        // The window stays usable: the page is drawn, scrolls and the window closes by key.
+        QVERIFY(!browser->grab().isNull());
+        QTest::keyClick(browser, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(browser, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+    }));
+    // And opens again on another page.
+    QVERIFY(withHelpOn(1, [&](QTextBrowser *browser) {
+        QCOMPARE(browser->documentTitle(), QStringLiteral("Подсказка к шагу 1"));
+    }));
+}
+
+void TestHelp::links_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("inWindow");
+    QTest::addColumn<QString>("shows");
+    QTest::addRow("another help page")
+        << "Руководство"
+        << "help0.htm" << true << "Урок состоит из двенадцати шагов.";
+    QTest::addRow("the page itself") << "Эта страница"
+                                     << "help1.htm" << true << "Линии чертежа бывают разные.";
+    QTest::addRow("a place on the page")
+        << "В конец"
+        << "help1.htm#end" << true << "Линии чертежа бывают разные.";
+    QTest::addRow("a help page that is missing")
+        << "Шаг девять"
+        << "help9.htm" << true << "Файл help9.htm не найден";
+    QTest::addRow("web address") << "Сайт"
+                                 << "https://example.org/lines" << false << "";
+    QTest::addRow("mail") << "Учителю"
+                          << "mailto:teacher@example.org" << false << "";
+    QTest::addRow("a file that is not a page") << "План урока"
+                                               << "plan.pdf" << false << "";
+}
+
+void TestHelp::links()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(bool, inWindow);
+    QFETCH(QString, shows);
+    const QUrl page = QUrl::fromLocalFile(m_pages.filePath(QStringLiteral("help1.htm")));
+    const QUrl url = page.resolved(QUrl(target));
+    DesktopHandler desktop;
+    QVERIFY(withHelpOn(1, [&](QTextBrowser *browser) {
+        QVERIFY(clickLink(browser, link));
+        if (!inWindow) {
+            // To the desktop's own handler; the window stays on its page.
+            QCOMPARE(desktop.opened, QList<QUrl>{url});
+            QCOMPARE(browser->source(), page);
+            QCOMPARE(browser->documentTitle(), QStringLiteral("Подсказка к шагу 1"));
+            return;
+        }
+        QVERIFY(desktop.opened.isEmpty());
+        QCOMPARE(browser->source(), url);
+        QVERIFY2(browser->toPlainText().contains(shows), qPrintable(browser->toPlainText()));
+        // Alt+Left goes back, Alt+Right forward again.
+        QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(browser->source(), page);
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("Линии чертежа бывают разные.")));
+        QTest::keyClick(browser, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(browser->source(), url);
+        QVERIFY(browser->toPlainText().contains(shows));
+    }));
+}
+
+void TestHelp::escapeCloses_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addRow("the page") << "page";
+    QTest::addRow("a link, reached by Tab") << "link";
+    QTest::addRow("the window itself") << "window";
+    QTest::addRow("another page, reached by a link") << "followed";
+}
+
+void TestHelp::escapeCloses()
+{
+    QFETCH(QString, focus);
+    THelpForm *help = form->HelpForm;
+    QVERIFY(withHelpOn(1, [&](QTextBrowser *browser) {
+        // As the pupil's window manager does, the new window takes the activation.
+        help->activateWindow();
+        QApplication::setActiveWindow(help);
+        browser->setFocus();
+        if (focus == QLatin1String("link")) {
+            QTest::keyClick(browser, Qt::Key_Tab);
+            QVERIFY(browser->textCursor().charFormat().isAnchor());
+        } else if (focus == QLatin1String("window")) {
+            browser->clearFocus();
+        } else if (focus == QLatin1String("followed")) {
+            QVERIFY(clickLink(browser, QStringLiteral("Руководство")));
+            QCOMPARE(browser->documentTitle(), QStringLiteral("Как работать с программой"));
+        }
+        QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : help;
+        QCOMPARE(focused->window(), help);
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+    }));
+    QCOMPARE(form->CurrentStep, 0);
+}
+
+void TestHelp::contextMenuInRussian()
+{
+    QVERIFY(withHelpOn(1, [&](QTextBrowser *browser) {
+        // Over a link, where the menu is the fullest.
+        QTextCursor link = browser->document()->find(QStringLiteral("Руководство"));
+        QVERIFY(!link.isNull());
+        link.setPosition(link.selectionStart() + 1);
+        browser->selectAll();
+        std::unique_ptr<QMenu> menu(
+            browser->createStandardContextMenu(browser->cursorRect(link).center()));
+        QStringList texts;
+        for (const QAction *action : menu->actions())
+            if (!action->isSeparator()) texts << action->text();
+        QVERIFY(texts.size() >= 3);
+        static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-я]"));
+        for (const QString &text : texts)
+            QVERIFY2(text.contains(cyrillic), qPrintable(texts.join(QLatin1String(" | "))));
+    }));
+}
+
+void TestHelp::pageTextForScreenReaders()
+{
+    QVERIFY(withHelpOn(1, [&](QTextBrowser *browser) {
+        QVERIFY(accessibleText(browser).contains(QStringLiteral("Линии чертежа бывают разные.")));
+        QVERIFY(clickLink(browser, QStringLiteral("Руководство")));
+        QVERIFY(
+            accessibleText(browser).contains(QStringLiteral("Урок состоит из двенадцати шагов.")));
+    }));
+    // The message for a missing page is read out too.
+    QVERIFY(withHelpOn(2, [&](QTextBrowser *browser) {
+        QVERIFY(accessibleText(browser).contains(QStringLiteral("help2.htm")));
+    }));
+}
+
+void TestHelp::shippedPages_data()
+{
+    // The pages the program asks for: the guide and the steps on which help is offered.
+    QTest::addColumn<QString>("name");
+    for (int step : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10})
+        QTest::addRow("help%d.htm", step) << QStringLiteral("help%1.htm").arg(step);
+}
+
+void TestHelp::shippedPages()
+{
+    // They stand beside the program, which is the working folder of the tests.
+    QFETCH(QString, name);
+    const QString path = QDir::current().absoluteFilePath(name);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const QString source = ::decodeHelpPage(file.readAll());
+    // Nothing the browser would drop silently.
+    for (const char *dropped : {"<svg", "<details", "<script", "<iframe", "<object"})
+        QVERIFY2(!source.contains(QLatin1String(dropped), Qt::CaseInsensitive), dropped);
+
+    THelpBrowser browser;
+    browser.resize(688, 453);
+    browser.setSource(QUrl::fromLocalFile(path));
+    QVERIFY(!browser.documentTitle().isEmpty());
+    const QString text = browser.toPlainText();
+    QVERIFY(!text.contains(QStringLiteral("Страница подсказки не открывается")));
+    QVERIFY(!text.contains(QChar::ReplacementCharacter));
+    static const QRegularExpression russianWord(QStringLiteral("[А-Яа-яЁё]{4,}"));
+    QVERIFY(browser.documentTitle().contains(russianWord));
+    QVERIFY(text.contains(russianWord));
+
+    // Every picture loads and decodes (SVG through Qt's plugin); every link to a page leads
+    // to a page that exists.
+    int pictures = 0;
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (format.isImageFormat()) {
+                const QString picture = format.toImageFormat().name();
+                const QImage image = QImage::fromData(
+                    browser.loadResource(QTextDocument::ImageResource, QUrl(picture))
+                        .toByteArray());
+                QVERIFY2(!image.isNull(), qPrintable(picture));
+                ++pictures;
+            }
+            if (format.isAnchor() && !format.anchorHref().isEmpty()) {
+                const QUrl target = browser.source().resolved(QUrl(format.anchorHref()));
+                if (opensInHelpWindow(target))
+                    QVERIFY2(QFileInfo::exists(target.toLocalFile()),
+                             qPrintable(format.anchorHref()));
+            }
+        }
     }
-    QCOMPARE(help->findChildren<QLabel *>().size(), 1);
-    QCOMPARE(form->TheoryFrame->cellColour(1), TTheoryFrame::CellRed);
-    QCOMPARE(form->CurrentStep, 1);
+    QCOMPARE(pictures, int(source.count(QStringLiteral("<img"), Qt::CaseInsensitive)));
 }
 
 TARVELO_TEST_MAIN(TestHelp)

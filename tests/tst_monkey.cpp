@@ -3,7 +3,6 @@
 //
 //   TARVELO_MONKEY_SEED    replays a run (the seed is printed at the start of every run)
 //   TARVELO_MONKEY_EVENTS  number of events (a short run by default)
-//   TARVELO_MONKEY_NO_ENGINE=1  opens the help window without loading its browser engine
 
 #include "tests/testSupport.h"
 
@@ -64,7 +63,7 @@ const Qt::Key SpecialKeys[] = {Qt::Key_Return, Qt::Key_Enter,     Qt::Key_Tab,  
 class Monkey
 {
 public:
-    Monkey(quint64 seed, bool withEngine) : m_random(seed), m_withEngine(withEngine) {}
+    explicit Monkey(quint64 seed) : m_random(seed) {}
     ~Monkey() { delete m_form; }
 
     // Runs `events` events; the first broken invariant ends the run and is returned.
@@ -89,7 +88,6 @@ public:
 
 private:
     QRandomGenerator m_random;
-    bool m_withEngine;
     TMainForm *m_form = nullptr;
     qint64 m_event = 0;
     bool m_sending = false; // an event of the monkey is being delivered
@@ -121,7 +119,6 @@ private:
     {
         delete m_form;
         m_form = new TMainForm;
-        if (!m_withEngine) m_form->HelpForm->modulePath = QStringLiteral("/nonexistent/engine");
         if (!showActive(m_form)) return QStringLiteral("the main window did not show");
         QObject::connect(board()->ToolButton4, &QToolButton::clicked, m_form,
                          [this] { ++m_takeBacks; });
@@ -704,12 +701,11 @@ private slots:
         if (!ok) seed = QRandomGenerator::system()->generate64();
         qint64 events = qEnvironmentVariable("TARVELO_MONKEY_EVENTS").toLongLong(&ok);
         if (!ok || events <= 0) events = ShortRunEvents;
-        const bool withEngine = qEnvironmentVariableIntValue("TARVELO_MONKEY_NO_ENGINE") == 0;
         qInfo("monkey: seed %llu, %lld events (replay: TARVELO_MONKEY_SEED=%llu)", seed, events,
               seed);
 
         QApplication::setQuitOnLastWindowClosed(false);
-        Monkey monkey(seed, withEngine);
+        Monkey monkey(seed);
         ModalWatcher watcher(monkey);
         QElapsedTimer clock;
         clock.start();

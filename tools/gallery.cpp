@@ -10,7 +10,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTextDocument>
 #include <QTimer>
+#include <QtMath>
 
 int main(int argc, char *argv[])
 {
@@ -44,7 +48,27 @@ int main(int argc, char *argv[])
         window->hide();
     };
     saveWindow(form.AboutForm, QStringLiteral("14-about"), 100);
-    form.HelpForm->LoadHelpPage(1);
-    saveWindow(form.HelpForm, QStringLiteral("15-help"), 4000); // the browser loads the page
+
+    // Every help page beside the program: the window as it opens, and the whole page drawn at
+    // the window's width in window-high parts, to read what lies below the fold.
+    THelpForm *help = form.HelpForm;
+    for (int step = 0; step <= 12; ++step) {
+        if (!QFileInfo::exists(helpPageUrl(help->executablePath, step).toLocalFile())) continue;
+        help->LoadHelpPage(step);
+        const QString name = QStringLiteral("15-help%1").arg(step, 2, 10, QLatin1Char('0'));
+        saveWindow(help, name, 50);
+        QTextDocument *page = help->WebBrowser1->document();
+        const QSize part = help->WebBrowser1->viewport()->size();
+        const int height = qCeil(page->size().height());
+        for (int top = 0, number = 1; top < height; top += part.height(), ++number) {
+            QImage image(part, QImage::Format_RGB32);
+            image.fill(help->WebBrowser1->palette().base().color());
+            QPainter painter(&image);
+            painter.translate(0, -top);
+            page->drawContents(&painter, QRectF(0, top, part.width(), part.height()));
+            painter.end();
+            image.save(QDir(out).filePath(name + QStringLiteral("-part%1.png").arg(number)));
+        }
+    }
     return 0;
 }
