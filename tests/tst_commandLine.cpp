@@ -28,7 +28,6 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    prepareTestEnvironment();
     // As if Qt's own options had been typed after the program's name.
     char reverse[] = "-reverse";
     char titleOption[] = "-qwindowtitle";
