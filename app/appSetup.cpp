@@ -43,3 +43,9 @@ void setUpApplication()
     installQtTranslations();
     installAccessibleRoles();
 }
+
+ApplicationArguments::ApplicationArguments(int argc, char **argv)
+{
+    static char fallbackName[] = "tarvelo";
+    m_argv[0] = argc > 0 && argv[0] ? argv[0] : fallbackName;
+}

@@ -11,3 +11,23 @@ void setUpApplication();
 
 // Installs Qt's own Russian translations if they are installed on the system; false if not.
 bool installQtTranslations();
+
+// What the application object is given of the command line: the program's name alone.
+// The program takes no command line, and Qt's own options (-reverse, -qwindowtitle,
+// -style, …) would change the designed window; the platform and the display come from
+// the environment (QT_QPA_PLATFORM, DISPLAY). Must outlive the application object,
+// which keeps references to both.
+class ApplicationArguments
+{
+public:
+    ApplicationArguments(int argc, char **argv);
+    ApplicationArguments(const ApplicationArguments &) = delete;
+    ApplicationArguments &operator=(const ApplicationArguments &) = delete;
+
+    int &argc() { return m_argc; }
+    char **argv() { return m_argv; }
+
+private:
+    int m_argc = 1;
+    char *m_argv[2] = {};
+};

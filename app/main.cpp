@@ -5,7 +5,8 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    ApplicationArguments arguments(argc, argv);
+    QApplication app(arguments.argc(), arguments.argv());
     setUpApplication();
     TMainForm mainForm;
     mainForm.show();

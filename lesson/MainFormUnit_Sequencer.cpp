@@ -7,65 +7,29 @@
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
+#include "lesson/taskText.h"
 
-#include <QFile>
 #include <QMessageBox>
-#include <QStringDecoder>
 
 std::optional<QString> TMainForm::readTaskText(const QString &fileName)
 {
     // Opened by bare name: a text in the working folder wins over the installed one.
-    QFile file(dataFilePath(QString(), executablePath, fileName));
-    QByteArray bytes;
-    bool ok = file.open(QIODevice::ReadOnly);
-    if (ok) {
-        bytes = file.readAll();
-        ok = file.error() == QFileDevice::NoError;
-    }
-    if (!ok) {
+    const std::optional<TaskTextBytes> file =
+        readBoundedFile(dataFilePath(QString(), executablePath, fileName));
+    if (!file) {
         QMessageBox::critical(this, QCoreApplication::applicationName(),
                               QStringLiteral("Cannot open file %1").arg(fileName));
         return std::nullopt;
     }
-    QStringDecoder decoder("windows-1251");
-    QString text = decoder.decode(bytes);
-    // Every line of the file is a line of the memo, whatever its line ends.
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+    return taskTextFromBytes(*file);
 }
-
-namespace
-{
-// The memo lays a line out whole at every change of its width: a line of megabytes would
-// freeze the window on each resize. Such a line is broken after a space (or hard, if it
-// has none) every few thousand characters; no character is lost, and a line of any
-// readable length is untouched.
-constexpr qsizetype LongestMemoLine = 4096;
-
-QString breakOverlongLines(const QString &text)
-{
-    QString out;
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        out += text[i];
-        if (text[i] == QLatin1Char('\n')) {
-            lineStart = out.size();
-        } else if (out.size() - lineStart >= LongestMemoLine) {
-            const qsizetype space = out.lastIndexOf(QLatin1Char(' '));
-            const qsizetype cut = space >= lineStart + LongestMemoLine / 2 ? space + 1 : out.size();
-            out.insert(cut, QLatin1Char('\n'));
-            lineStart = cut + 1;
-        }
-    }
-    return out;
-}
-} // namespace
 
 bool TMainForm::loadTaskText(const QString &fileName)
 {
     const std::optional<QString> text = readTaskText(fileName);
     if (!text) return false;
+    // The memo lays a line out whole at every change of its width: a line of megabytes
+    // would freeze the window on each resize.
     TheoryFrame->ui.Memo->setPlainText(text->size() > LongestMemoLine ? breakOverlongLines(*text)
                                                                       : *text);
     return true;

@@ -9,6 +9,7 @@
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
+#include "lesson/taskText.h"
 #include "pages/Step89FrameUnit.h"
 
 #include <QApplication>
@@ -311,10 +312,13 @@ private slots:
         writeFile(m_dir.filePath("Step1.txt"), big);
         form->StartExecute(nullptr);
         QCOMPARE(form->CurrentStep, quint8(1));
-        // Every character is shown; the one endless line is broken for display only.
-        const QString shown = w()->ui.Memo->toPlainText();
-        QVERIFY(shown.count(QLatin1Char('\n')) > 1000);
-        QCOMPARE(QString(shown).remove(QLatin1Char('\n')).size(), big.size());
+        // The first megabyte is shown, every character of it, the one endless line broken
+        // for display only; the last line says that the text was cut.
+        QString shown = w()->ui.Memo->toPlainText();
+        QVERIFY(shown.endsWith(QLatin1Char('\n') + taskTextCutNote()));
+        shown.chop(taskTextCutNote().size());
+        QVERIFY(shown.count(QLatin1Char('\n')) > 200);
+        QCOMPARE(QString(shown).remove(QLatin1Char('\n')).size(), TaskTextLimit);
         QVERIFY(shown.startsWith(QStringLiteral("Задание Задание")));
         form->resize(form->width() + 100, form->height() + 100);
         QApplication::processEvents();

@@ -155,6 +155,11 @@ private slots:
             QCOMPARE(w()->statusPanel(step)->frameShadow(), QFrame::Sunken);
             QCOMPARE(w()->cellColour(step), TTheoryFrame::CellGreen);
         }
+
+        // The pupil leaves with Alt+X. In the sanitizer build, LeakSanitizer then finds at
+        // exit whatever of the whole lesson was left behind.
+        QTest::keyClick(form, Qt::Key_X, Qt::AltModifier);
+        QTRY_VERIFY(!form->isVisible());
     }
 
     void wrongAnswersAndHelp()

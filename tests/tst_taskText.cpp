@@ -1,0 +1,230 @@
+// Reading a task text: bounded, regular files only, never blocking the window; and the
+// breaking of overlong lines for the task memo.
+
+#include "tests/testSupport.h"
+
+#include "app/MainFormUnit.h"
+#include "app/Step0FrameUnit.h"
+#include "lesson/TheoryFrameUnit.h"
+#include "lesson/taskText.h"
+
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr qint64 SmallLimit = 16;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+} // namespace
+
+class TestTaskText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void linesLongerThanTheMemoTakesAreBroken_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("broken");
+        // A line of 8 at most, so the cases stay readable.
+        QTest::addRow("short line untouched") << "abc def"
+                                              << "abc def";
+        QTest::addRow("line of exactly the length untouched") << "abcdefgh\nabcdefgh"
+                                                              << "abcdefgh\nabcdefgh";
+        QTest::addRow("no space: hard breaks") << "abcdefghijklmnopqrst"
+                                               << "abcdefgh\nijklmnop\nqrst";
+        QTest::addRow("after the last space of the second half") << "aaaaa bbbbbbbbbb"
+                                                                 << "aaaaa \nbbbbbbbb\nbb";
+        QTest::addRow("the last space, not the first") << "aaa bb cccc"
+                                                       << "aaa bb \ncccc";
+        QTest::addRow("a space in the first half is not used") << "ab cdefghijk"
+                                                               << "ab cdefg\nhijk";
+        QTest::addRow("a space of an earlier line is not used") << "a b\nccccccccccc"
+                                                                << "a b\ncccccccc\nccc";
+        QTest::addRow("line ends restart the count") << "abcdef\nabcdefghi\nab"
+                                                     << "abcdef\nabcdefgh\ni\nab";
+        QTest::addRow("Cyrillic") << "Лист и развертка"
+                                  << "Лист и \nразвертк\nа";
+        QTest::addRow("empty") << ""
+                               << "";
+    }
+    void linesLongerThanTheMemoTakesAreBroken()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, broken);
+        QCOMPARE(breakOverlongLines(text, 8), broken);
+    }
+
+    void breakingKeepsEveryCharacter()
+    {
+        // Random words and line ends: every line fits afterwards, and taking out the
+        // added line ends gives the text back.
+        QRandomGenerator random(11);
+        QString text;
+        while (text.size() < 200000) {
+            const int kind = random.bounded(100);
+            text += kind < 80   ? QChar(u'а' + random.bounded(32))
+                    : kind < 98 ? QChar(u' ')
+                                : QChar(u'\n');
+        }
+        const QString broken = breakOverlongLines(text, 64);
+        const QStringList lines = broken.split(QLatin1Char('\n'));
+        for (const QString &line : lines)
+            QVERIFY2(line.size() <= 64, qPrintable(line));
+        QVERIFY(lines.size() > text.count(QLatin1Char('\n')) + 1);
+        QString joined = broken;
+        QString original = text;
+        QCOMPARE(joined.remove(QLatin1Char('\n')), original.remove(QLatin1Char('\n')));
+    }
+
+    void regularFilesAreReadUpToTheLimit_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("read");
+        QTest::addColumn<bool>("cut");
+        QTest::addRow("empty") << QByteArray() << QByteArray() << false;
+        QTest::addRow("short") << QByteArray("abc\r\n") << QByteArray("abc\r\n") << false;
+        QTest::addRow("exactly the limit")
+            << QByteArray(SmallLimit, 'x') << QByteArray(SmallLimit, 'x') << false;
+        QTest::addRow("one byte more")
+            << QByteArray(SmallLimit, 'x') + "y" << QByteArray(SmallLimit, 'x') << true;
+        QTest::addRow("far more") << QByteArray(100000, 'z') << QByteArray(SmallLimit, 'z') << true;
+    }
+    void regularFilesAreReadUpToTheLimit()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, read);
+        QFETCH(bool, cut);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Step1.txt"));
+        QVERIFY(writeFile(path, content));
+        const std::optional<TaskTextBytes> file = readBoundedFile(path, SmallLimit);
+        QVERIFY(file);
+        QCOMPARE(file->bytes, read);
+        QCOMPARE(file->cut, cut);
+    }
+
+    void onlyRegularFilesAreOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("named pipe without a writer") << "fifo";
+        QTest::newRow("socket") << "socket";
+        QTest::newRow("device") << "device";
+        QTest::newRow("unreadable") << "unreadable";
+    }
+    void onlyRegularFilesAreOpened()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("Step1.txt"));
+        int socketFd = -1;
+        const auto closeSocket = qScopeGuard([&] {
+            if (socketFd >= 0) ::close(socketFd);
+        });
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Step1.txt")));
+        } else if (kind == QLatin1String("fifo")) {
+            // Opened for reading the usual way, this waits for a writer for ever.
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("socket")) {
+            socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(socketFd >= 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray name = QFile::encodeName(path);
+            QVERIFY(size_t(name.size()) < sizeof(address.sun_path));
+            qstrcpy(address.sun_path, name.constData());
+            QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+        } else if (kind == QLatin1String("device")) {
+            path = QStringLiteral("/dev/zero"); // endless: reading it would never finish
+        } else if (kind == QLatin1String("unreadable")) {
+            if (geteuid() == 0) QSKIP("root reads every file");
+            QVERIFY(writeFile(path, "text"));
+            QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        }
+        QVERIFY(!readBoundedFile(path, SmallLimit));
+    }
+
+    void textIsDecodedAndACutTextSaysSo_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QString>("text");
+        const QString note = taskTextCutNote();
+        QTest::addRow("whole, Windows line ends")
+            << QByteArray("\xD7\xE5\xF0\xF2\xE5\xE6\r\n2\r3\n") << false << "Чертеж\n2\n3\n";
+        QTest::addRow("cut mid-line") << QByteArray("\xC0\xC1\r\n\xC2") << true << "АБ\nВ\n" + note;
+        QTest::addRow("cut after a line end") << QByteArray("ab\r\n") << true << "ab\n" + note;
+        QTest::addRow("cut to nothing") << QByteArray() << true << note;
+    }
+    void textIsDecodedAndACutTextSaysSo()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, cut);
+        QFETCH(QString, text);
+        QCOMPARE(taskTextFromBytes({bytes, cut}), text);
+    }
+
+    // Through the window: the lesson runs from a working folder that holds only the
+    // task text under test.
+    void hugeTaskTextIsShownCut()
+    {
+        QTemporaryDir dir;
+        const QString line = QStringLiteral("Построй развертку коробочки по чертежу.\r\n");
+        const QByteArray bytes =
+            QByteArray(QStringEncoder("windows-1251").encode(line)).repeated(80000);
+        QVERIFY(bytes.size() > 3 * TaskTextLimit);
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Step1.txt")), bytes));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        TMainForm form;
+        QVERIFY(showActive(&form));
+        form.StartExecute(nullptr);
+        QDir::setCurrent(before);
+
+        QCOMPARE(form.CurrentStep, quint8(1));
+        QVERIFY(form.TheoryFrame->isVisible());
+        const QString memo = form.TheoryFrame->ui.Memo->toPlainText();
+        QVERIFY(memo.startsWith(line.trimmed() + QLatin1Char('\n')));
+        QVERIFY(memo.endsWith(QLatin1Char('\n') + taskTextCutNote()));
+        // One character per byte in Windows-1251, less the carriage returns, plus the note.
+        QVERIFY(memo.size() <= TaskTextLimit + taskTextCutNote().size() + 1);
+        QVERIFY(memo.size() > TaskTextLimit * 9 / 10);
+    }
+
+    void pipeInPlaceOfTheTaskTextIsRefusedAtOnce()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("Step1.txt"))).constData(),
+                          0600),
+                 0);
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        TMainForm form;
+        QVERIFY(showActive(&form));
+        ModalCloser closer;
+        form.StartExecute(nullptr);
+        QDir::setCurrent(before);
+
+        QCOMPARE(closer.closed, QStringList{QStringLiteral("Cannot open file Step1.txt")});
+        QVERIFY(form.Step0Frame->isVisible());
+        QVERIFY(!form.TheoryFrame->isVisible());
+    }
+};
+
+TARVELO_TEST_MAIN(TestTaskText)
+#include "tst_taskText.moc"
