@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // TMainForm: the window, its menu, the catalogue of commands and the page-centring rule.
 
 #include "app/MainFormUnit.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // TMainForm: "Подсказка", "Вызов справки" (F1) and "О программе...": the help and About windows.
 
 #include "app/AboutFormUnit.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // Cost of the drawing board at about 1000 x 700 pixels. First one band move as the pupil
 // makes it (the move handler, then the repaint Qt does of what it asked for), with 1000
 // lines, solid and dash-dot-dot, as a ratio to the same move on an empty board. Then one

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // Help window figures: time from the "Подсказка" click to the help page painted, on the first
 // opening and on later ones, each with a page not shown before, beside the time to show an
 // empty modal dialog of the same size (first and later showing), as ratios; and the peak

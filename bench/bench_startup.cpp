@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // Start-up figure: time from the start of main() to the first painted main window.
 // Run under a display (e.g. xvfb-run -a bench_startup) from the folder of the task texts;
 // time the whole process and its peak memory from outside (e.g. /usr/bin/time -v).

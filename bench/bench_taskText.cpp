@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // Task-text figures: breaking one long line for the memo at several lengths (time per
 // character should stay flat as the line grows), and reading a huge file, which stops at
 // the limit whatever the file's size.

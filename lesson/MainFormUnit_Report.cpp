@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // "Сохранить отчёт...": the teacher's report of the finished lesson, saved as a PDF.
 
 #include "app/MainFormUnit.h"

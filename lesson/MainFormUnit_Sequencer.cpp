@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // TMainForm: the lesson sequencer: the start routine, the dispatch of "Далее >", and the pass and
 // fail patterns, each written once and driven by the step table.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // TMainForm: the handlers of the choice pages: radio buttons on steps 1, 2 and 10, check boxes on
 // steps 4 and 9, drop-down lists on steps 5 and 8. Each handler is thin: it finds the page's
 // controls, applies one of the rules of answerRules and, on "Далее >", compares the page

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // TMainForm: the handlers of the letter-cell pages (steps 3 and 6): thin calls into the one
 // letter-cell engine, each with its page's table.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // What a pupil who cannot see well or cannot use a mouse meets: the names screen readers
 // announce, the state they are told, the focus kept in sight, the click area of the
 // choice buttons, the readable given letters and the board drawn by keyboard.

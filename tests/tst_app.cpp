@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // The main window: its size and menu, the catalogue of commands, the introduction page,
 // the page-centring rule and the tab order number.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // The grid drawing board of step 12, driven the way a pupil drives it: mouse events
 // go to the board's window, so Qt's own routing and pointer grab decide who gets
 // them, and the picture is read back from a grab of the board.

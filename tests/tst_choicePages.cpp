@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // The choice pages of steps 1, 2, 4, 5, 8, 9 and 10: their layouts, and the pages driven
 // through the real widgets as a pupil drives them. Their rules alone are in tst_rules.
 

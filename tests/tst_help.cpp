@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // The About window and the help window: placing, modality, the help page addresses, help
 // on a step and the general guide, page decoding, pictures, links, bad pages, the keyboard,
 // Qt's Russian texts, the page text for screen readers, and the help pages that ship.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // The lesson spine: start routine, dispatch, pass and fail patterns, task texts, restart,
 // the workspace's default button and splitters, and the results page.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // The letter-cell pages of steps 3 and 6, driven through real key and mouse events on
 // the real main window: the cell itself, the moves and the key table, word-clear, the
 // clear routine, the checks and the layouts of both pages.

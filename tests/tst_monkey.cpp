@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // A seeded monkey: random input of a restless pupil on the real main window, with the
 // lesson's invariants checked after every event.
 //

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // The teacher's report: its file name, the PDF's text, fonts and drawing (read back with
 // poppler-utils), safe saving and its failures, and the menu item through the real dialogs.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // The answer rules of the choice pages alone: no window, no widget, no application
 // beyond the core. A fault here shows as one failing rule, not as a page that misbehaves.
 

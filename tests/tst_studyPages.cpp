@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // The study pages of steps 7 and 11: passed on the first "Далее >", no help offered, the
 // group box kept in the middle of the page, and the pictures and captions as drawn.
 

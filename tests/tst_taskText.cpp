@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // Reading a task text: bounded, regular files only, never blocking the window; and the
 // breaking of overlong lines for the task memo.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // The whole lesson as a pupil goes through it: from the introduction to the results page,
 // through the real widgets of every page.
 

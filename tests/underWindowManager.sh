@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Tarvelo developers
 # Runs a test program on a virtual screen of its own, under a real window manager (openbox),
 # so that windows get real frames and the window manager places them:
 #   underWindowManager.sh PROGRAM [ARGUMENTS...]

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // Where the windows open, measured under a real window manager: the main window centred on
 // the desktop and the About window centred over the main window, both by their outer
 // frames, and shown at that place from the start rather than moved there once framed.

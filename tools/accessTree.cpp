@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // Prints what a screen reader is told about every page of the lesson: role, name,
 // description, value and state of each accessible object, indented by depth.
 //   accessTree            (run it from the folder of the task texts)

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
 // Grabs every page of the lesson into PNG files, so anyone can look at the program
 // without clicking through it:  gallery OUTDIR   (run it from the folder of the task texts)
 

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Tarvelo developers
 """Renders every picture source in src/ into this folder, at its exact pixel size.
 
 - src/NAME.EXT.svg  -> NAME.EXT  (EXT: jpg, bmp or png), at the SVG's own width and

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Tarvelo developers
 """Writes cubes.jpg (379 x 232), the picture of step 5: five solid green cubes of falling size
 in oblique projection on a dark violet tiled texture with paler lilac swirls and white sparkles.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Tarvelo developers
 """Writes the program's icon: a row of upright book spines (green, grey-blue, teal, orange,
 olive, pink) with the space above and below them transparent.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Tarvelo developers
 """Writes the 24-bit BMP pictures whose white background the program draws transparent:
 title.bmp (98 x 33), arrow_up.bmp (23 x 39), arrow_right.bmp (37 x 22) and attention.bmp (184 x 56).
 

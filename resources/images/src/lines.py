@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Tarvelo developers
 """Writes the three line pictures of steps 1 and 2 (91 x 28, 24-bit BMP), given to the pixel.
 
 Usage: lines.py OUTDIR
