@@ -80,14 +80,6 @@ class TestAccessibility : public MainWindowTest
 private:
     TTheoryFrame *w() const { return form->TheoryFrame; }
 
-    // The lesson opened at `step`, as the sequencer leaves each page.
-    void reach(int step)
-    {
-        form->StartExecute(nullptr);
-        while (form->CurrentStep < step)
-            form->passStep();
-    }
-
     QWidget *current(const char *name) const
     {
         for (QWidget *page : w()->pages())
@@ -177,7 +169,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(int, role);
         QFETCH(QString, name);
-        reach(step);
+        QVERIFY(reachStep(step));
         QWidget *widget = current(control.toLatin1());
         if (!widget) widget = w()->findChild<QWidget *>(control);
         QVERIFY(widget);
@@ -199,7 +191,7 @@ private slots:
     void everyPage()
     {
         QFETCH(int, step);
-        reach(qMin(step, 12));
+        QVERIFY(reachStep(qMin(step, 12)));
         if (step == 13) form->StepCCheckFrameExecute(nullptr);
         QList<QAccessibleInterface *> found;
         collect(accessible(w()), found);
@@ -278,7 +270,7 @@ private slots:
     void stateTrueAfterClear()
     {
         QFETCH(int, step);
-        reach(step);
+        QVERIFY(reachStep(step));
         QWidget *page = nullptr;
         for (QWidget *p : w()->pages())
             if (p->isVisible()) page = p;
@@ -350,7 +342,7 @@ private slots:
     {
         QFETCH(int, step);
         QFETCH(QString, control);
-        reach(step);
+        QVERIFY(reachStep(step));
         auto *button = qobject_cast<QAbstractButton *>(current(control.toLatin1()));
         QVERIFY(button);
         // Screen readers are told of the same rectangle that takes the click.
@@ -394,7 +386,7 @@ private slots:
         QFETCH(int, step);
         QFETCH(QString, given);
         QFETCH(QString, open);
-        reach(step);
+        QVERIFY(reachStep(step));
         QWidget *field = current(given.toLatin1());
         QVERIFY(field);
         QVERIFY(!field->isEnabled());
@@ -435,7 +427,7 @@ private slots:
         QFETCH(int, step);
         QFETCH(QString, letters);
         QFETCH(QString, target);
-        reach(step);
+        QVERIFY(reachStep(step));
         QScrollArea *area = w()->ui.PageScrollBox;
         QWidget *goal = current(target.toLatin1());
         QVERIFY(goal);
@@ -454,7 +446,7 @@ private slots:
 
     void pagesEnteredAtTopLeft()
     {
-        reach(6);
+        QVERIFY(reachStep(6));
         QScrollBar *across = w()->ui.PageScrollBox->horizontalScrollBar();
         QTRY_VERIFY(across->maximum() > 0); // the page is wider than its area
         across->setValue(across->maximum());
@@ -488,7 +480,7 @@ private slots:
     {
         QFETCH(QString, keys);
         QFETCH(QList<TSegment>, lines);
-        reach(12);
+        QVERIFY(reachStep(12));
         TFrame2 *board = w()->ui.StepCFrame;
         QVERIFY(tabTo(board->PaintBox1));
         QTRY_VERIFY(board->CellSize > 0);
@@ -539,7 +531,7 @@ private slots:
     // A line by keys is the line a drag between the same nodes makes.
     void boardKeysEqualDrag()
     {
-        reach(12);
+        QVERIFY(reachStep(12));
         TFrame2 *board = w()->ui.StepCFrame;
         QTRY_VERIFY(board->CellSize > 0);
         const int c = board->CellSize;
@@ -563,7 +555,7 @@ private slots:
     // The cursor shows only while the board has the focus, in yellow over the node.
     void boardCursorVisible()
     {
-        reach(12);
+        QVERIFY(reachStep(12));
         TFrame2 *board = w()->ui.StepCFrame;
         QTRY_VERIFY(board->CellSize > 0);
         const auto cursorPixel = [&] {

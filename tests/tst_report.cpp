@@ -216,9 +216,7 @@ private:
     // solid and a dash-dot-dot line drawn with the mouse on the board.
     void finishLesson()
     {
-        form->StartExecute(nullptr);
-        while (form->CurrentStep < 4)
-            form->passStep();
+        QVERIFY(reachStep(4));
         form->failStep();
         form->failStep();
         QVERIFY(w()->ui.HelpButton->isEnabled());
@@ -227,8 +225,7 @@ private:
             QTest::mouseClick(w()->ui.HelpButton, Qt::LeftButton);
             QVERIFY(help.done());
         }
-        while (form->CurrentStep < 12)
-            form->passStep();
+        QVERIFY(reachStep(12));
         TFrame2 *board = w()->ui.StepCFrame;
         QTRY_VERIFY(board->CellSize > 0); // known once the board has been painted
         const int cell = board->CellSize;
