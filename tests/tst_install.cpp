@@ -46,14 +46,13 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 }
 } // namespace
 
-class TestInstall : public QObject
+class TestInstall : public MainWindowTest
 {
     Q_OBJECT
 
 private:
     QString m_previousDir;
     QTemporaryDir *m_work = nullptr; // the empty working folder of one test
-    TMainForm *form = nullptr;
 
     QString memo() const { return form->TheoryFrame->ui.Memo->toPlainText(); }
     QStringList start()
@@ -76,18 +75,16 @@ private slots:
         QVERIFY(m_work->isValid());
         QVERIFY(QDir::setCurrent(m_work->path()));
         QVERIFY(QDir(m_work->path()).isEmpty());
-        form = new TMainForm;
+        QVERIFY(openMainWindow());
         form->executablePath = StagedProgram;
         form->HelpForm->executablePath = StagedProgram;
-        QVERIFY(showActive(form));
     }
     void cleanup()
     {
-        delete form;
-        form = nullptr;
         QDir::setCurrent(m_previousDir);
         delete m_work;
         m_work = nullptr;
+        QVERIFY(closeMainWindow());
     }
 
     void programSearchesNoPrivateLibraryFolder()
@@ -218,10 +215,9 @@ private slots:
 
         // No data folder at all.
         QVERIFY(QDir(data).removeRecursively());
-        delete form;
-        form = new TMainForm;
+        QVERIFY(closeMainWindow());
+        QVERIFY(openMainWindow());
         form->executablePath = install.filePath(QStringLiteral("bin/tarvelo"));
-        QVERIFY(showActive(form));
         QCOMPARE(start(), QStringList{QStringLiteral("Cannot open file Step1.txt")});
         QVERIFY(form->Step0Frame->isVisible());
     }
