@@ -16,10 +16,11 @@ run | test) ;;
     ;;
 esac
 
-# poppler-utils: the tests read the saved report back from its PDF.
+# poppler-utils: the tests read the saved report back from its PDF; valgrind: the start-up
+# benchmark counts instructions with it.
 packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
 libgl-dev libxcb1-dev fonts-liberation fonts-dejavu-core xvfb xauth xdotool openbox poppler-utils
-desktop-file-utils appstream dpkg-dev file lintian"
+desktop-file-utils appstream dpkg-dev file lintian valgrind"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
