@@ -20,9 +20,9 @@ struct StepRow;
 // reaches one of its handlers. A handler named XExecute is the command X of the catalogue
 // `MainActionList`.
 //
-// The class is written across the files MainFormUnit*.cpp (`ls */MainFormUnit*` lists them
-// all), each in the folder of the part of the program it serves; every section below names
-// the file that defines it.
+// The class is written across the files MainFormUnit*.cpp, all in this folder beside this
+// header (`ls app/MainFormUnit*` lists them); every section below names the file that defines
+// it.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -112,7 +112,7 @@ private:
     // Creates the About and help windows, in that order, and binds "Вызов справки".
     void createHelpWindows();
 
-    // === lesson/MainFormUnit_Sequencer.cpp: the start routine, the dispatch of "Далее >",
+    // === app/MainFormUnit_Sequencer.cpp: the start routine, the dispatch of "Далее >",
     // the pass and fail patterns and the steps without a question ===========================
 public:
     void StartExecute(QObject *Sender);
@@ -140,7 +140,7 @@ private:
     void focusRowControl(const StepRow &row);
     void resetLesson();
 
-    // === lesson/MainFormUnit_Report.cpp: the teacher's report of the finished lesson ========
+    // === app/MainFormUnit_Report.cpp: the teacher's report of the finished lesson ========
 public:
     // "Сохранить отчёт...": asks for the pupil's name and a file, saves the report as a PDF.
     void StepDReportExecute(QObject *Sender);
@@ -150,7 +150,7 @@ private:
     void updateReportMenuItem();
     QString m_reportFolder; // where the last report was saved in this run, if any
 
-    // === pages/MainFormUnit_ChoicePages.cpp: steps 1, 2, 10 (radio buttons), 4, 9 (check
+    // === app/MainFormUnit_ChoicePages.cpp: steps 1, 2, 10 (radio buttons), 4, 9 (check
     // boxes), 5, 8 (drop-down lists) ========================================================
 public:
     void Step1CheckFrameExecute(QObject *Sender);
@@ -182,7 +182,7 @@ public:
 private:
     void bindChoicePages();
 
-    // === pages/MainFormUnit_LetterPages.cpp: the letter-cell pages of steps 3 and 6 ========
+    // === app/MainFormUnit_LetterPages.cpp: the letter-cell pages of steps 3 and 6 ========
 public:
     void Step3CheckFrameExecute(QObject *Sender);
     void Step3ClearFrameExecute(QObject *Sender);
