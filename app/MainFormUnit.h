@@ -11,7 +11,7 @@ class QAction;
 class QMenu;
 class TAboutForm;
 class THelpForm;
-class TLetterCell;
+class LetterCell;
 class TStep0Frame;
 class TTheoryFrame;
 struct StepRow;
@@ -36,10 +36,10 @@ public:
                                            Qt::KeyboardModifiers Shift);
 
     // --- lesson state, shared by the handlers of every file -------------------------------
-    quint8 CurrentStep = 0;            // 0 before the lesson, 1 to 12 the steps, 13 the results
-    quint32 AnswerMask = 0;            // the answered items of the page in use
-    quint8 GoCharState = 0;            // navigation state of the letter cells: 0, 1 or 2
-    TLetterCell *GoCharEdit = nullptr; // the cell the last letter-cell move focused
+    quint8 CurrentStep = 0;           // 0 before the lesson, 1 to 12 the steps, 13 the results
+    quint32 AnswerMask = 0;           // the answered items of the page in use
+    quint8 GoCharState = 0;           // navigation state of the letter cells: 0, 1 or 2
+    LetterCell *GoCharEdit = nullptr; // the cell the last letter-cell move focused
 
     // The running program, whose installed data folder holds the task texts that the
     // working folder lacks; a test may point it at another install.
@@ -106,7 +106,7 @@ public:
     // "Подсказка": the help page of the current step; its status cell turns red.
     void TheoryFrameHelpButtonClick(QObject *Sender);
     // "Вызов справки" (F1): the general guide in the help window; the lesson stays as it is.
-    void helpMenuItemClick(QObject *Sender);
+    void showGuide(QObject *Sender);
 
 private:
     // Creates the About and help windows, in that order, and binds "Вызов справки".

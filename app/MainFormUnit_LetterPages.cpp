@@ -45,10 +45,10 @@ void TMainForm::bindLetterPages()
     const auto bindPage = [this](QWidget *box, Handler change, KeyHandler keyDown,
                                  const std::array<std::pair<QPushButton *, Handler>, 3> &clears) {
         // Given cells too: nothing changes them, yet they carry the same bindings.
-        for (TLetterCell *cell : box->findChildren<TLetterCell *>(Qt::FindDirectChildrenOnly)) {
+        for (LetterCell *cell : box->findChildren<LetterCell *>(Qt::FindDirectChildrenOnly)) {
             connect(cell, &QLineEdit::textChanged, this,
                     [this, cell, change] { (this->*change)(cell); });
-            connect(cell, &TLetterCell::keyDown, this,
+            connect(cell, &LetterCell::keyDown, this,
                     [this, cell, keyDown](quint16 key, Qt::KeyboardModifiers shift) {
                         (this->*keyDown)(cell, key, shift);
                     });

@@ -862,7 +862,7 @@ void TestHelp::shippedPages()
     for (const char *dropped : {"<svg", "<details", "<script", "<iframe", "<object"})
         QVERIFY2(!source.contains(QLatin1String(dropped), Qt::CaseInsensitive), dropped);
 
-    THelpBrowser browser;
+    HelpBrowser browser;
     browser.resize(688, 453);
     browser.setSource(QUrl::fromLocalFile(path));
     QVERIFY(!browser.documentTitle().isEmpty());
