@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -96,6 +97,16 @@ private:
     void createMenu();
     void createActionList();
     void bindWorkspace();
+
+    // The pages with the control each one centres and its resize rule, as bindWorkspace
+    // found them in the table of the pages.
+    struct Centring {
+        QWidget *page;
+        QWidget *centred;
+        Handler rule;
+    };
+    std::vector<Centring> m_centring;
+    void centrePage(Handler rule);
 
     // === app/MainFormUnit_Help.cpp: the About and help windows =============================
 public:

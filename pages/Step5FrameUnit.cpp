@@ -29,12 +29,12 @@ const AccessibleText AccessibleTexts[] = {
 
 TStep5Frame::TStep5Frame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
+    m_ui.setupUi(this);
     for (QComboBox *list :
-         {ui.Cube1ComboBox, ui.Cube2ComboBox, ui.Cube4ComboBox, ui.Cube5ComboBox}) {
+         {m_ui.Cube1ComboBox, m_ui.Cube2ComboBox, m_ui.Cube4ComboBox, m_ui.Cube5ComboBox}) {
         setListRowHeight(list, ListRowHeight);
         keepDropDownInStep(list);
     }
     applyAccessibleTexts(this, AccessibleTexts);
-    setReadableDisabledText(ui.Cube3Edit);
+    setReadableDisabledText(m_ui.Cube3Edit);
 }

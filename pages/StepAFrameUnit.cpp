@@ -32,8 +32,8 @@ const AccessibleText AccessibleTexts[] = {
 
 TStepAFrame::TStepAFrame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
-    for (QLabel *letter : {ui.ALabel, ui.BLabel, ui.CLabel})
+    m_ui.setupUi(this);
+    for (QLabel *letter : {m_ui.ALabel, m_ui.BLabel, m_ui.CLabel})
         setCharacterHeight(letter, LetterHeight);
     applyAccessibleTexts(this, AccessibleTexts);
 }

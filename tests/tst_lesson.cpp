@@ -170,8 +170,8 @@ private slots:
         if (!panelAfter.isEmpty()) {
             auto *page = w()->ui.Step89Frame;
             const bool eight = panelAfter == QLatin1String("Step8Panel");
-            QCOMPARE(page->ui.Step8Panel->isVisible(), eight);
-            QCOMPARE(page->ui.Step9Panel->isVisible(), !eight);
+            QCOMPARE(page->step8Panel()->isVisible(), eight);
+            QCOMPARE(page->step9Panel()->isVisible(), !eight);
         }
     }
 
