@@ -697,6 +697,9 @@ class TestMonkey : public QObject
     Q_OBJECT
 
 private slots:
+    // The monkey's windows go with it; nothing it opened may be left.
+    void cleanup() { QVERIFY(noWindowLeft()); }
+
     void restlessPupilBreaksNothing()
     {
         bool ok = false;
