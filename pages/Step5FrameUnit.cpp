@@ -10,10 +10,7 @@
 namespace
 {
 constexpr int ListRowHeight = 13;
-} // namespace
 
-namespace
-{
 // What a screen reader announces for the controls of this page.
 const AccessibleText AccessibleTexts[] = {
     {"QuestionGroupBox", u"Вопрос: масштаб каждого кубика"},

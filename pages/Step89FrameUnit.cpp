@@ -11,10 +11,7 @@ namespace
 {
 constexpr int ListRowHeight = 13;
 constexpr int NumberHeight = 13; // the view numbers "1)" … "6)"
-} // namespace
 
-namespace
-{
 // What a screen reader announces for the controls of this page.
 const AccessibleText AccessibleTexts[] = {
     {"QuestionGroupBox", u"Вопрос: шесть видов детали"},

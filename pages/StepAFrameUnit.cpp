@@ -10,10 +10,7 @@
 namespace
 {
 constexpr int LetterHeight = 16; // the definition letters "A)", "B)", "C)"
-} // namespace
 
-namespace
-{
 // What a screen reader announces for the controls of this page.
 const AccessibleText AccessibleTexts[] = {
     {"QuestionGroupBox", u"Выбери правильный вариант ответа"},
