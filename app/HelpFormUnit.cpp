@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
@@ -127,7 +128,22 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name)
 {
     if (type != QTextDocument::HtmlResource) return QTextBrowser::loadResource(type, name);
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
-    return readPage(url.toLocalFile());
+    m_readPath = url.toLocalFile();
+    m_readStamp = stampOf(m_readPath);
+    return readPage(m_readPath);
+}
+
+HelpBrowser::FileStamp HelpBrowser::stampOf(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists()) return {};
+    return {true, file.size(), file.lastModified().toMSecsSinceEpoch(),
+            file.metadataChangeTime().toMSecsSinceEpoch()};
+}
+
+bool HelpBrowser::showsUnchanged(const QUrl &url) const
+{
+    return source() == url && url.toLocalFile() == m_readPath && stampOf(m_readPath) == m_readStamp;
 }
 
 void HelpBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType type)
@@ -158,12 +174,16 @@ THelpForm::THelpForm(QWidget *parent)
 void THelpForm::LoadHelpPage(quint8 Step)
 {
     const QUrl url = helpPageUrl(executablePath, Step);
-    // Read anew also when it is the page already shown: the file may have changed, and
-    // every opening starts at the top of its page.
-    if (WebBrowser1->source() == url)
+    // Every opening starts at the top of its page. The page already shown is read anew only
+    // if its file has changed; otherwise it is shown as it is, laid out.
+    if (WebBrowser1->showsUnchanged(url)) {
+        WebBrowser1->verticalScrollBar()->setValue(0);
+        WebBrowser1->horizontalScrollBar()->setValue(0);
+    } else if (WebBrowser1->source() == url) {
         WebBrowser1->reload();
-    else
+    } else {
         WebBrowser1->setSource(url);
+    }
     // Back and forward move within one opening only.
     WebBrowser1->clearHistory();
 }

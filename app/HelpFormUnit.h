@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -28,12 +29,29 @@ public:
     // lay out, while a help page is a few kilobytes of text.
     static constexpr qint64 MaxPageBytes = 1024 * 1024;
 
+    // Whether the browser shows the page at `url` as it was read, and its file has not
+    // changed since: then the page, laid out, can be shown again without reading it anew.
+    bool showsUnchanged(const QUrl &url) const;
+
 protected:
     void doSetSource(const QUrl &name, QTextDocument::ResourceType type) override;
+
+private:
+    // What a file looked like when it was read: a page is read anew once this differs.
+    struct FileStamp {
+        bool exists = false;
+        qint64 size = 0;
+        qint64 modified = 0; // ms since the epoch, of its contents and of its metadata
+        qint64 changed = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+    static FileStamp stampOf(const QString &path);
+    QString m_readPath;
+    FileStamp m_readStamp;
 };
 
-// The help window: the help page of a step in `WebBrowser1`. The window exists from
-// start-up and is only shown and hidden.
+// The help window: the help page of a step in `WebBrowser1`. The window is made when it is
+// first opened, and from then on only shown and hidden.
 class THelpForm : public QDialog
 {
     Q_OBJECT

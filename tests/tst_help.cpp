@@ -212,6 +212,7 @@ private slots:
     void guideWithoutColouring();
     void helpWindowKeepsPlaceAndSize();
     void helpOpenedManyTimes();
+    void samePageShownAgainUnlessChanged();
     void missingHelpPage();
     void badPages_data();
     void badPages();
@@ -608,6 +609,38 @@ void TestHelp::helpOpenedManyTimes()
     QCOMPARE(form->CurrentStep, 1);
     QCOMPARE(form->TheoryFrame->statusLabel(1)->text(), QStringLiteral("3"));
     QCOMPARE(form->TheoryFrame->cellColour(1), TTheoryFrame::CellRed);
+}
+
+void TestHelp::samePageShownAgainUnlessChanged()
+{
+    // A page opened again is shown as it was laid out, from its top, unless its file has
+    // changed since it was read: then it is read anew.
+    QString sections;
+    for (int section = 1; section <= 60; ++section)
+        sections += QStringLiteral("<p>Правило %1.</p>").arg(section);
+    const auto page = [&](const QString &title) {
+        return writePage(QStringLiteral("help11.htm"),
+                         helpPage(title, sections, "utf-8", QStringLiteral("utf-8")));
+    };
+    QVERIFY(page(QStringLiteral("Правила")));
+    int revision = -1;
+    QVERIFY(withHelpOn(11, [&](QTextBrowser *browser) {
+        QCOMPARE(browser->documentTitle(), QStringLiteral("Правила"));
+        revision = browser->document()->revision();
+        QScrollBar *scroll = browser->verticalScrollBar();
+        scroll->setValue(scroll->maximum());
+        QVERIFY(scroll->value() > 0);
+    }));
+    QVERIFY(withHelpOn(11, [&](QTextBrowser *browser) {
+        QCOMPARE(browser->document()->revision(), revision);
+        QCOMPARE(browser->documentTitle(), QStringLiteral("Правила"));
+        QCOMPARE(browser->verticalScrollBar()->value(), 0);
+    }));
+    QVERIFY(page(QStringLiteral("Правила безопасности")));
+    QVERIFY(withHelpOn(11, [&](QTextBrowser *browser) {
+        QCOMPARE(browser->documentTitle(), QStringLiteral("Правила безопасности"));
+        QCOMPARE(browser->verticalScrollBar()->value(), 0);
+    }));
 }
 
 void TestHelp::missingHelpPage()
