@@ -32,15 +32,19 @@ TStep0Frame::TStep0Frame(QWidget *parent) : QWidget(parent)
     memoPalette.setColor(QPalette::Base, palette().color(QPalette::Button));
     memoPalette.setColor(QPalette::Text, QColor(255, 0, 0));
     ui.InformationMemo->setPalette(memoPalette);
+    // The note is laid out once, at the width it is shown at: it takes its options and its
+    // place inside the panel's bevel (as the page is designed) before its text.
+    QTextOption centred = ui.InformationMemo->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    ui.InformationMemo->document()->setDefaultTextOption(centred);
+    const int bevel = ui.BottomPanel->frameWidth();
+    ui.InformationMemo->setGeometry(bevel, bevel, width() - 2 * bevel, InformationMemoHeight);
     // The trailing spaces of the first two lines belong to the note.
     ui.InformationMemo->setPlainText(
         QStringLiteral("Прежде чем мы перейдем к решению главной задачи, построению \n"
                        "развертки, нам надо пройти несколько уровней, чтобы достичь главной \n"
                        "задачи, построить развертку. Ознакомься с чертежом на левой панели\n"
                        "и затем нажми на кнопку \"Начать обучение\""));
-    QTextOption centred = ui.InformationMemo->document()->defaultTextOption();
-    centred.setAlignment(Qt::AlignHCenter);
-    ui.InformationMemo->document()->setDefaultTextOption(centred);
 
     // The note is docked to the top of the bottom panel, inside its bevel, and follows its
     // width; the button keeps its place below it.
