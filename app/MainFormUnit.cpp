@@ -126,7 +126,14 @@ const Command *findCommand(const QString &name)
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent)
-    : QMainWindow(parent), executablePath(QCoreApplication::applicationFilePath())
+    : QMainWindow(parent), executablePath(QCoreApplication::applicationFilePath()),
+      TheoryFrame([this] { return makeWorkspace(); },
+                  [this] {
+                      bindWorkspace();
+                      bindChoicePages();
+                      bindLetterPages();
+                  }),
+      AboutForm([this] { return makeAboutForm(); }), HelpForm([this] { return makeHelpForm(); })
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("MainForm"));
@@ -143,19 +150,13 @@ TMainForm::TMainForm(QWidget *parent)
     clientLayout->setSpacing(0);
     Step0Frame = new TStep0Frame(client);
     Step0Frame->setObjectName(QStringLiteral("Step0Frame"));
-    TheoryFrame = new TTheoryFrame(client);
-    TheoryFrame->setObjectName(QStringLiteral("TheoryFrame"));
-    TheoryFrame->hide();
     clientLayout->addWidget(Step0Frame);
-    clientLayout->addWidget(TheoryFrame);
     setCentralWidget(client);
 
     createMenu();
     createActionList();
-    bindWorkspace();
-    bindChoicePages();
-    bindLetterPages();
-    createHelpWindows();
+    bindIntroduction();
+    bindHelpMenu();
 
     resize(ClientArea.width(), ClientArea.height() + menuBar()->sizeHint().height());
     setMinimumSize(size());
@@ -243,16 +244,31 @@ bool TMainForm::runCommand(const QString &name, QObject *sender)
     return true;
 }
 
-void TMainForm::bindWorkspace()
+void TMainForm::bindIntroduction()
 {
     connect(Step0Frame->ui.StartButton, &QPushButton::clicked, this,
             [this] { StartExecute(Step0Frame->ui.StartButton); });
+    onResize(Step0Frame, [this] { Step0ResizeExecute(Step0Frame); });
+    // The scroll box's size changes without the page's when only the memo area changes.
+    onResize(Step0Frame->ui.Step0ScrollBox, [this] { Step0ResizeExecute(Step0Frame); });
+}
+
+TTheoryFrame *TMainForm::makeWorkspace()
+{
+    auto *workspace = new TTheoryFrame(centralWidget());
+    workspace->setObjectName(QStringLiteral("TheoryFrame"));
+    workspace->hide();
+    centralWidget()->layout()->addWidget(workspace);
+    return workspace;
+}
+
+void TMainForm::bindWorkspace()
+{
     connect(TheoryFrame->ui.NextButton, &QPushButton::clicked, this,
             [this] { ClickNextExecute(TheoryFrame->ui.NextButton); });
     connect(TheoryFrame->ui.HelpButton, &QPushButton::clicked, this,
             [this] { TheoryFrameHelpButtonClick(TheoryFrame->ui.HelpButton); });
 
-    onResize(Step0Frame, [this] { Step0ResizeExecute(Step0Frame); });
     // A page never gets smaller than the control it centres: in a small window the page
     // area scrolls instead of cutting the question off.
     for (const PageResize &row : PageResizes) {
@@ -262,8 +278,6 @@ void TMainForm::bindWorkspace()
         m_centring.push_back({page, centred, row.handler});
         onResize(page, [this, page, handler = row.handler] { (this->*handler)(page); });
     }
-    // The scroll box's size changes without the page's when only the memo area changes.
-    onResize(Step0Frame->ui.Step0ScrollBox, [this] { Step0ResizeExecute(Step0Frame); });
 }
 
 void TMainForm::ExitExecute(QObject *)

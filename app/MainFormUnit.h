@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "controls/madeOnFirstUse.h"
+
 #include <QMainWindow>
 
 #include <optional>
@@ -51,9 +53,10 @@ public:
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // Windows and pages.
+    // Windows and pages. The introduction is made with the window; the workspace with the
+    // pages of every step when the lesson starts, or when anything asks for it before.
     TStep0Frame *Step0Frame = nullptr;
-    TTheoryFrame *TheoryFrame = nullptr;
+    MadeOnFirstUse<TTheoryFrame> TheoryFrame;
 
     // Menu.
     QMenu *FileMainMenuItem = nullptr;
@@ -96,6 +99,9 @@ private:
     bool m_placedAtStart = false;
     void createMenu();
     void createActionList();
+    void bindIntroduction();
+    // The workspace, hidden in the client area, and the bindings of its buttons and pages.
+    TTheoryFrame *makeWorkspace();
     void bindWorkspace();
 
     // The pages with the control each one centres and its resize rule, as bindWorkspace
@@ -110,8 +116,9 @@ private:
 
     // === app/MainFormUnit_Help.cpp: the About and help windows =============================
 public:
-    TAboutForm *AboutForm = nullptr; // "О программе...", placed over the main window
-    THelpForm *HelpForm = nullptr;   // the help pages, opened by "Подсказка" and F1
+    // Made the first time they are opened (or asked for).
+    MadeOnFirstUse<TAboutForm> AboutForm; // "О программе...", placed over the main window
+    MadeOnFirstUse<THelpForm> HelpForm;   // the help pages, opened by "Подсказка" and F1
 
     void ClickAboutExecute(QObject *Sender);
     // "Подсказка": the help page of the current step; its status cell turns red.
@@ -120,8 +127,9 @@ public:
     void showGuide(QObject *Sender);
 
 private:
-    // Creates the About and help windows, in that order, and binds "Вызов справки".
-    void createHelpWindows();
+    TAboutForm *makeAboutForm();
+    THelpForm *makeHelpForm();
+    void bindHelpMenu();
 
     // === app/MainFormUnit_Sequencer.cpp: the start routine, the dispatch of "Далее >",
     // the pass and fail patterns and the steps without a question ===========================

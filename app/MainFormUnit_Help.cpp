@@ -18,11 +18,20 @@ namespace
 constexpr quint8 GuidePage = 0;
 } // namespace
 
-void TMainForm::createHelpWindows()
+TAboutForm *TMainForm::makeAboutForm()
 {
-    AboutForm = new TAboutForm(this);
-    AboutForm->setObjectName(QStringLiteral("AboutForm"));
-    HelpForm = new THelpForm(this);
+    auto *about = new TAboutForm(this);
+    about->setObjectName(QStringLiteral("AboutForm"));
+    return about;
+}
+
+THelpForm *TMainForm::makeHelpForm()
+{
+    return new THelpForm(this);
+}
+
+void TMainForm::bindHelpMenu()
+{
     connect(HelpMenuItem, &QAction::triggered, this, [this] { showGuide(HelpMenuItem); });
 }
 

@@ -6,6 +6,7 @@
 
 #include "tests/testSupport.h"
 
+#include "app/HelpFormUnit.h"
 #include "app/MainFormUnit.h"
 #include "app/Step0FrameUnit.h"
 #include "controls/pageGeometry.h"
@@ -171,6 +172,28 @@ private slots:
         QCOMPARE(form->CurrentStep, quint8(1));
         QVERIFY(form->TheoryFrame->isVisible());
         QCOMPARE(form->Step0Frame->ui.InformationMemo->toPlainText().count('\n'), 3);
+    }
+
+    void workspaceAndWindowsMadeOnFirstUse()
+    {
+        // The first window shows only the introduction; the rest is made when it is needed,
+        // and is then whole: the workspace with every page, bound to the window's handlers.
+        QVERIFY(!form->TheoryFrame.isMade());
+        QVERIFY(!form->HelpForm.isMade());
+        QVERIFY(!form->AboutForm.isMade());
+        QVERIFY(!form->findChild<QWidget *>(QStringLiteral("NextButton")));
+        QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+        QVERIFY(form->TheoryFrame.isMade());
+        QVERIFY(form->TheoryFrame->isVisible());
+        QCOMPARE(form->TheoryFrame->pages().size(), 12); // the twelve steps and the results
+        QCOMPARE(form->findChild<QWidget *>(QStringLiteral("TheoryFrame")), form->TheoryFrame);
+        QVERIFY(form->TheoryFrame->page(QStringLiteral("Step1Frame"))->isVisible());
+        QVERIFY(!form->HelpForm.isMade());
+        // Asked for before it is opened, a window is made hidden, once.
+        THelpForm *help = form->HelpForm;
+        QVERIFY(!help->isVisible());
+        QCOMPARE(form->HelpForm.get(), help);
+        QCOMPARE(form->findChild<QDialog *>(QStringLiteral("HelpForm")), help);
     }
 
     void centredOffsetRule_data()

@@ -9,6 +9,7 @@
 
 #include "tests/testSupport.h"
 
+#include "app/AboutFormUnit.h"
 #include "app/HelpFormUnit.h"
 #include "app/MainFormUnit.h"
 #include "app/Step0FrameUnit.h"
@@ -466,9 +467,9 @@ public:
     void actOnModal(QWidget *modal)
     {
         QString kind = QLatin1String(modal->metaObject()->className());
-        if (modal == m_form->HelpForm)
+        if (m_form->HelpForm.isMade() && modal == m_form->HelpForm)
             kind = QStringLiteral("help");
-        else if (modal == reinterpret_cast<QWidget *>(m_form->AboutForm))
+        else if (m_form->AboutForm.isMade() && modal == m_form->AboutForm)
             kind = QStringLiteral("about-window");
         note(QStringLiteral("modal %1").arg(kind));
         for (int k = pick(3); k > 0; --k) {
