@@ -9,6 +9,8 @@
 #include "pattern/patternCheck.h"
 #include "pattern/patternKey.h"
 
+#include <QImage>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace pattern;
@@ -88,6 +90,7 @@ private slots:
     void facesOf();
     void facesOnTheSidesOfSteps();
     void keyFacesAndSteps();
+    void keyIsTheIntroductionsDrawing();
     void checkDrawing_data();
     void checkDrawing();
     void checkMarksEveryStep();
@@ -276,6 +279,56 @@ void TestPattern::keyFacesAndSteps()
     QCOMPARE(cuts, 12);        // the cuts between the flaps and the side walls
     for (const KeyFace &f : boxKey().faces)
         QVERIFY(faces.faceAt(f.inside) >= 0);
+}
+
+void TestPattern::keyIsTheIntroductionsDrawing()
+{
+    // The introduction's picture draws its flat pattern from the key's coordinates: read the
+    // pattern's lines back from the picture's source, node (0, 0) at (334, 70), 12 pixels a
+    // cell, and compare them with the key; then look at the rendered picture along every
+    // contour step.
+    QFile svg(QStringLiteral(TARVELO_SOURCE_DIR "/resources/images/src/intro.jpg.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const auto node = [](double x, double y) {
+        return QPoint(qRound((x - 334) / 12), qRound((y - 70) / 12));
+    };
+    QList<Line> drawn;
+    bool inPattern = false;
+    QXmlStreamReader xml(&svg);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isComment()) inPattern = xml.text().contains(u"pattern: generated");
+        if (!inPattern || !xml.isStartElement()) continue;
+        const auto a = xml.attributes();
+        if (xml.name() == u"line") {
+            QCOMPARE(a.value("class"), u"c");
+            drawn.append(fold(0, 0, 0, 0));
+            drawn.last().from = node(a.value("x1").toDouble(), a.value("y1").toDouble());
+            drawn.last().to = node(a.value("x2").toDouble(), a.value("y2").toDouble());
+        } else if (xml.name() == u"polygon" || xml.name() == u"polyline") {
+            QCOMPARE(a.value("class"), u"k");
+            QList<QPoint> points;
+            for (const auto pair : a.value("points").split(u' ', Qt::SkipEmptyParts)) {
+                const auto xy = pair.split(u',');
+                points.append(node(xy[0].toDouble(), xy[1].toDouble()));
+            }
+            if (xml.name() == u"polygon") points.append(points.first());
+            for (qsizetype i = 0; i + 1 < points.size(); ++i)
+                drawn.append(
+                    contour(points[i].x(), points[i].y(), points[i + 1].x(), points[i + 1].y()));
+        }
+    }
+    QVERIFY(!xml.hasError());
+    QCOMPARE(stepsText(normalise(drawn).steps), stepsText(normalise(boxKey().lines).steps));
+
+    const QImage picture(QStringLiteral(TARVELO_SOURCE_DIR "/resources/images/intro.jpg"));
+    QVERIFY(!picture.isNull());
+    for (const Step &s : normalise(boxKey().lines).steps) {
+        if (s.kind != LineKind::Contour) continue;
+        const QPointF at = QPointF(334, 70) + s.middle() * 12;
+        QVERIFY2(qGray(picture.pixel(at.toPoint())) < 128,
+                 qPrintable(QStringLiteral("no contour at %1,%2").arg(at.x()).arg(at.y())));
+    }
 }
 
 void TestPattern::checkDrawing_data()
