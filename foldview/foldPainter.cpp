@@ -167,6 +167,12 @@ void drawScene(QPainter &painter, const QRectF &area, const FoldModel &model, qr
     const qreal penWidth = std::clamp(scale / 9, 1.2, 3.0);
     QPen edge(Contour, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(edge);
+    if (shapes.size() > PlaneOrderLimit) {
+        // A pattern of hundreds of pieces is a tangle whatever its look: drawn plainly, it
+        // keeps the view as quick to turn as the box itself.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Contour, 1));
+    }
     for (int i : paintOrder(shapes)) {
         painter.setBrush(shapes[i].colour);
         painter.drawPolygon(shapes[i].screen);

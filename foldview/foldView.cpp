@@ -121,6 +121,10 @@ FoldView::FoldView(QWidget *parent) : QWidget(parent)
     m_animation.setEasingCurve(QEasingCurve::InOutSine);
     connect(&m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { showAngle(value.toDouble()); });
+    // Any move of the pupil's on the slider takes the fold from the animation, even one that
+    // leaves the value as it is.
+    connect(m_slider, &QSlider::actionTriggered, &m_animation, &QVariantAnimation::stop);
+    connect(m_slider, &QSlider::sliderPressed, &m_animation, &QVariantAnimation::stop);
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
         if (qRound(m_angle) != value) setFoldAngle(value);
     });
@@ -158,6 +162,7 @@ void FoldView::play()
 {
     m_playOnShow = false;
     m_animation.stop();
+    showAngle(0);
     m_animation.start();
 }
 

@@ -6,6 +6,7 @@
 
 #include "foldview/foldModel.h"
 #include "foldview/foldPainter.h"
+#include "pattern/patternKey.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -64,13 +65,14 @@ QList<Line> replaced(QList<Line> lines, const Line &line, const Line &by)
     return lines;
 }
 
-// The board of 18 x 18 cells turned by `quarters` quarter turns, then mirrored left to right.
-QList<Line> turned(const QList<Line> &lines, int quarters, bool mirrored)
+// The board of 18 x 18 cells turned by `quarters` quarter turns, then mirrored left to right,
+// then moved by `by`.
+QList<Line> turned(const QList<Line> &lines, int quarters, bool mirrored, QPoint by = {})
 {
     const auto move = [&](QPoint p) {
         for (int q = 0; q < quarters; ++q)
             p = QPoint(18 - p.y(), p.x());
-        return mirrored ? QPoint(18 - p.x(), p.y()) : p;
+        return (mirrored ? QPoint(18 - p.x(), p.y()) : p) + by;
     };
     QList<Line> result;
     for (const Line &line : lines)
@@ -114,6 +116,7 @@ class TestFold : public QObject
     Q_OBJECT
 
 private slots:
+    void boxIsTheKey();
     void result_data();
     void result();
     void closesTurnedAndMirrored_data();
@@ -127,6 +130,12 @@ private slots:
     void picture();
 };
 
+void TestFold::boxIsTheKey()
+{
+    // The cases below change the key one line at a time; they start from the answer key.
+    QCOMPARE(pattern::normalise(box()).steps, pattern::normalise(pattern::boxKey().lines).steps);
+}
+
 void TestFold::result_data()
 {
     QTest::addColumn<QList<Line>>("lines");
@@ -136,7 +145,10 @@ void TestFold::result_data()
 
     using K = FoldFaultKind;
     const QList<Line> key = box();
-    QTest::addRow("key") << key << FoldVerdict::Closed << QList<K>{} << QStringList{};
+    QTest::addRow("key") << pattern::boxKey().lines << FoldVerdict::Closed << QList<K>{}
+                         << QStringList{};
+    QTest::addRow("key moved") << turned(key, 0, false, {5, -3}) << FoldVerdict::Closed
+                               << QList<K>{} << QStringList{};
     QTest::addRow("key drawn twice, in pieces")
         << key + QList<Line>{{{4, 0}, {4, 18}, F}, {{1, 0}, {9, 0}, C}, {{17, 0}, {9, 0}, C}}
         << FoldVerdict::Closed << QList<K>{} << QStringList{};
@@ -240,7 +252,8 @@ void TestFold::closesTurnedAndMirrored()
 {
     QFETCH(int, quarters);
     QFETCH(bool, mirrored);
-    const FoldModel model = FoldModel::fromLines(turned(box(), quarters, mirrored));
+    const FoldModel model =
+        FoldModel::fromLines(turned(pattern::boxKey().lines, quarters, mirrored));
     QCOMPARE(faultTexts(model), QStringList{});
     QCOMPARE(model.verdict(), FoldVerdict::Closed);
     QCOMPARE(model.plates().size(), 9);
