@@ -21,7 +21,7 @@ constexpr qreal Sheet = 0.03;
 constexpr int PlaneOrderLimit = 64;
 
 const QColor TopSide(196, 206, 216);
-const QColor UnderSide(150, 163, 178);
+const QColor UnderSide(166, 178, 192);
 const QColor LooseSide(236, 196, 140);
 const QColor FaultSide(236, 150, 150);
 const QColor Contour(25, 25, 25);
@@ -253,7 +253,8 @@ QImage foldPicture(const FoldModel &model, QSize size)
         }
     }
     const QRectF area = QRectF(QPointF(0, 0), size).adjusted(8, 8, -8, -8);
-    const qreal scale = std::min(area.width() / seen.width(), area.height() / seen.height());
+    const qreal scale = std::min(area.width() / std::max(seen.width(), 1.0),
+                                 area.height() / std::max(seen.height(), 1.0));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     // drawScene centres the view origin; shift so that the seen rectangle is centred.

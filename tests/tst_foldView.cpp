@@ -57,6 +57,7 @@ private slots:
     void foldsWhenShown();
     void keysTurnTheView_data();
     void keysTurnTheView();
+    void dragTurnsTheView();
     void sliderSetsTheFold();
     void playAgain();
     void escapeClosesTheWindow();
@@ -115,6 +116,31 @@ void TestFoldView::keysTurnTheView()
     QVERIFY(window.view->camera().tilt <= FoldCamera::MaxTilt);
     QTest::keyClick(window.view->canvas(), Qt::Key_Home);
     QCOMPARE(window.view->camera(), FoldCamera());
+}
+
+void TestFoldView::dragTurnsTheView()
+{
+    // Dragging to the right turns the box about the vertical, dragging down tilts it; the
+    // tilt stops short of looking from the side.
+    Window window(pattern::boxKey().lines);
+    QVERIFY(showActive(&window.dialog));
+    QWidget *canvas = window.view->canvas();
+    const QPointF from(canvas->width() / 2, canvas->height() / 2);
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, canvas->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(canvas, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPointF(40, 0), Qt::LeftButton);
+    QCOMPARE(window.view->camera().turn, FoldCamera().turn + 20);
+    QCOMPARE(window.view->camera().tilt, FoldCamera().tilt);
+    send(QEvent::MouseMove, from + QPointF(40, 1000), Qt::LeftButton);
+    QCOMPARE(window.view->camera().tilt, FoldCamera::MaxTilt);
+    send(QEvent::MouseButtonRelease, from + QPointF(40, 1000), Qt::NoButton);
+    // Moving without a button turns nothing.
+    send(QEvent::MouseMove, from, Qt::NoButton);
+    QCOMPARE(window.view->camera().turn, FoldCamera().turn + 20);
 }
 
 void TestFoldView::sliderSetsTheFold()
