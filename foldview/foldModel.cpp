@@ -335,16 +335,21 @@ void FoldModel::buildTree(const pattern::Drawing &drawing, const pattern::FaceMa
 void FoldModel::namePlates(const pattern::Drawing &drawing, const pattern::FaceMap &faces)
 {
     if (m_base < 0) return;
-    // Named by the side of the hinge it lies on, as seen on the board.
-    const auto nameAs = [this](int plate, int parent, QLineF hinge) {
+    // A wall is named by the side of the base it stands on, a tab by the wall it belongs to
+    // and the side of its own hinge: "клапан верхней стенки слева", however many tabs lie
+    // between it and the wall. owner[p] is the wall's name in the genitive.
+    QList<QString> owner(m_plates.size());
+    const auto nameAs = [this, &owner](int plate, int parent, QLineF hinge) {
         FoldPlate &p = m_plates[plate];
         const Side side = sideOf(perpendicularPart(p.centre - hinge.p1(), hinge));
         if (m_plates[parent].depth == 0) {
             p.name = sideAdjective(side) + u" стенка"_qs;
             p.genitive = sideAdjectiveOblique(side) + u" стенки"_qs;
+            owner[plate] = p.genitive;
         } else {
-            p.name = u"клапан "_qs + m_plates[parent].genitive + u' ' + sideAdverb(side);
-            p.genitive = u"клапана "_qs + m_plates[parent].genitive + u' ' + sideAdverb(side);
+            owner[plate] = owner[parent];
+            p.name = u"клапан "_qs + owner[plate] + u' ' + sideAdverb(side);
+            p.genitive = u"клапана "_qs + owner[plate] + u' ' + sideAdverb(side);
         }
     };
     m_plates[m_base].name = u"дно"_qs;
@@ -409,6 +414,7 @@ void FoldModel::namePlates(const pattern::Drawing &drawing, const pattern::FaceM
             const Side side = sideOf(m_plates[root].centre - m_plates[m_base].centre);
             m_plates[root].name = u"отдельная часть развёртки "_qs + sideAdverb(side);
             m_plates[root].genitive = u"отдельной части развёртки "_qs + sideAdverb(side);
+            owner[root] = m_plates[root].genitive;
         }
         named[root] = true;
         // The rest of the group as tabs of the root, breadth first.
@@ -422,10 +428,9 @@ void FoldModel::namePlates(const pattern::Drawing &drawing, const pattern::FaceM
                 if (!inGroup.contains(other) || named[other]) continue;
                 const Side side = sideOf(perpendicularPart(m_plates[other].centre - edge.from,
                                                            QLineF(edge.from, edge.to)));
-                m_plates[other].name =
-                    u"клапан "_qs + m_plates[p].genitive + u' ' + sideAdverb(side);
-                m_plates[other].genitive =
-                    u"клапана "_qs + m_plates[p].genitive + u' ' + sideAdverb(side);
+                owner[other] = owner[p];
+                m_plates[other].name = u"клапан "_qs + owner[other] + u' ' + sideAdverb(side);
+                m_plates[other].genitive = u"клапана "_qs + owner[other] + u' ' + sideAdverb(side);
                 named[other] = true;
                 queue << other;
             }

@@ -78,7 +78,7 @@ public:
 
     static constexpr qreal FullFold = 90;
     // Faults listed in the result line and marked in the view; the rest are counted.
-    static constexpr int ListedFaults = 8;
+    static constexpr int ListedFaults = 6;
 
     const QList<FoldPlate> &plates() const { return m_plates; }
     // The plate that stays flat; -1 when there is no plate.
