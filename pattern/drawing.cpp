@@ -42,18 +42,6 @@ Line canonicalLine(const Line &line)
 
 } // namespace
 
-StepDirection Step::direction() const
-{
-    if (b.y() == a.y()) return StepDirection::Across;
-    if (b.x() == a.x()) return StepDirection::Down;
-    return b.x() > a.x() ? StepDirection::DownRight : StepDirection::DownLeft;
-}
-
-QPoint Step::anchor() const
-{
-    return direction() == StepDirection::DownLeft ? QPoint(b.x(), a.y()) : a;
-}
-
 Step stepAt(QPoint anchor, StepDirection direction, LineKind kind)
 {
     switch (direction) {

@@ -40,10 +40,15 @@ struct Step {
     QPoint b;
     LineKind kind = LineKind::Contour;
 
-    StepDirection direction() const;
+    StepDirection direction() const
+    {
+        if (b.y() == a.y()) return StepDirection::Across;
+        if (b.x() == a.x()) return StepDirection::Down;
+        return b.x() > a.x() ? StepDirection::DownRight : StepDirection::DownLeft;
+    }
     // The node that names the step together with its direction: `a`, or for a step down to
     // the left the top-left corner of its cell.
-    QPoint anchor() const;
+    QPoint anchor() const { return b.x() < a.x() ? QPoint(b.x(), a.y()) : a; }
     QPointF middle() const { return QPointF(a + b) / 2.0; }
 
     friend bool operator==(const Step &, const Step &) = default;

@@ -3,11 +3,12 @@
 
 #include "pattern/faces.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace pattern
 {
@@ -119,66 +120,67 @@ private:
     std::vector<bool> blocked;
 };
 
-double shoelace(const QList<QPoint> &ring)
-{
-    double sum = 0;
-    for (qsizetype i = 0; i < ring.size(); ++i) {
-        const QPoint p = ring[i], q = ring[(i + 1) % ring.size()];
-        sum += double(p.x()) * q.y() - double(q.x()) * p.y();
-    }
-    return sum;
-}
+// One side of a quarter on a face's boundary, in doubled coordinates, the face on its
+// positive side.
+struct Side {
+    int face;
+    QPoint from;
+    QPoint to;
 
-// The outer boundary of one face from its boundary sides (doubled coordinates, each with the
-// face on its positive side): the closed ring of largest area, collinear corners merged.
-QPolygonF outerRing(const QList<QPair<QPoint, QPoint>> &sides)
+    friend bool operator<(const Side &l, const Side &r)
+    {
+        return std::make_tuple(l.face, l.from.y(), l.from.x()) <
+               std::make_tuple(r.face, r.from.y(), r.from.x());
+    }
+};
+
+// The outer boundary of one face from its boundary sides (sorted by their start): the
+// closed ring of largest area, collinear corners merged.
+QPolygonF outerRing(const Side *first, const Side *last)
 {
-    QHash<quint64, QList<int>> leaving;
-    const auto key = [](QPoint p) { return (quint64(quint32(p.x())) << 32) | quint32(p.y()); };
-    for (int i = 0; i < sides.size(); ++i)
-        leaving[key(sides[i].first)].append(i);
-    QList<bool> used(sides.size(), false);
-    QList<QPoint> best;
+    const auto count = size_t(last - first);
+    std::vector<bool> used(count, false);
+    std::vector<QPoint> ring, best;
     double bestArea = 0;
-    for (int start = 0; start < sides.size(); ++start) {
+    for (size_t start = 0; start < count; ++start) {
         if (used[start]) continue;
-        QList<QPoint> ring;
-        int at = start;
-        while (at >= 0 && !used[at]) {
+        ring.clear();
+        size_t at = start;
+        while (true) {
             used[at] = true;
-            ring.append(sides[at].first);
-            int next = -1;
-            for (int candidate : leaving.value(key(sides[at].second)))
-                if (!used[candidate]) {
-                    next = candidate;
-                    break;
-                }
-            at = next;
+            ring.push_back(first[at].from);
+            const Side probe{first[at].face, first[at].to, QPoint()};
+            auto next = std::lower_bound(first, last, probe);
+            while (next != last && next->from == probe.from && used[size_t(next - first)])
+                ++next;
+            if (next == last || next->from != probe.from) break;
+            at = size_t(next - first);
         }
-        const double area = shoelace(ring);
+        double area = 0;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const QPoint p = ring[i], q = ring[(i + 1) % ring.size()];
+            area += double(p.x()) * q.y() - double(q.x()) * p.y();
+        }
         if (area > bestArea) {
             bestArea = area;
-            best = ring;
+            best.swap(ring);
         }
     }
     // Merge collinear corners.
-    QList<QPoint> corners;
-    for (qsizetype i = 0; i < best.size(); ++i) {
+    QPolygonF outline;
+    for (size_t i = 0; i < best.size(); ++i) {
         const QPoint prev = best[(i + best.size() - 1) % best.size()];
         const QPoint p = best[i], next = best[(i + 1) % best.size()];
         const QPoint u = p - prev, v = next - p;
-        if (qint64(u.x()) * v.y() - qint64(u.y()) * v.x() != 0) corners.append(p);
+        if (qint64(u.x()) * v.y() - qint64(u.y()) * v.x() != 0) outline.append(QPointF(p) / 2.0);
     }
-    QPolygonF outline;
-    for (QPoint p : corners)
-        outline.append(QPointF(p) / 2.0);
     if (!outline.isEmpty()) outline.append(outline.first());
     return outline;
 }
 
 } // namespace
 
-FaceMap findFaces(const Drawing &drawing)
+FaceMap findFaces(const Drawing &drawing, Outlines outlines)
 {
     FaceMap map;
     if (drawing.steps.isEmpty()) return map;
@@ -224,27 +226,47 @@ FaceMap findFaces(const Drawing &drawing)
         if (label[q] >= 0) ++quarterCount[label[q]];
     }
 
-    QList<QList<QPair<QPoint, QPoint>>> sides(quarterCount.size());
+    // Bounds from the corners of every quarter, in doubled coordinates.
+    struct Box {
+        int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    };
+    std::vector<Box> bounds(quarterCount.size());
+    std::vector<Side> sides;
     for (int q = 0; q < label.size(); ++q) {
         const int face = label[q];
         if (face < 0) continue;
         const int cell = q / 4, cx = cell % raster.width, cy = cell / raster.width;
         const QPoint base = (raster.origin + QPoint(cx, cy)) * 2;
         const auto &shape = Shapes[q % 4];
+        Box &b = bounds[size_t(face)];
+        for (QPoint corner : shape.corner) {
+            const QPoint c = base + corner;
+            b = {std::min(b.left, c.x()), std::min(b.top, c.y()), std::max(b.right, c.x()),
+                 std::max(b.bottom, c.y())};
+        }
+        if (outlines == Outlines::Skipped) continue;
         for (int side = 0; side < 3; ++side) {
             const int n = raster.beyond(cx, cy, q % 4, side);
             if (n < 0 || label[n] != face)
-                sides[face].append(
-                    {base + shape.corner[side], base + shape.corner[(side + 1) % 3]});
+                sides.push_back(
+                    {face, base + shape.corner[side], base + shape.corner[(side + 1) % 3]});
         }
     }
+    std::sort(sides.begin(), sides.end());
+    map.faces.reserve(quarterCount.size());
+    const Side *first = sides.data();
     for (int face = 0; face < quarterCount.size(); ++face) {
+        const Side *last = first;
+        while (last != sides.data() + sides.size() && last->face == face)
+            ++last;
         Face f;
         f.id = face;
         f.area = quarterCount[face] / 4.0;
-        f.outline = outerRing(sides[face]);
-        f.bounds = f.outline.boundingRect();
+        if (outlines == Outlines::Traced) f.outline = outerRing(first, last);
+        const Box &b = bounds[size_t(face)];
+        f.bounds = QRectF(QPointF(b.left, b.top) / 2.0, QPointF(b.right, b.bottom) / 2.0);
         map.faces.append(f);
+        first = last;
     }
 
     const auto faceOf = [&](QPoint cell, int q) {

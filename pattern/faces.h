@@ -15,15 +15,19 @@
 namespace pattern
 {
 
+// Whether findFaces traces each face's outline, or gives only its area and bounds (which
+// the check needs, at a fraction of the cost).
+enum class Outlines : quint8 { Traced, Skipped };
+
 struct Face {
     int id = 0; // its index in FaceMap::faces
     // The outer boundary in node coordinates (x = column, y = row), closed (the last point
     // repeats the first), collinear points merged. It runs counter-clockwise in these
     // coordinates (a positive shoelace sum), which on the screen, rows growing downwards,
     // looks clockwise.
-    QPolygonF outline;
-    double area = 0; // in cells; a diagonal half-cell counts 0.5, holes do not count
-    QRectF bounds;   // of the outline, in node coordinates
+    QPolygonF outline; // empty when findFaces skipped the outlines
+    double area = 0;   // in cells; a diagonal half-cell counts 0.5, holes do not count
+    QRectF bounds;     // of the outline, in node coordinates
 };
 
 // One unit step with the faces on its two sides, -1 for the outside. Left and right are as
@@ -51,7 +55,7 @@ public:
     int faceAt(QPointF p) const;
 
 private:
-    friend FaceMap findFaces(const Drawing &drawing);
+    friend FaceMap findFaces(const Drawing &drawing, Outlines outlines);
     // Each cell of the raster is cut by its diagonals into four quarters (top, right, bottom,
     // left); every quarter holds the face it lies in.
     QPoint m_origin; // node at the top-left corner of the raster
@@ -61,6 +65,6 @@ private:
 };
 
 // Steps only: oblique and faraway lines enclose nothing here.
-FaceMap findFaces(const Drawing &drawing);
+FaceMap findFaces(const Drawing &drawing, Outlines outlines = Outlines::Traced);
 
 } // namespace pattern

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace pattern
 {
@@ -239,33 +240,33 @@ PatternCheck checkPattern(const Drawing &drawing, int gridCells)
     const auto slot = [&](QPoint anchor, StepDirection d) {
         return (anchor.y() * nodes + anchor.x()) * 4 + int(d);
     };
+    const int shifts = grid + BoxCells + 1;
     QList<int> drawnAt(nodes * nodes * 4, -1);
-    std::array<QList<int>, 4> byDirection;
+    // Per direction, each drawn step as its place among the shifts below and its kind.
+    std::array<std::vector<std::pair<int, LineKind>>, 4> byDirection;
     for (int i = 0; i < drawing.steps.size(); ++i) {
         const Step &s = drawing.steps[i];
         if (inGrid(s.a) && inGrid(s.b)) {
-            drawnAt[slot(s.anchor(), s.direction())] = i;
-            byDirection[int(s.direction())].append(i);
+            const QPoint anchor = s.anchor();
+            drawnAt[slot(anchor, s.direction())] = i;
+            byDirection[int(s.direction())].push_back({anchor.y() * shifts + anchor.x(), s.kind});
         }
     }
 
     // Every pair of a key step and a drawn step of one direction votes for the shift that
     // lays one on the other: two votes when the kinds agree, one when they do not.
-    const int shifts = grid + BoxCells + 1;
-    QList<int> votes(shifts * shifts);
+    std::vector<int> votes(size_t(shifts * shifts));
     int bestVotes = 0, bestOrientation = 0;
     QPoint bestShift;
     for (int o = 0; o < 8; ++o) {
-        votes.fill(0);
+        std::fill(votes.begin(), votes.end(), 0);
         for (const Step &k : oriented[o].drawing.steps) {
-            const QPoint ka = k.anchor();
-            for (int i : byDirection[int(k.direction())]) {
-                const Step &s = drawing.steps[i];
-                const QPoint shift = s.anchor() - ka + QPoint(BoxCells, BoxCells);
-                votes[shift.y() * shifts + shift.x()] += s.kind == k.kind ? 2 : 1;
-            }
+            const QPoint ka = QPoint(BoxCells, BoxCells) - k.anchor();
+            int *const base = votes.data() + ka.y() * shifts + ka.x();
+            for (const auto &[place, kind] : byDirection[int(k.direction())])
+                base[place] += kind == k.kind ? 2 : 1;
         }
-        for (int v = 0; v < votes.size(); ++v)
+        for (int v = 0; v < int(votes.size()); ++v)
             if (votes[v] > bestVotes) {
                 bestVotes = votes[v];
                 bestOrientation = o;
@@ -330,24 +331,34 @@ PatternCheck checkPattern(const Drawing &drawing, int gridCells)
             words.append(faceWords(f.role, placeF(check.placement, f.inside) - baseAt));
 
         // A tab of the key missing, and the same tab drawn elsewhere: on the wrong wall.
-        QSet<int> extraAt;
+        std::vector<bool> extraAt(drawnAt.size(), false);
         for (int i : extraIndex)
-            extraAt.insert(slot(drawing.steps[i].anchor(), drawing.steps[i].direction()));
+            if (inGrid(drawing.steps[i].a) && inGrid(drawing.steps[i].b))
+                extraAt[slot(drawing.steps[i].anchor(), drawing.steps[i].direction())] = true;
         const auto isExtra = [&](const Step &s) {
-            return inGrid(s.a) && inGrid(s.b) && extraAt.contains(slot(s.anchor(), s.direction()));
+            return inGrid(s.a) && inGrid(s.b) && extraAt[slot(s.anchor(), s.direction())];
         };
         QSet<int> explainedFaces;
+        static const std::array<QList<Step>, 4> tabShapes = [] {
+            std::array<QList<Step>, 4> shapes;
+            int i = 0;
+            for (QPoint along : {QPoint(1, 0), QPoint(0, 1)})
+                for (int side : {-1, 1})
+                    shapes[i++] =
+                        normalise(KeyTab{QPoint(), along * 3, QPoint(along.y(), along.x()) * side}
+                                      .outline())
+                            .steps;
+            return shapes;
+        }();
         QList<QList<Step>> drawnTabs;
         for (int y = 0; y <= grid; ++y)
             for (int x = 0; x <= grid; ++x)
-                for (QPoint along : {QPoint(1, 0), QPoint(0, 1)})
-                    for (int side : {-1, 1}) {
-                        const KeyTab tab{QPoint(x, y), QPoint(x, y) + along * 3,
-                                         QPoint(along.y(), along.x()) * side};
-                        const QList<Step> steps = normalise(tab.outline()).steps;
-                        if (std::all_of(steps.begin(), steps.end(), isExtra))
-                            drawnTabs.append(steps);
-                    }
+                for (const QList<Step> &shape : tabShapes) {
+                    QList<Step> steps;
+                    for (const Step &s : shape)
+                        if (isExtra(moved(s, QPoint(x, y)))) steps.append(moved(s, QPoint(x, y)));
+                    if (steps.size() == shape.size()) drawnTabs.append(steps);
+                }
         const auto keyIndexOf = [&](const Step &placed) {
             for (int k = 0; k < placedKey.drawing.steps.size(); ++k)
                 if (moved(placedKey.drawing.steps[k], bestShift) == placed) return k;
@@ -395,7 +406,7 @@ PatternCheck checkPattern(const Drawing &drawing, int gridCells)
         }
 
         // A face of the key drawn larger or smaller.
-        const FaceMap drawnFaces = findFaces(drawing);
+        const FaceMap drawnFaces = findFaces(drawing, Outlines::Skipped);
         // The drawn face that covers most of each face of the key.
         QList<int> drawnFace;
         for (int f = 0; f < key.faces.size(); ++f) {
