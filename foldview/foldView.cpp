@@ -122,9 +122,10 @@ FoldView::FoldView(QWidget *parent) : QWidget(parent)
     connect(&m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { showAngle(value.toDouble()); });
     // Any move of the pupil's on the slider takes the fold from the animation, even one that
-    // leaves the value as it is.
-    connect(m_slider, &QSlider::actionTriggered, &m_animation, &QVariantAnimation::stop);
-    connect(m_slider, &QSlider::sliderPressed, &m_animation, &QVariantAnimation::stop);
+    // leaves the value as it is. An action has moved the position, not yet the value.
+    const auto takeSlider = [this] { setFoldAngle(m_slider->sliderPosition()); };
+    connect(m_slider, &QSlider::actionTriggered, this, takeSlider);
+    connect(m_slider, &QSlider::sliderPressed, this, takeSlider);
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
         if (qRound(m_angle) != value) setFoldAngle(value);
     });
