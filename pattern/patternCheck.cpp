@@ -168,8 +168,8 @@ QString capitalised(QString s)
 QString millimetres(QRectF cells)
 {
     return QStringLiteral("%1 × %2 мм")
-        .arg(qRound(cells.width() * CellMillimetres))
-        .arg(qRound(cells.height() * CellMillimetres));
+        .arg(qRound(cells.width() * MillimetresPerCell))
+        .arg(qRound(cells.height() * MillimetresPerCell));
 }
 
 // The step before s on the same straight line.
@@ -266,11 +266,15 @@ PatternCheck checkPattern(const Drawing &drawing, int gridCells)
             for (const auto &[place, kind] : byDirection[int(k.direction())])
                 base[place] += kind == k.kind ? 2 : 1;
         }
-        for (int v = 0; v < int(votes.size()); ++v)
-            if (votes[v] > bestVotes) {
+        // Only placements that keep the key on the grid: off it, it could never be right.
+        const int furthest = std::max(0, grid - BoxCells);
+        for (int y = 0; y <= furthest; ++y)
+            for (int x = 0; x <= furthest; ++x) {
+                const int v = (y + BoxCells) * shifts + x + BoxCells;
+                if (votes[v] <= bestVotes) continue;
                 bestVotes = votes[v];
                 bestOrientation = o;
-                bestShift = QPoint(v % shifts, v / shifts) - QPoint(BoxCells, BoxCells);
+                bestShift = QPoint(x, y);
             }
     }
     const OrientedKey &placedKey = oriented[bestOrientation];

@@ -14,8 +14,8 @@
 namespace pattern
 {
 
-inline constexpr int BoxCells = 18;       // the pattern is 18 x 18 cells, 90 x 90 mm
-inline constexpr int CellMillimetres = 5; // one cell of the board
+inline constexpr int BoxCells = 18;          // the pattern is 18 x 18 cells, 90 x 90 mm
+inline constexpr int MillimetresPerCell = 5; // one cell of the board
 
 enum class FaceRole : quint8 { Base, Wall, Flap };
 

@@ -431,7 +431,7 @@ void TestPattern::checkDrawing_data()
                                          contour(2, 2, 7, 4)}
                                 << n << VerdictErrors + "2 ошибки"
                                 << QStringList{"Начерченное не похоже на развёртку коробочки",
-                                               "Лишние линии, которых нет на развёртке: 3"}
+                                               "Лишние линии, которых нет на развёртке: 2"}
                                 << 0;
     QTest::addRow("an empty board") << QList<Line>() << n << VerdictNothing << QStringList() << 0;
     QTest::addRow("only lines of no length") << QList{contour(3, 3, 3, 3), fold(0, 0, 0, 0)} << n
@@ -451,7 +451,12 @@ void TestPattern::checkDrawing()
         named << e.text;
         QVERIFY2(e.helpPage.startsWith("help12.htm#"), qPrintable(e.helpPage));
     }
-    if (named != errors) qDebug().noquote() << named;
+    if (named != errors) {
+        qDebug().noquote() << named;
+        for (const MarkedStep &m : check.steps)
+            if (m.mark != StepMark::Missing)
+                qDebug() << m.step.a << m.step.b << int(m.mark) << int(m.step.kind);
+    }
     QCOMPARE(named, errors);
     QCOMPARE(check.verdict, verdict);
     QCOMPARE(check.score, score);
