@@ -47,6 +47,10 @@ private:
     qreal m_radius = 1;
 };
 
+// The size of the report's picture, in pixels: about 300 dots an inch at the size the report
+// prints it.
+inline constexpr QSize FoldReportPictureSize(480, 400);
+
 // A small picture of the pattern folded, seen from above at an angle, with the faults
 // marked: the picture of the teacher's report. Fitted to the folded box.
 QImage foldPicture(const FoldModel &model, QSize size);

@@ -8,9 +8,11 @@
 
 #include "app/MainFormUnit.h"
 #include "board/ris_frame.h"
+#include "foldview/foldPainter.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/lessonReport.h"
+#include "pattern/patternKey.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -705,6 +707,47 @@ private slots:
         saveThroughMenu({typeName(QStringLiteral("Петя")), chooseFile(good)});
         QVERIFY(pdfText(good).contains(QStringLiteral("Ученик: Петя")));
         QCOMPARE(snapshot(), before);
+    }
+
+    void reportSaysHowTheDrawingFolds_data()
+    {
+        QTest::addColumn<bool>("key");
+        QTest::addColumn<QString>("result");
+        QTest::addRow("two lines") << false << u"Линии не замыкают ни одной части развёртки"_qs;
+        QTest::addRow("the key") << true << u"Коробочка закрылась."_qs;
+    }
+
+    void reportSaysHowTheDrawingFolds()
+    {
+        // The pupil's own drawing folded, in one line and a picture beside it.
+        QFETCH(bool, key);
+        QFETCH(QString, result);
+        finishLesson();
+        if (QTest::currentTestFailed()) return;
+        TFrame2 *board = w()->ui.StepCFrame;
+        if (key) {
+            board->SegmentCount = 0;
+            for (const pattern::Line &line : pattern::boxKey().lines) {
+                board->Segments[board->SegmentCount++] =
+                    TSegment{line.from.x(), line.from.y(), line.to.x(), line.to.y(),
+                             line.kind == pattern::LineKind::Fold};
+            }
+        }
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Отчёт.pdf"));
+        saveThroughMenu({typeName(QStringLiteral("Петя")), chooseFile(path)});
+        const QString text = pdfText(path).simplified();
+        QVERIFY2(text.contains(result), qPrintable(text));
+        // The fold's picture is on the page, at the size it was made.
+        const QStringList images =
+            QString::fromUtf8(runTool(u"pdfimages"_qs, {u"-list"_qs, path})).split(u'\n');
+        const auto isFold = [](const QString &line) {
+            const QStringList columns = line.simplified().split(u' ');
+            return columns.size() > 4 && columns[3].toInt() == FoldReportPictureSize.width() &&
+                   columns[4].toInt() == FoldReportPictureSize.height();
+        };
+        QVERIFY2(std::any_of(images.begin(), images.end(), isFold), qPrintable(images.join(u'\n')));
     }
 };
 
