@@ -121,7 +121,7 @@ QColor shaded(const QColor &colour, qreal light)
 // Draws the plates of `model` at `degrees` through `view` (world to view space, in cells),
 // `scale` pixels a cell, centred in `area`.
 void drawScene(QPainter &painter, const QRectF &area, const FoldModel &model, qreal degrees,
-               const QMatrix4x4 &view, qreal scale, bool marks)
+               const QMatrix4x4 &view, qreal scale, qreal markRadius)
 {
     const QList<FoldPlate> &plates = model.plates();
     const QList<QMatrix4x4> placed = model.transforms(degrees);
@@ -177,9 +177,9 @@ void drawScene(QPainter &painter, const QRectF &area, const FoldModel &model, qr
         painter.setBrush(shapes[i].colour);
         painter.drawPolygon(shapes[i].screen);
     }
-    if (!marks) return;
+    if (markRadius <= 0) return;
     const QList<FoldFault> &faults = model.faults();
-    const qreal radius = std::clamp(scale * 0.45, 7.0, 11.0);
+    const qreal radius = markRadius;
     QFont font = painter.font();
     font.setPixelSize(int(radius * 1.3));
     font.setBold(true);
@@ -232,7 +232,8 @@ void FoldPainter::paint(QPainter &painter, const QRectF &area, qreal degrees,
     const qreal scale = std::min(area.width(), area.height()) / (2.1 * m_radius);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    drawScene(painter, area, m_model, degrees, view(camera), scale, marks);
+    drawScene(painter, area, m_model, degrees, view(camera), scale,
+              marks ? std::clamp(scale * 0.45, 7.0, 11.0) : 0.0);
     painter.restore();
 }
 
@@ -259,6 +260,8 @@ QImage foldPicture(const FoldModel &model, QSize size)
     painter.setRenderHint(QPainter::Antialiasing);
     // drawScene centres the view origin; shift so that the seen rectangle is centred.
     const QPointF shift = -seen.center() * scale;
-    drawScene(painter, area.translated(shift), model, FoldModel::FullFold, view, scale, true);
+    // Marks large enough to find on a printed page.
+    drawScene(painter, area.translated(shift), model, FoldModel::FullFold, view, scale,
+              std::max(7.0, size.height() / 24.0));
     return image;
 }
