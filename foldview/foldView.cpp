@@ -134,6 +134,11 @@ FoldView::FoldView(QWidget *parent) : QWidget(parent)
     setModel(FoldModel());
 }
 
+FoldView::FoldView(const QList<pattern::Line> &lines, QWidget *parent) : FoldView(parent)
+{
+    setLines(lines);
+}
+
 FoldView::~FoldView() = default;
 
 void FoldView::setLines(const QList<pattern::Line> &lines)

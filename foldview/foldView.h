@@ -27,6 +27,8 @@ public:
     static constexpr qreal KeyTurn = 10; // degrees an arrow key turns or tilts the view
 
     explicit FoldView(QWidget *parent = nullptr);
+    // A view of `lines` folding, as drawn.
+    explicit FoldView(const QList<pattern::Line> &lines, QWidget *parent = nullptr);
     ~FoldView() override;
 
     // The pattern to fold, as drawn; it folds from flat once the view is shown.

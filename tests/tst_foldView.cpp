@@ -21,14 +21,13 @@ namespace
 // A window holding the view, as the check window holds it.
 struct Window {
     QDialog dialog;
-    FoldView *view = new FoldView(&dialog);
+    FoldView *view;
 
-    explicit Window(const QList<pattern::Line> &lines)
+    explicit Window(const QList<pattern::Line> &lines) : view(new FoldView(lines, &dialog))
     {
         auto *layout = new QVBoxLayout(&dialog);
         layout->addWidget(view);
         dialog.resize(640, 560);
-        view->setLines(lines);
     }
 };
 
