@@ -30,6 +30,8 @@ const AccessibleText AccessibleTexts[] = {
 TStep5Frame::TStep5Frame(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
+    // The layout names the picture; here it is picked for the screen.
+    showPicture(ui.QuestionImage, QStringLiteral(":/images/cubes.jpg"));
     for (QComboBox *list :
          {ui.Cube1ComboBox, ui.Cube2ComboBox, ui.Cube4ComboBox, ui.Cube5ComboBox}) {
         setListRowHeight(list, ListRowHeight);

@@ -27,12 +27,12 @@ const AccessibleText AccessibleTexts[] = {
 TStep7Frame::TStep7Frame(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
-    ui.LeftImage->setPixmap(QPixmap(QStringLiteral(":/images/step7_box.jpg")));
-    ui.RightImage->setPixmap(QPixmap(QStringLiteral(":/images/step7_faces.jpg")));
+    showPicture(ui.LeftImage, QStringLiteral(":/images/step7_box.jpg"));
+    showPicture(ui.RightImage, QStringLiteral(":/images/step7_faces.jpg"));
     ui.ArrowUpImage->setPixmap(
-        pictureWithTransparentColour(QStringLiteral(":/images/arrow_up.bmp")));
-    ui.ArrowRightImage->setPixmap(
-        pictureWithTransparentColour(QStringLiteral(":/images/arrow_right.bmp")));
+        pictureWithTransparentColour(QStringLiteral(":/images/arrow_up.bmp"), devicePixelRatioF()));
+    ui.ArrowRightImage->setPixmap(pictureWithTransparentColour(
+        QStringLiteral(":/images/arrow_right.bmp"), devicePixelRatioF()));
     setTextColour(ui.ViewUpLabel, Qt::red);
     setTextColour(ui.ViewRightLabel, Qt::red);
     for (QLabel *label :

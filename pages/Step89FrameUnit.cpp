@@ -34,6 +34,8 @@ const AccessibleText AccessibleTexts[] = {
 TStep89Frame::TStep89Frame(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
+    // The layout names the picture; here it is picked for the screen.
+    showPicture(ui.QuestionImage, QStringLiteral(":/images/views.jpg"));
     for (QComboBox *list : {ui.Answer1ComboBox, ui.Answer2ComboBox, ui.Answer3ComboBox,
                             ui.Answer4ComboBox, ui.Answer5ComboBox, ui.Answer6ComboBox}) {
         setListRowHeight(list, ListRowHeight);

@@ -33,6 +33,9 @@ const AccessibleText AccessibleTexts[] = {
 TStepAFrame::TStepAFrame(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
+    // The layout names the picture; here it is picked for the screen.
+    showPicture(ui.LeftImage, QStringLiteral(":/images/step10_a.jpg"));
+    showPicture(ui.RightImage, QStringLiteral(":/images/step10_bc.jpg"));
     for (QLabel *letter : {ui.ALabel, ui.BLabel, ui.CLabel})
         setCharacterHeight(letter, LetterHeight);
     applyAccessibleTexts(this, AccessibleTexts);

@@ -19,8 +19,8 @@ const AccessibleText AccessibleTexts[] = {
 TStepBFrame::TStepBFrame(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
-    ui.AttentionImage->setPixmap(
-        pictureWithTransparentColour(QStringLiteral(":/images/attention.bmp")));
+    ui.AttentionImage->setPixmap(pictureWithTransparentColour(
+        QStringLiteral(":/images/attention.bmp"), devicePixelRatioF()));
     setTextColour(ui.String0Label, Qt::red);
     for (QLabel *rule : {ui.String1Label, ui.String2Label, ui.String3Label, ui.String4Label})
         setTextColour(rule, Qt::blue);
