@@ -19,8 +19,10 @@
 #include "pages/Step6FrameUnit.h"
 #include "pages/StepBFrameUnit.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -338,7 +340,14 @@ private slots:
         QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 14, QFont::Bold));
         const QFont after = next->font();
         const QFont menuBar = form->menuBar()->font();
+        // The rows of a drop-down list open in a window of their own.
+        auto *list = form->TheoryFrame->findChild<QComboBox *>(QStringLiteral("Answer1ComboBox"));
+        QVERIFY(list);
+        list->showPopup();
+        const QFont rows = list->view()->font();
+        list->hidePopup();
         QApplication::setFont(application);
+        QCOMPARE(rows.pointSizeF(), lessonFont().pointSizeF());
         QCOMPARE(after.family(), before.family());
         QCOMPARE(after.pointSizeF(), lessonFont().pointSizeF());
         QCOMPARE(after.bold(), false);
