@@ -12,10 +12,7 @@
 namespace
 {
 constexpr int InformationMemoHeight = 72;
-} // namespace
 
-namespace
-{
 // What a screen reader announces for the controls of this page.
 const AccessibleText AccessibleTexts[] = {
     {"Step0GroupBox", u"Чертёж"},

@@ -10,10 +10,7 @@
 namespace
 {
 constexpr int ListRowHeight = 13;
-} // namespace
 
-namespace
-{
 // What a screen reader announces for the controls of this page.
 const AccessibleText AccessibleTexts[] = {
     {"QuestionGroupBox", u"Вопрос: масштаб каждого кубика"},
@@ -29,14 +26,14 @@ const AccessibleText AccessibleTexts[] = {
 
 TStep5Frame::TStep5Frame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
+    m_ui.setupUi(this);
     // The layout names the picture; here it is picked for the screen.
-    showPicture(ui.QuestionImage, QStringLiteral(":/images/cubes.jpg"));
+    showPicture(m_ui.QuestionImage, QStringLiteral(":/images/cubes.jpg"));
     for (QComboBox *list :
-         {ui.Cube1ComboBox, ui.Cube2ComboBox, ui.Cube4ComboBox, ui.Cube5ComboBox}) {
+         {m_ui.Cube1ComboBox, m_ui.Cube2ComboBox, m_ui.Cube4ComboBox, m_ui.Cube5ComboBox}) {
         setListRowHeight(list, ListRowHeight);
         keepDropDownInStep(list);
     }
     applyAccessibleTexts(this, AccessibleTexts);
-    setReadableDisabledText(ui.Cube3Edit);
+    setReadableDisabledText(m_ui.Cube3Edit);
 }

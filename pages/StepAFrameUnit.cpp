@@ -10,10 +10,7 @@
 namespace
 {
 constexpr int LetterHeight = 16; // the definition letters "A)", "B)", "C)"
-} // namespace
 
-namespace
-{
 // What a screen reader announces for the controls of this page.
 const AccessibleText AccessibleTexts[] = {
     {"QuestionGroupBox", u"Выбери правильный вариант ответа"},
@@ -32,11 +29,11 @@ const AccessibleText AccessibleTexts[] = {
 
 TStepAFrame::TStepAFrame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
+    m_ui.setupUi(this);
     // The layout names the picture; here it is picked for the screen.
-    showPicture(ui.LeftImage, QStringLiteral(":/images/step10_a.jpg"));
-    showPicture(ui.RightImage, QStringLiteral(":/images/step10_bc.jpg"));
-    for (QLabel *letter : {ui.ALabel, ui.BLabel, ui.CLabel})
+    showPicture(m_ui.LeftImage, QStringLiteral(":/images/step10_a.jpg"));
+    showPicture(m_ui.RightImage, QStringLiteral(":/images/step10_bc.jpg"));
+    for (QLabel *letter : {m_ui.ALabel, m_ui.BLabel, m_ui.CLabel})
         setCharacterHeight(letter, LetterHeight);
     applyAccessibleTexts(this, AccessibleTexts);
 }
