@@ -357,6 +357,55 @@ private slots:
         QCOMPARE(questionLines(text), expected);
     }
 
+    void totalsCountWrongAnswersAndHelp_data()
+    {
+        QTest::addColumn<QStringList>("results");
+        QTest::addColumn<QList<int>>("helpSteps");
+        QTest::addColumn<int>("wrong");
+        QTest::addColumn<int>("withHelp");
+        QStringList firstTime;
+        for (int step = 1; step <= 12; ++step)
+            firstTime << resultLine(step, step == 7 || step == 11 || step == 12
+                                              ? QStringLiteral("Пройден")
+                                              : QStringLiteral("1"));
+        QTest::addRow("all right first time") << firstTime << QList<int>{} << 0 << 0;
+        QStringList some = firstTime;
+        some[2] = resultLine(3, QStringLiteral("4"));
+        some[9] = resultLine(10, QStringLiteral("12"));
+        QTest::addRow("two-digit attempt and two-digit step")
+            << some << QList<int>{3, 10} << 3 + 11 << 2;
+        QTest::addRow("sample lesson")
+            << sampleReport({}).resultLines << QList<int>{1, 4, 10} << 12 << 3;
+    }
+    void totalsCountWrongAnswersAndHelp()
+    {
+        QFETCH(QStringList, results);
+        QFETCH(QList<int>, helpSteps);
+        QFETCH(int, wrong);
+        QFETCH(int, withHelp);
+        LessonReport report = sampleReport(helpSteps);
+        report.resultLines = results;
+        const ReportTotals totals = reportTotals(report);
+        QCOMPARE(totals.wrongAnswers, wrong);
+        QCOMPARE(totals.stepsWithHelp, withHelp);
+
+        // On the page: right below the results lines, above the drawing.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("r.pdf"));
+        QVERIFY(writeFile(path, lessonReportPdf(report)));
+        const QString text = pdfText(path);
+        const qsizetype lastResult = text.indexOf(QStringLiteral("Вопрос 12"));
+        const qsizetype wrongLine =
+            text.indexOf(QStringLiteral("Неверных ответов всего: %1").arg(wrong));
+        const qsizetype helpLine =
+            text.indexOf(QStringLiteral("Шагов с подсказкой: %1").arg(withHelp));
+        const qsizetype drawing = text.indexOf(QStringLiteral("Развёртка, начерченная"));
+        QVERIFY2(lastResult >= 0 && wrongLine > lastResult && helpLine > wrongLine &&
+                     drawing > helpLine,
+                 qPrintable(text));
+    }
+
     void pdfIsOneA4PageWithItsFontsEmbedded()
     {
         QTemporaryDir dir;
