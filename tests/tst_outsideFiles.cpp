@@ -2,14 +2,18 @@
 // SPDX-FileCopyrightText: 2026 Tarvelo developers
 
 // The reader of outside files: whatever stands at the path, it returns at once, reads a
-// regular file only and never more than its bound.
+// regular file only and never more than its bound. And the bounds of help pages and their
+// pictures, measured before any layout or drawing.
 
+#include "app/helpPage.h"
 #include "files/outsideFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -132,6 +136,194 @@ private slots:
         QCOMPARE(read.cut, size > bound);
     }
 
+    // Which pages are refused before layout, and that the one-pass reading of the text
+    // follows Qt's reader: elements Qt closes implicitly do not count as nested.
+    void helpPageShapes_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("problem"); // part of the reason; empty: shown
+        const QString depth = QStringLiteral("вложены друг в друга глубже 200");
+        const QString tables = QStringLiteral("таблицы вложены");
+        const QString cells = QStringLiteral("больше 4000 клеток");
+        QTest::addRow("a shipped-like page")
+            << "<html><head><title>Шаг</title></head><body><h2>Шаг</h2><table><tr><td>"
+               "<ul><li>а<li>б</ul></td></tr></table></body></html>"
+            << "";
+        QTest::addRow("1000 unclosed paragraphs")
+            << QStringLiteral("<p>абзац").repeated(1000) << "";
+        QTest::addRow("1000 unclosed list items")
+            << "<ul>" + QStringLiteral("<li>пункт").repeated(1000) << "";
+        QTest::addRow("1000 rows of unclosed cells")
+            << "<table>" + QStringLiteral("<tr><td>a<td>b").repeated(1000) << "";
+        QTest::addRow("1000 closed blocks") << QStringLiteral("<div>a</div>").repeated(1000) << "";
+        QTest::addRow("divs inside a comment")
+            << "<!-- " + QStringLiteral("<div>").repeated(1000) + " -->"
+            << "";
+        QTest::addRow("divs inside a quoted attribute")
+            << "<p title=\"" + QStringLiteral("<div>").repeated(1000) + "\">a</p>"
+            << "";
+        QTest::addRow("self-closed blocks") << QStringLiteral("<div/>").repeated(1000) << "";
+        QTest::addRow("void elements")
+            << QStringLiteral("<br><img src=x><hr>").repeated(1000) << "";
+        QTest::addRow("201 nested blocks") << QStringLiteral("<div>").repeated(201) << depth;
+        QTest::addRow("unclosed bold, nested by Qt")
+            << QStringLiteral("<b>").repeated(300) << depth;
+        QTest::addRow("unknown elements") << QStringLiteral("<x-y>").repeated(300) << depth;
+        QTest::addRow("paragraphs inside bold inside paragraphs")
+            << QStringLiteral("<div><b><p>").repeated(100) << depth;
+        QTest::addRow("tables 8 deep") << QStringLiteral("<table><tr><td>").repeated(8) << "";
+        QTest::addRow("tables 9 deep") << QStringLiteral("<table><tr><td>").repeated(9) << tables;
+        // A cell outside a row closes the table around it, in Qt's reading as in ours.
+        QTest::addRow("tables in stray cells") << QStringLiteral("<td><table>").repeated(9) << "";
+        QTest::addRow("4000 cells")
+            << "<table>" + QStringLiteral("<tr><td>a<td>b").repeated(2000) << "";
+        QTest::addRow("4001 cells")
+            << "<table>" + QStringLiteral("<tr><td>a<td>b").repeated(2000) + "<tr><td>c" << cells;
+        QTest::addRow("cells of nested tables count double per level")
+            << "<table><tr><td><table>" + QStringLiteral("<tr><td>a<td>b").repeated(1001) << cells;
+    }
+    void helpPageShapes()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, problem);
+        const QString page =
+            helpPageFromBytes(html.toUtf8(), false, QStringLiteral("/x/help3.htm"));
+        const bool refused = page.contains(QStringLiteral("Страница подсказки не открывается"));
+        QCOMPARE(refused, !problem.isEmpty());
+        QVERIFY2(page.contains(problem), qPrintable(page.left(300)));
+        // Never shallower than Qt reads it: the tables of the read document are nested no
+        // deeper than the text's reading says.
+        QTextDocument document;
+        document.setHtml(html);
+        QVERIFY(measureHelpDocument(document).tableDepth <= measureHelpPageText(html).tableDepth);
+    }
+
+    void helpPictures_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("problem"); // part of the reason; empty: shown
+        QTest::addColumn<QSize>("size");
+        const auto svg = [](const QByteArray &attributes, const QByteArray &body = "<rect/>") {
+            return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes + ">" + body +
+                   "</svg>";
+        };
+        const auto png = [](QSize size) {
+            QImage image(size, QImage::Format_Mono);
+            image.fill(0);
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            return buffer.data();
+        };
+        const QString tooLarge = QStringLiteral("слишком велика");
+        QTest::addRow("small SVG") << svg("width=\"40\" height=\"30\"") << "" << QSize(40, 30);
+        QTest::addRow("SVG of 2048 x 2048")
+            << svg("width=\"2048\" height=\"2048\"") << "" << QSize(2048, 2048);
+        QTest::addRow("SVG declared 100000 wide")
+            << svg("width=\"100000\" height=\"10\"") << tooLarge + " (100000 × 10 точек" << QSize();
+        QTest::addRow("SVG of too many pixels")
+            << svg("width=\"3000\" height=\"3000\"") << tooLarge << QSize();
+        QTest::addRow("SVG sized by a huge viewBox")
+            << svg("viewBox=\"0 0 50000 50000\"") << tooLarge << QSize();
+        QTest::addRow("SVG in centimetres")
+            << svg("width=\"300cm\" height=\"300cm\"") << tooLarge << QSize();
+        QTest::addRow("SVG of 300 KB")
+            << svg("width=\"40\" height=\"30\"", QByteArray("<rect/>").repeated(50000))
+            << QStringLiteral("картинка SVG может занимать не больше 256 КБ") << QSize();
+        QTest::addRow("compressed SVG")
+            << QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00", 8) + QByteArray(100, 'x')
+            << QStringLiteral("сжата") << QSize();
+        QTest::addRow("PNG of 100 x 20") << png({100, 20}) << "" << QSize(100, 20);
+        QTest::addRow("PNG 5000 wide") << png({5000, 2}) << tooLarge << QSize();
+        QTest::addRow("not a picture")
+            << QByteArray("hello") << QStringLiteral("не картинка") << QSize();
+    }
+    void helpPictures()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, problem);
+        QFETCH(QSize, size);
+        const HelpPicture picture = helpPictureFromBytes(bytes);
+        QVERIFY2(picture.problem.contains(problem), qPrintable(picture.problem));
+        QCOMPARE(picture.problem.isEmpty(), problem.isEmpty());
+        QCOMPARE(picture.image.isNull() ? QSize() : picture.image.size(), size);
+    }
+
+    void helpPictureFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("problem");
+        QTest::addRow("missing") << "missing"
+                                 << "не найден";
+        QTest::addRow("named pipe") << "fifo"
+                                    << "не обычный файл";
+        QTest::addRow("endless device") << "/dev/zero"
+                                        << "не обычный файл";
+        QTest::addRow("a file of 5 MB") << "large"
+                                        << "может занимать не больше 4 МБ";
+    }
+    void helpPictureFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("picture.png"));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("large"))
+            QVERIFY(writeFile(path, QByteArray(5 * 1024 * 1024, 'x')));
+        else if (kind.startsWith(QLatin1Char('/')))
+            path = kind;
+        const HelpPicture picture = readHelpPicture(path);
+        QVERIFY2(picture.problem.contains(problem), qPrintable(picture.problem));
+        QVERIFY(picture.image.isNull());
+    }
+
+    void helpStyleSheets()
+    {
+        QTemporaryDir dir;
+        const QString small = dir.filePath(QStringLiteral("help.css"));
+        const QString large = dir.filePath(QStringLiteral("large.css"));
+        const QString pipe = dir.filePath(QStringLiteral("pipe.css"));
+        QVERIFY(writeFile(small, "p { color: #003399 }"));
+        QVERIFY(writeFile(large, QByteArray("p { color: red }\n").repeated(10000)));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QCOMPARE(readHelpStyleSheet(small), QStringLiteral("p { color: #003399 }"));
+        QVERIFY(readHelpStyleSheet(large).isEmpty());
+        QVERIFY(readHelpStyleSheet(pipe).isEmpty());
+    }
+
+    void helpLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("target");
+        const int window = int(HelpLink::InWindow);
+        const int desktop = int(HelpLink::Desktop);
+        const int refused = int(HelpLink::Refused);
+        QTest::addRow("page beside") << "help2.htm" << window;
+        QTest::addRow("page beside, upper case") << "HELP2.HTML" << window;
+        QTest::addRow("place on the page") << "#end" << window;
+        QTest::addRow("page beside by a detour") << "sub/../help2.htm" << window;
+        QTest::addRow("page in a folder below") << "sub/help2.htm" << refused;
+        QTest::addRow("page above") << "../help2.htm" << refused;
+        QTest::addRow("page elsewhere") << "file:///tmp/help2.htm" << refused;
+        QTest::addRow("web") << "http://example.org/" << desktop;
+        QTest::addRow("secure web") << "HTTPS://example.org/" << desktop;
+        QTest::addRow("mail") << "mailto:teacher@example.org" << desktop;
+        QTest::addRow("document beside") << "plan.pdf" << refused;
+        QTest::addRow("program") << "file:///usr/bin/xterm" << refused;
+        QTest::addRow("desktop entry") << "run.desktop" << refused;
+        QTest::addRow("other scheme") << "ftp://example.org/help2.htm" << refused;
+        QTest::addRow("shell command scheme") << "javascript:alert(1)" << refused;
+    }
+    void helpLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(int, target);
+        const QUrl page = QUrl::fromLocalFile(QStringLiteral("/opt/lesson/help1.htm"));
+        QCOMPARE(int(helpLinkTarget(QUrl(link), page)), target);
+    }
+
     void unreadableFileIsRefused()
     {
         if (geteuid() == 0) QSKIP("root reads every file");
@@ -143,5 +335,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOutsideFiles)
+QTEST_MAIN(TestOutsideFiles)
 #include "tst_outsideFiles.moc"
