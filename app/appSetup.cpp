@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <csignal>
 
 bool installQtTranslations()
 {
@@ -24,6 +25,11 @@ bool installQtTranslations()
         return true;
     delete qtTexts;
     return false;
+}
+
+void setUpProcess()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void setUpApplication()
