@@ -86,6 +86,12 @@ bool isInline(const QString &tag)
     return Inline.contains(tag);
 }
 
+bool isTablePart(const QString &tag)
+{
+    return tag == u"td" || tag == u"th" || tag == u"tr" || tag == u"thead" || tag == u"tbody" ||
+           tag == u"tfoot" || tag == u"caption";
+}
+
 // Whether `tag` may be a child of `parent` (Qt's rule for table parts and lists).
 bool allowedIn(const QString &tag, const QString &parent)
 {
@@ -221,21 +227,31 @@ private:
             --parent;
         m_open.resize(parent + 1);
 
+        // A table part outside any table (a stray cell, row or head) makes Qt's reader
+        // build a table around it.
+        const QString parentTag = m_open.empty() ? QString() : m_open.back().tag;
+        const bool opensTable = name == u"table" || (isTablePart(name) && parentTag != u"table" &&
+                                                     !isTablePart(parentTag));
         const int tablesAround = m_open.empty() ? 0 : m_open.back().tables;
-        if (name == u"td" || name == u"th") {
-            const int level = std::clamp(tablesAround, 1, 30);
-            m_shape.tableCells += qint64(1) << (level - 1);
-        }
+        const int tables = tablesAround + (opensTable ? 1 : 0);
+        // Qt's reader nests the table of a stray head, body, foot or caption in the table
+        // made before it (found by fuzzing: "<td><thead><td><thead><td>" is three deep),
+        // so every later table counts each of them as one level more.
+        const int level = tables + m_strayGroups;
+        if (opensTable && name != u"table" && name != u"td" && name != u"th" && name != u"tr")
+            ++m_strayGroups;
+        m_shape.tableDepth = std::max(m_shape.tableDepth, level);
+        if (name == u"td" || name == u"th")
+            m_shape.tableCells += qint64(1) << (std::clamp(level, 1, 31) - 1);
         if (selfClosed || isVoid(name)) return;
-        const int tables = tablesAround + (name == u"table" ? 1 : 0);
         m_open.push_back({name, tables});
         m_shape.depth = std::max(m_shape.depth, int(m_open.size()));
-        m_shape.tableDepth = std::max(m_shape.tableDepth, tables);
     }
 
     QStringView m_text;
     qsizetype m_pos = 0;
     std::vector<OpenElement> m_open;
+    int m_strayGroups = 0;
     HelpPageShape m_shape;
 };
 

@@ -175,6 +175,11 @@ private slots:
         QTest::addRow("tables 9 deep") << QStringLiteral("<table><tr><td>").repeated(9) << tables;
         // A cell outside a row closes the table around it, in Qt's reading as in ours.
         QTest::addRow("tables in stray cells") << QStringLiteral("<td><table>").repeated(9) << "";
+        // Found by fuzzing: each stray table head nests the table of the next stray cell.
+        QTest::addRow("stray cells and heads, 3 deep")
+            << QStringLiteral("<td><thead><td><thead><td>") << "";
+        QTest::addRow("stray cells and heads, 9 deep")
+            << "<td>" + QStringLiteral("<thead><td>").repeated(8) << tables;
         QTest::addRow("4000 cells")
             << "<table>" + QStringLiteral("<tr><td>a<td>b").repeated(2000) << "";
         QTest::addRow("4001 cells")
