@@ -86,12 +86,6 @@ bool isInline(const QString &tag)
     return Inline.contains(tag);
 }
 
-bool isTablePart(const QString &tag)
-{
-    return tag == u"td" || tag == u"th" || tag == u"tr" || tag == u"thead" || tag == u"tbody" ||
-           tag == u"tfoot" || tag == u"caption";
-}
-
 // Whether `tag` may be a child of `parent` (Qt's rule for table parts and lists).
 bool allowedIn(const QString &tag, const QString &parent)
 {
@@ -213,8 +207,30 @@ private:
         }
     }
 
+    bool isOpen(QStringView tag) const
+    {
+        return std::any_of(m_open.begin(), m_open.end(),
+                           [tag](const OpenElement &open) { return open.tag == tag; });
+    }
+    void push(const QString &tag)
+    {
+        const int tables = (m_open.empty() ? 0 : m_open.back().tables) + (tag == u"table" ? 1 : 0);
+        m_open.push_back({tag, tables});
+        m_shape.depth = std::max(m_shape.depth, int(m_open.size()));
+        m_shape.tableDepth = std::max(m_shape.tableDepth, tables);
+    }
+
     void open(const QString &name, bool selfClosed)
     {
+        // A cell outside any row, or a row outside any table, gets a table (and row) made
+        // for it inside the element open there, as Qt's reader does for such pages. Found
+        // by fuzzing: "<td></tr><td>" is two tables deep.
+        if ((name == u"td" || name == u"th") && !isOpen(u"tr")) {
+            push(QStringLiteral("table"));
+            push(QStringLiteral("tr"));
+        } else if (name == u"tr" && !isOpen(u"table")) {
+            push(QStringLiteral("table"));
+        }
         qsizetype parent = qsizetype(m_open.size()) - 1;
         if (name == u"p") {
             qsizetype block = parent;
@@ -227,31 +243,17 @@ private:
             --parent;
         m_open.resize(parent + 1);
 
-        // A table part outside any table (a stray cell, row or head) makes Qt's reader
-        // build a table around it.
-        const QString parentTag = m_open.empty() ? QString() : m_open.back().tag;
-        const bool opensTable = name == u"table" || (isTablePart(name) && parentTag != u"table" &&
-                                                     !isTablePart(parentTag));
-        const int tablesAround = m_open.empty() ? 0 : m_open.back().tables;
-        const int tables = tablesAround + (opensTable ? 1 : 0);
-        // Qt's reader nests the table of a stray head, body, foot or caption in the table
-        // made before it (found by fuzzing: "<td><thead><td><thead><td>" is three deep),
-        // so every later table counts each of them as one level more.
-        const int level = tables + m_strayGroups;
-        if (opensTable && name != u"table" && name != u"td" && name != u"th" && name != u"tr")
-            ++m_strayGroups;
-        m_shape.tableDepth = std::max(m_shape.tableDepth, level);
+        const int tables = (m_open.empty() ? 0 : m_open.back().tables) + (name == u"table" ? 1 : 0);
+        m_shape.tableDepth = std::max(m_shape.tableDepth, tables);
         if (name == u"td" || name == u"th")
-            m_shape.tableCells += qint64(1) << (std::clamp(level, 1, 31) - 1);
+            m_shape.tableCells += qint64(1) << (std::clamp(tables, 1, 31) - 1);
         if (selfClosed || isVoid(name)) return;
-        m_open.push_back({name, tables});
-        m_shape.depth = std::max(m_shape.depth, int(m_open.size()));
+        push(name);
     }
 
     QStringView m_text;
     qsizetype m_pos = 0;
     std::vector<OpenElement> m_open;
-    int m_strayGroups = 0;
     HelpPageShape m_shape;
 };
 

@@ -98,7 +98,7 @@ QString outsideFileProblemText(OutsideFileProblem problem)
     case OutsideFileProblem::Missing:
         return QStringLiteral("не найден");
     case OutsideFileProblem::NotRegular:
-        return QStringLiteral("не обычный файл (папка, канал или устройство)");
+        return QStringLiteral("— не обычный файл, а папка, канал или устройство");
     case OutsideFileProblem::Unreadable:
         return QStringLiteral("не удаётся прочитать");
     }

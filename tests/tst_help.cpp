@@ -689,7 +689,7 @@ void TestHelp::badPages_data()
     QTest::addRow("empty file") << QByteArray() << QStringLiteral("Файл help3.htm пуст");
     // What stands in place of the page is made by badPages from the row's name: none of
     // it is read, also not by root, and none of it makes the window wait.
-    const QString notRegular = QStringLiteral("Файл help3.htm не обычный файл");
+    const QString notRegular = QStringLiteral("Файл help3.htm — не обычный файл");
     QTest::addRow("folder in place of the page") << QByteArray() << notRegular;
     QTest::addRow("named pipe in place of the page") << QByteArray() << notRegular;
     QTest::addRow("link to an endless device in place of the page") << QByteArray() << notRegular;

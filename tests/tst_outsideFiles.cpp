@@ -175,11 +175,15 @@ private slots:
         QTest::addRow("tables 9 deep") << QStringLiteral("<table><tr><td>").repeated(9) << tables;
         // A cell outside a row closes the table around it, in Qt's reading as in ours.
         QTest::addRow("tables in stray cells") << QStringLiteral("<td><table>").repeated(9) << "";
-        // Found by fuzzing: each stray table head nests the table of the next stray cell.
-        QTest::addRow("stray cells and heads, 3 deep")
-            << QStringLiteral("<td><thead><td><thead><td>") << "";
+        // Found by fuzzing: a cell outside any row gets a table made for it inside the
+        // element open there, so stray heads and closed rows nest the tables of later cells.
+        QTest::addRow("stray cells and heads, 4 deep")
+            << QStringLiteral("<td><thead><td><thead><td><thead><td>") << "";
         QTest::addRow("stray cells and heads, 9 deep")
             << "<td>" + QStringLiteral("<thead><td>").repeated(8) << tables;
+        QTest::addRow("cell after a closed row, 2 deep") << QStringLiteral("<td></tr><td>") << "";
+        QTest::addRow("cells after closed rows, 10 deep")
+            << QStringLiteral("<td></tr>").repeated(9) + "<td>" << tables;
         QTest::addRow("4000 cells")
             << "<table>" + QStringLiteral("<tr><td>a<td>b").repeated(2000) << "";
         QTest::addRow("4001 cells")
@@ -261,9 +265,9 @@ private slots:
         QTest::addRow("missing") << "missing"
                                  << "не найден";
         QTest::addRow("named pipe") << "fifo"
-                                    << "не обычный файл";
+                                    << "— не обычный файл";
         QTest::addRow("endless device") << "/dev/zero"
-                                        << "не обычный файл";
+                                        << "— не обычный файл";
         QTest::addRow("a file of 5 MB") << "large"
                                         << "может занимать не больше 4 МБ";
     }
