@@ -276,6 +276,21 @@ HelpPicture refusedPicture(const QString &problem)
     return {QImage(), problem};
 }
 
+bool withinPixelBounds(QSize size)
+{
+    return size.width() <= HelpPictureMaxSide && size.height() <= HelpPictureMaxSide &&
+           qint64(size.width()) * size.height() <= HelpPictureMaxPixels;
+}
+
+QString tooManyPixels(QSize size)
+{
+    return QStringLiteral("слишком велика (%1 × %2 точек; картинка может быть не больше "
+                          "%3 × %3 точек)")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(qRound(std::sqrt(double(HelpPictureMaxPixels))));
+}
+
 bool isCompressed(const QByteArray &bytes)
 {
     return bytes.startsWith("\x1f\x8b");
@@ -408,15 +423,13 @@ HelpPicture helpPictureFromBytes(const QByteArray &bytes)
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return refusedPicture(QStringLiteral("не говорит своего размера или повреждена"));
-    if (size.width() > HelpPictureMaxSide || size.height() > HelpPictureMaxSide ||
-        qint64(size.width()) * size.height() > HelpPictureMaxPixels)
-        return refusedPicture(QStringLiteral("слишком велика (%1 × %2 точек; картинка может "
-                                             "быть не больше %3 × %3 точек)")
-                                  .arg(size.width())
-                                  .arg(size.height())
-                                  .arg(qRound(std::sqrt(double(HelpPictureMaxPixels)))));
+    if (!withinPixelBounds(size)) return refusedPicture(tooManyPixels(size));
     const QImage image = reader.read();
     if (image.isNull()) return refusedPicture(QStringLiteral("повреждена"));
+    // Some readers declare one size and draw another (found by fuzzing: a GIF's picture is
+    // as large as its screen, which its frame's size does not tell); Qt's own allocation
+    // limit bounds what reading such a file can take.
+    if (!withinPixelBounds(image.size())) return refusedPicture(tooManyPixels(image.size()));
     return {image, {}};
 }
 

@@ -244,6 +244,11 @@ private slots:
             << QStringLiteral("сжата") << QSize();
         QTest::addRow("PNG of 100 x 20") << png({100, 20}) << "" << QSize(100, 20);
         QTest::addRow("PNG 5000 wide") << png({5000, 2}) << tooLarge << QSize();
+        // Found by fuzzing: the frame says 1 x 1, the screen 1 x 30209.
+        QTest::addRow("GIF with a screen taller than its frame")
+            << QByteArray::fromHex("47494638396101000176800000000000ffffff21f904010000000"
+                                   "02c00000000010001000002024401003b")
+            << tooLarge + " (1 × 30209 точек" << QSize();
         QTest::addRow("not a picture")
             << QByteArray("hello") << QStringLiteral("не картинка") << QSize();
     }
