@@ -40,7 +40,7 @@ bool opensInHelpWindow(const QUrl &url)
     return helpLinkTarget(url, QUrl()) == HelpLink::InWindow;
 }
 
-THelpBrowser::THelpBrowser(QWidget *parent) : QTextBrowser(parent)
+HelpBrowser::HelpBrowser(QWidget *parent) : QTextBrowser(parent)
 {
     // Every link comes through doSetSource, which decides where it opens.
     setOpenLinks(true);
@@ -50,7 +50,7 @@ THelpBrowser::THelpBrowser(QWidget *parent) : QTextBrowser(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-QVariant THelpBrowser::loadResource(int type, const QUrl &name)
+QVariant HelpBrowser::loadResource(int type, const QUrl &name)
 {
     // Everything a page asks for comes through the reader of outside files, with a bound.
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
@@ -66,7 +66,7 @@ QVariant THelpBrowser::loadResource(int type, const QUrl &name)
     }
 }
 
-QVariant THelpBrowser::pictureResource(const QUrl &url)
+QVariant HelpBrowser::pictureResource(const QUrl &url)
 {
     if (!url.isLocalFile()) return {};
     const HelpPicture picture = readHelpPicture(url.toLocalFile());
@@ -74,7 +74,7 @@ QVariant THelpBrowser::pictureResource(const QUrl &url)
     return refusedPictureNote(QFileInfo(url.toLocalFile()).fileName(), picture.problem);
 }
 
-void THelpBrowser::openPage(const QUrl &url)
+void HelpBrowser::openPage(const QUrl &url)
 {
     m_openingPage = true;
     // Read anew also when it is the page already shown: the file may have changed, and
@@ -86,7 +86,7 @@ void THelpBrowser::openPage(const QUrl &url)
     m_openingPage = false;
 }
 
-void THelpBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType type)
+void HelpBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType type)
 {
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
     // The page the program opens is always shown; a link is judged by where it leads.
@@ -104,7 +104,7 @@ void THelpBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType typ
     }
 }
 
-void THelpBrowser::refuseLink(const QUrl &url)
+void HelpBrowser::refuseLink(const QUrl &url)
 {
     // A help page never starts a program: a local file would open in whatever the desktop
     // opens it with, as the user running the lesson.
@@ -118,7 +118,7 @@ void THelpBrowser::refuseLink(const QUrl &url)
 }
 
 THelpForm::THelpForm(QWidget *parent)
-    : QDialog(parent), WebBrowser1(new THelpBrowser(this)),
+    : QDialog(parent), WebBrowser1(new HelpBrowser(this)),
       executablePath(QCoreApplication::applicationFilePath())
 {
     setObjectName(QStringLiteral("HelpForm"));

@@ -20,12 +20,12 @@
 //   addresses go to the desktop's own handler; any other link (a program, a document, a page
 //   elsewhere) is not opened, and a short message says why.
 // - Alt+Left and Alt+Right go back and forward.
-class THelpBrowser : public QTextBrowser
+class HelpBrowser : public QTextBrowser
 {
     Q_OBJECT
 
 public:
-    explicit THelpBrowser(QWidget *parent = nullptr);
+    explicit HelpBrowser(QWidget *parent = nullptr);
 
     QVariant loadResource(int type, const QUrl &name) override;
 
@@ -58,7 +58,7 @@ public:
     // neither shows the window nor checks that the page exists.
     void LoadHelpPage(quint8 Step);
 
-    THelpBrowser *WebBrowser1 = nullptr;
+    HelpBrowser *WebBrowser1 = nullptr;
 
     // Where the help pages are looked for: the folder of this program, unless a test
     // points it elsewhere.
