@@ -59,11 +59,12 @@ bool isValidUtf8(const QByteArray &bytes)
 // closes the innermost open element of its name, or nothing. The scanner below follows the
 // same reading of the text (where a tag starts and ends, quoted words) and the same rules,
 // on a stack of the open elements only. Where a rule is uncertain it keeps more elements
-// open than Qt would, so a page is never measured shallower than Qt builds it.
+// open than Qt would. It is a guard before the page is read at all (a page nested thousands
+// deep); the document read from a page that passes is measured again, exactly, before layout.
 
 struct OpenElement {
     QString tag;
-    int tables; // tables among this element and those around it
+    int table; // a table's number, counting from 0 in the order opened; -1 for other elements
 };
 
 bool isVoid(const QString &tag)
@@ -200,10 +201,17 @@ private:
     void close(const QString &name)
     {
         for (auto i = m_open.size(); i-- > 0;) {
-            if (m_open[i].tag == name) {
-                m_open.resize(i);
-                return;
+            if (m_open[i].tag != name) continue;
+            // Only a table's own close tag ends it for certain: Qt's reader may keep the
+            // frame of a table closed by an element around it open, and nest the next table
+            // in it (found by fuzzing). So a table counts until its own close tag, and with
+            // it every table counted since.
+            if (name == u"table") {
+                const auto own = std::find(m_tables.begin(), m_tables.end(), m_open[i].table);
+                m_tables.erase(own, m_tables.end());
             }
+            m_open.resize(i);
+            return;
         }
     }
 
@@ -214,10 +222,12 @@ private:
     }
     void push(const QString &tag)
     {
-        const int tables = (m_open.empty() ? 0 : m_open.back().tables) + (tag == u"table" ? 1 : 0);
-        m_open.push_back({tag, tables});
+        if (tag == u"table") {
+            m_tables.push_back(m_nextTable);
+            m_shape.tableDepth = std::max(m_shape.tableDepth, int(m_tables.size()));
+        }
+        m_open.push_back({tag, tag == u"table" ? m_nextTable++ : -1});
         m_shape.depth = std::max(m_shape.depth, int(m_open.size()));
-        m_shape.tableDepth = std::max(m_shape.tableDepth, tables);
     }
 
     void open(const QString &name, bool selfClosed)
@@ -225,7 +235,7 @@ private:
         // A cell outside any row, or a row outside any table, gets a table (and row) made
         // for it inside the element open there, as Qt's reader does for such pages. Found
         // by fuzzing: "<td></tr><td>" is two tables deep.
-        if ((name == u"td" || name == u"th") && !isOpen(u"tr")) {
+        if (name == u"td" && !isOpen(u"tr")) {
             push(QStringLiteral("table"));
             push(QStringLiteral("tr"));
         } else if (name == u"tr" && !isOpen(u"table")) {
@@ -243,10 +253,10 @@ private:
             --parent;
         m_open.resize(parent + 1);
 
-        const int tables = (m_open.empty() ? 0 : m_open.back().tables) + (name == u"table" ? 1 : 0);
-        m_shape.tableDepth = std::max(m_shape.tableDepth, tables);
+        const int level = int(m_tables.size()) + (name == u"table" ? 1 : 0);
+        m_shape.tableDepth = std::max(m_shape.tableDepth, level);
         if (name == u"td" || name == u"th")
-            m_shape.tableCells += qint64(1) << (std::clamp(tables, 1, 31) - 1);
+            m_shape.tableCells += qint64(1) << (std::clamp(level, 1, 31) - 1);
         if (selfClosed || isVoid(name)) return;
         push(name);
     }
@@ -254,6 +264,8 @@ private:
     QStringView m_text;
     qsizetype m_pos = 0;
     std::vector<OpenElement> m_open;
+    std::vector<int> m_tables; // numbers of the tables that count as open, outermost first
+    int m_nextTable = 0;
     HelpPageShape m_shape;
 };
 

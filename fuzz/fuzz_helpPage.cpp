@@ -2,9 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Tarvelo developers
 
 // The help page loader with its bounds: any bytes as a help page. A page that passes the
-// bounds is laid out as the help window would lay it out; it must neither crash nor hang
-// (libFuzzer's -timeout), and the one-pass reading of its text must never find its tables
-// nested shallower than Qt's reader builds them.
+// bounds is within them as Qt reads it, and is laid out as the help window would lay it out;
+// it must neither crash nor hang (libFuzzer's -timeout).
 
 #include "app/helpPage.h"
 #include "fuzz/fuzzSupport.h"
@@ -31,8 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     PageDocument document;
     document.setHtml(html);
     const HelpPageShape read = measureHelpDocument(document);
-    const HelpPageShape scanned = measureHelpPageText(html);
-    FUZZ_CHECK(read.tableDepth <= scanned.tableDepth);
     FUZZ_CHECK(read.tableDepth <= HelpPageMaxTableDepth);
     FUZZ_CHECK(read.tableCells <= HelpPageMaxTableCells);
     document.setTextWidth(670);

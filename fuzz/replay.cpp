@@ -2,9 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Tarvelo developers
 
 // The corpus of a fuzz target replayed without libFuzzer: every file given, and every file of
-// the folders given,
-// once through LLVMFuzzerTestOneInput. A crash or an abort fails the run; so does a
-// folder without files, so that a corpus moved away is noticed.
+// the folders given, goes once through LLVMFuzzerTestOneInput. A crash or an abort fails the
+// run; so does a run without files, so that a corpus moved away is noticed.
 
 #include <QDirIterator>
 #include <QFile>

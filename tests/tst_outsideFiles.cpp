@@ -173,8 +173,10 @@ private slots:
             << QStringLiteral("<div><b><p>").repeated(100) << depth;
         QTest::addRow("tables 8 deep") << QStringLiteral("<table><tr><td>").repeated(8) << "";
         QTest::addRow("tables 9 deep") << QStringLiteral("<table><tr><td>").repeated(9) << tables;
-        // A cell outside a row closes the table around it, in Qt's reading as in ours.
-        QTest::addRow("tables in stray cells") << QStringLiteral("<td><table>").repeated(9) << "";
+        // Tables closed only by the cells around them, never by their own close tag, count
+        // as still open: refused, though Qt happens to read these side by side.
+        QTest::addRow("tables in stray cells")
+            << QStringLiteral("<td><table>").repeated(9) << tables;
         // Found by fuzzing: a cell outside any row gets a table made for it inside the
         // element open there, so stray heads and closed rows nest the tables of later cells.
         QTest::addRow("stray cells and heads, 4 deep")
@@ -184,6 +186,17 @@ private slots:
         QTest::addRow("cell after a closed row, 2 deep") << QStringLiteral("<td></tr><td>") << "";
         QTest::addRow("cells after closed rows, 10 deep")
             << QStringLiteral("<td></tr>").repeated(9) + "<td>" << tables;
+        // Found by fuzzing: a table closed by an element around it (not by its own close
+        // tag) may stay open in Qt's reading, and the next table is nested in it.
+        QTest::addRow("table closed by the bold around it")
+            << QStringLiteral("<table><tr><td>a</td></tr><b><table><tr><td>b</b><table><tr><td>c")
+            << "";
+        QTest::addRow("cells after a closed row inside bold")
+            << QStringLiteral("<td></tr><b><td></b><td>") << "";
+        QTest::addRow("tables closed by bold, 9 deep")
+            << QStringLiteral("<b><table><tr><td>x</b>").repeated(9) << tables;
+        QTest::addRow("closed tables, 20 in a row")
+            << QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(20) << "";
         QTest::addRow("4000 cells")
             << "<table>" + QStringLiteral("<tr><td>a<td>b").repeated(2000) << "";
         QTest::addRow("4001 cells")
