@@ -80,8 +80,7 @@ double measure(const QString &shape, int n)
         buffer.setData(bytes);
         QImageReader reader(&buffer);
         const QImage image = reader.read();
-        std::fprintf(stderr, "%d bytes, %dx%d\n", int(bytes.size()), image.width(),
-                     image.height());
+        std::fprintf(stderr, "%d bytes, %dx%d\n", int(bytes.size()), image.width(), image.height());
         return clock.nsecsElapsed() / 1e6;
     }
     const QString html = page(shape, n);
