@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <csignal>
 
 QFont lessonFont()
 {
@@ -36,6 +37,11 @@ bool installQtTranslations()
         return true;
     delete qtTexts;
     return false;
+}
+
+void setUpProcess()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void setUpApplication()

@@ -11,6 +11,12 @@
 // Qt::AA_ShareOpenGLContexts: it makes Qt create a shared OpenGL context with the
 // application, which loads the GL driver and doubles start-up time and memory.
 
+// First thing in main(), before any window or file: the process's own settings. SIGXFSZ is
+// ignored, so that a write beyond a file-size limit (RLIMIT_FSIZE, as lab images set for
+// pupils) fails like a full disk, with the program's message, instead of ending the program
+// and the lesson with it.
+void setUpProcess();
+
 // Right after the QApplication exists: names, font substitutions, Qt's Russian texts.
 void setUpApplication();
 

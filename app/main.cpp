@@ -8,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    setUpProcess();
     ApplicationArguments arguments(argc, argv);
     QApplication app(arguments.argc(), arguments.argv());
     setUpApplication();
