@@ -297,7 +297,7 @@ private slots:
             << QRect(500, 100, 300, 200) << QRect(340, 100, 300, 200);
         QTest::addRow("above the panel moves down")
             << QRect(10, 0, 300, 200) << QRect(10, 24, 300, 200);
-        QTest::addRow("the help window at 200 %")
+        QTest::addRow("the help window at twice the scale")
             << QRect(192, 107, 696, 480) << QRect(0, 56, 640, 480);
         QTest::addRow("larger both ways fills the area")
             << QRect(-50, -50, 2000, 2000) << QRect(0, 24, 640, 512);
