@@ -4,6 +4,7 @@
 #include "app/appSetup.h"
 
 #include "controls/accessibility.h"
+#include "controls/focusFrame.h"
 
 #include <QApplication>
 #include <QFont>
@@ -45,6 +46,7 @@ void setUpApplication()
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     installQtTranslations();
     installAccessibleRoles();
+    installFocusFrames();
 }
 
 ApplicationArguments::ApplicationArguments(int argc, char **argv)

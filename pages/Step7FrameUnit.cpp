@@ -39,4 +39,6 @@ TStep7Frame::TStep7Frame(QWidget *parent) : QWidget(parent)
          {ui.ViewUpLabel, ui.Label1, ui.Label2, ui.ViewRightLabel, ui.Label3, ui.Label4})
         label->adjustSize();
     applyAccessibleTexts(this, AccessibleTexts);
+    makeReadableAsOne(ui.UpPanel, QStringLiteral("Виды"));
+    makeReadableAsOne(ui.DownPanel, QStringLiteral("Проекции коробочки"));
 }

@@ -36,4 +36,8 @@ TStepAFrame::TStepAFrame(QWidget *parent) : QWidget(parent)
     for (QLabel *letter : {ui.ALabel, ui.BLabel, ui.CLabel})
         setCharacterHeight(letter, LetterHeight);
     applyAccessibleTexts(this, AccessibleTexts);
+    // Each definition read whole by Tab, rather than line by line across the columns.
+    makeReadableAsOne(ui.APanel, QStringLiteral("Определение A"));
+    makeReadableAsOne(ui.BPanel, QStringLiteral("Определение B"));
+    makeReadableAsOne(ui.CPanel, QStringLiteral("Определение C"));
 }

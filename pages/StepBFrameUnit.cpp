@@ -28,4 +28,5 @@ TStepBFrame::TStepBFrame(QWidget *parent) : QWidget(parent)
          {ui.String0Label, ui.String1Label, ui.String2Label, ui.String3Label, ui.String4Label})
         label->adjustSize();
     applyAccessibleTexts(this, AccessibleTexts);
+    makeReadableAsOne(ui.TechnologyGroupBox, QStringLiteral("Правила"));
 }
