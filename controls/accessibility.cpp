@@ -167,9 +167,11 @@ public:
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint &) const override { return -1; }
     void scrollToSubstring(int, int) override {}
+    // No attributes, over the whole text at once: a reader asks once, not per character.
     QString attributes(int, int *startOffset, int *endOffset) const override
     {
-        *startOffset = *endOffset = 0;
+        *startOffset = 0;
+        *endOffset = characterCount();
         return {};
     }
     // The drop-down with the items, as Qt's own list offers it.
@@ -319,9 +321,11 @@ public:
         setCursorPosition(startIndex);
         browser()->ensureCursorVisible();
     }
+    // No attributes, over the whole text at once: a reader asks once, not per character.
     QString attributes(int, int *startOffset, int *endOffset) const override
     {
-        *startOffset = *endOffset = 0;
+        *startOffset = 0;
+        *endOffset = characterCount();
         return {};
     }
 

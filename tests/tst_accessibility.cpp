@@ -614,6 +614,7 @@ private slots:
         QVERIFY(reachStep(12));
         TFrame2 *board = w()->ui.StepCFrame;
         QVERIFY(tabTo(board->PaintBox1));
+        QTRY_VERIFY(board->CellSize > 0);
         key(Qt::Key_Right);
         key(Qt::Key_Space);
         QCOMPARE(announced(), QStringLiteral("Линия начата: столбец 1, строка 0"));

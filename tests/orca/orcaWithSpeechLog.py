@@ -17,5 +17,11 @@ handler.setFormatter(logging.Formatter("%(message)s"))
 logging.getLogger("speech").addHandler(handler)
 logging.getLogger("speech").setLevel(logging.INFO)
 
+# Orca ends itself when its start takes over ten seconds, which a busy machine can make
+# it do: a minute is allowed.
+from orca import settings  # noqa: E402
+
+settings.timeoutTime = 60
+
 sys.argv = ["/usr/bin/orca"] + sys.argv[2:]
 runpy.run_path("/usr/bin/orca", run_name="__main__")

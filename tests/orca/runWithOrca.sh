@@ -104,24 +104,42 @@ echo "default_driver=null" >"$HOME/.libao"
 if pgrep -u "$(id -u)" -x orca >/dev/null 2>&1; then
     skip "another Orca of this user is running; Orca runs only once per user"
 fi
+# The accessibility bus answers before anyone uses it.
+tries=0
+until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ $tries -gt 100 ] && skip "the accessibility bus did not start (see $workdir/at-spi.log)"
+    sleep 0.1
+done
+
 ORCA_LOG="$workdir/speech.log"
 export ORCA_LOG
-rm -f "$ORCA_LOG" "$workdir/orca-debug.log"
 # Orca's own interpreter (its first line), which has Orca's modules.
 orcaPython=$(sed -n '1s/^#! *\([^ ]*\).*/\1/p' "$(command -v orca)")
 [ -x "${orcaPython:-}" ] || orcaPython=python3
-"$orcaPython" "$(dirname "$0")/orcaWithSpeechLog.py" "$ORCA_LOG" --debug-file="$workdir/orca-debug.log" \
-    >"$workdir/orca.out" 2>&1 &
-orcaPid=$!
+# Starts Orca and waits until it says it is on, which it does once it listens to the
+# accessibility bus; false if it ends before or takes over 60 s.
+startOrca() {
+    rm -f "$ORCA_LOG" "$workdir/orca-debug.log"
+    "$orcaPython" "$(dirname "$0")/orcaWithSpeechLog.py" "$ORCA_LOG" \
+        --debug-file="$workdir/orca-debug.log" >"$workdir/orca.out" 2>&1 &
+    orcaPid=$!
+    pids="$orcaPid $pids"
+    tries=0
+    until grep -q "SPEECH OUTPUT" "$ORCA_LOG" 2>/dev/null; do
+        tries=$((tries + 1))
+        kill -0 "$orcaPid" 2>/dev/null || return 1
+        [ $tries -gt 600 ] && return 1
+        sleep 0.1
+    done
+}
+# On a busy machine Orca now and then ends at its start; a second start is enough.
+if ! startOrca; then
+    kill "$orcaPid" 2>/dev/null
+    echo "Orca did not start; starting it again" >&2
+    startOrca || skip "Orca did not start (see $workdir/orca-debug.log and orca.out)"
+fi
 export ORCA_PID=$orcaPid
-pids="$orcaPid $pids"
-tries=0
-# Orca says it is on once it listens to the accessibility bus.
-until grep -q "SPEECH OUTPUT" "$ORCA_LOG" 2>/dev/null; do
-    tries=$((tries + 1))
-    kill -0 "$orcaPid" 2>/dev/null || skip "Orca ended at start (see $workdir/orca.out)"
-    [ $tries -gt 300 ] && skip "Orca did not start within 30 s (see $ORCA_LOG)"
-    sleep 0.1
-done
 
 "$@"

@@ -124,16 +124,14 @@ def tabTo(pattern, inside=None, limit=30):
     for _ in range(limit):
         since = speech.mark()
         key("Tab")
-        deadline = time.monotonic() + 1.0
-        while time.monotonic() < deadline:
-            speech.read()
-            for k in range(since, len(speech.said)):
-                if wanted.search(speech.said[k]) and (
-                        inside is None or re.search(inside, speech.panels[k])):
-                    quiet(0.3)
-                    print("ok: Tab reached: %s" % speech.said[k], flush=True)
-                    return True
-            time.sleep(0.1)
+        # The control the focus reached, said after Orca's echo of the key itself.
+        heard(since, r"^(?!tab $).", timeout=3.0)
+        quiet(0.3)
+        for k in range(since, len(speech.said)):
+            if wanted.search(speech.said[k]) and (
+                    inside is None or re.search(inside, speech.panels[k])):
+                print("ok: Tab reached: %s" % speech.said[k], flush=True)
+                return True
     failures.append("Tab never reached /%s/" % pattern)
     print("FAIL:", failures[-1], flush=True)
     return False
@@ -169,14 +167,21 @@ def main():
 
 
 def answerLines(answers):
-    """Steps 1 and 2: Tab into each question's group, the arrows choose within it."""
+    """Steps 1 and 2: Tab into each question's group, the arrows walk within it, choosing
+    as they go, until Orca names the wanted answer."""
     for question, answer in enumerate(answers, start=1):
+        since = speech.mark()
         tabTo(r"radio button", inside=r"^Вопрос №%d$" % question)
-        # Tab lands on the group's first answer; Down walks and chooses as it goes.
-        for _ in range(answer - 1):
-            key("Down")
-            quiet(0.3)
+        if heard(since, r"^%s\.$" % answer, timeout=0.1) is None:
+            for arrow in ["Down"] * 3 + ["Up"] * 3:
+                since = speech.mark()
+                key(arrow)
+                if heard(since, r"^%s\.$" % answer, timeout=2.0):
+                    break
+        quiet(0.3)
+        since = speech.mark()
         key("space")
+        heard(since, r"selected", timeout=4.0)
         quiet(0.3)
 
 
@@ -208,28 +213,30 @@ def run(home):
     quiet()
 
     # Step 1: twice wrong, then help is offered, then right.
-    answerLines([1, 2, 3])
-    press("a wrong answer", ["Return"], r"Шаг 1: неверно, попытка 2$")
+    answerLines(["Сплошная толстая"] * 3)
+    press("a wrong answer", ["Return"], r"Шаг 1: неверно, попытка 2\.?$")
     quiet()
-    answerLines([1, 2, 3])
+    answerLines(["Сплошная толстая"] * 3)
     press("help offered", ["Return"], r"Шаг 1: неверно, попытка 3\. Доступна подсказка")
     quiet()
     tabTo(r"Подсказка push button")
     press("the help window opens", ["space"], r"Страница подсказки")
     quiet()
     since = speech.mark()
-    for _ in range(3):
+    for _ in range(6):
         key("Down")
         quiet(0.4)
+        if heard(since, r"Чертёж выполняют линиями", timeout=0.1):
+            break
     expect("the help page is read line by line", since, r"Чертёж выполняют линиями")
     if any("\ufdd0" in p or "\ufdd1" in p for p in speech.said):
         failures.append("the frame markers of the help page were spoken")
     key("Escape")
     quiet()
-    answerLines([3, 1, 2])
+    answerLines(["Пунктирная", "Сплошная толстая", "Сплошная тонкая"])
     step("a right answer", r"Шаг 1: верно\. Шаг 2 из 12\. ")
 
-    answerLines([3, 1, 2])
+    answerLines(["Линия невидимого контура", "Линия видимого контура", "Размерная линия"])
     step("step 3 reached", r"Шаг 2: верно\. Шаг 3 из 12\. ")
     # Step 3: the letters; a given letter is said with the cell next to it.
     since = speech.mark()
