@@ -345,10 +345,10 @@ QAccessibleInterface *tarveloInterface(const QString &className, QObject *object
         return new AccessibleDocument(browser);
     if (className == QLatin1String("AnnouncementArea"))
         return new QAccessibleWidget(widget, QAccessible::Notification);
-    if (className == QLatin1String("TRadioButton"))
+    if (className == QLatin1String("RadioButton"))
         return new AccessibleChoiceButton(static_cast<QAbstractButton *>(widget),
                                           QAccessible::RadioButton);
-    if (className == QLatin1String("TCheckBox"))
+    if (className == QLatin1String("CheckBox"))
         return new AccessibleChoiceButton(static_cast<QAbstractButton *>(widget),
                                           QAccessible::CheckBox);
     if (className == QLatin1String("QComboBox")) {
