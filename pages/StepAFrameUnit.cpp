@@ -34,7 +34,7 @@ TStepAFrame::TStepAFrame(QWidget *parent) : QWidget(parent)
         setCharacterHeight(letter, LetterHeight);
     applyAccessibleTexts(this, AccessibleTexts);
     // Each definition read whole by Tab, rather than line by line across the columns.
-    makeReadableAsOne(ui.APanel, QStringLiteral("Определение A"));
-    makeReadableAsOne(ui.BPanel, QStringLiteral("Определение B"));
-    makeReadableAsOne(ui.CPanel, QStringLiteral("Определение C"));
+    makeReadableAsOne(m_ui.APanel, QStringLiteral("Определение A"));
+    makeReadableAsOne(m_ui.BPanel, QStringLiteral("Определение B"));
+    makeReadableAsOne(m_ui.CPanel, QStringLiteral("Определение C"));
 }

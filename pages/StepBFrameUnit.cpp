@@ -29,5 +29,5 @@ TStepBFrame::TStepBFrame(QWidget *parent) : QWidget(parent)
                           m_ui.String3Label, m_ui.String4Label})
         label->adjustSize();
     applyAccessibleTexts(this, AccessibleTexts);
-    makeReadableAsOne(ui.TechnologyGroupBox, QStringLiteral("Правила"));
+    makeReadableAsOne(m_ui.TechnologyGroupBox, QStringLiteral("Правила"));
 }
