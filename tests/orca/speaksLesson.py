@@ -186,9 +186,13 @@ def answerLines(answers):
 
 
 def typeWord(letters):
+    """Types letter by letter, each once Orca has echoed the one before: xdotool lends a
+    spare key to each letter, and a key read late would be read as the next letter."""
     for letter in letters:
+        since = speech.mark()
         typeText(letter)
-        quiet(0.2)
+        heard(since, r"(?i)%s" % letter, timeout=4.0)
+        quiet(0.3)
 
 
 def chooseInList(name, index, value):
