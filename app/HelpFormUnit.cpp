@@ -49,6 +49,13 @@ HelpBrowser::HelpBrowser(QWidget *parent) : QTextBrowser(parent)
     // A scroll bar that comes and goes changes the page's width, and the whole page is laid
     // out a second time: a third of the time it takes to open a page.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A caret in the read-only page: the arrow keys walk it line by line, and a screen
+    // reader reads each line it reaches.
+    setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+    setAccessibleName(QStringLiteral("Страница подсказки"));
+    // The page's title is said with the page as the focus reaches it.
+    connect(this, &QTextBrowser::sourceChanged, this,
+            [this] { setAccessibleDescription(documentTitle()); });
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl &name)

@@ -142,6 +142,9 @@ public:
     void StepCCheckFrameExecute(QObject *Sender);
 
 private:
+    // What a screen reader is told on arriving at `step`: its number and its whole task
+    // text, which is already in the memo.
+    QString stepReached(quint8 step) const;
     // Reads a task text by its bare name from the working folder, else from the installed
     // data folder (app/dataFile.h); on failure shows "Cannot open file <name>" and returns
     // nothing.

@@ -6,6 +6,7 @@
 #include "app/MainFormUnit.h"
 #include "app/reportDialogs.h"
 #include "board/ris_frame.h"
+#include "controls/announce.h"
 #include "foldview/foldPainter.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
@@ -60,4 +61,6 @@ void TMainForm::StepDReportExecute(QObject *)
     const QString failure = saveReportFile(lessonReportPdf(report), path);
     if (!failure.isEmpty())
         QMessageBox::critical(this, QStringLiteral("Отчёт не сохранён"), failure);
+    else
+        announce(this, QStringLiteral("Отчёт сохранён: %1").arg(QFileInfo(path).fileName()));
 }

@@ -5,6 +5,7 @@
 
 #include "controls/accessibility.h"
 #include "controls/windowFrame.h"
+#include "controls/focusFrame.h"
 
 #include <QApplication>
 #include <QFont>
@@ -64,6 +65,7 @@ void setUpApplication()
     installQtTranslations();
     keepWindowsWithinScreen();
     installAccessibleRoles();
+    installFocusFrames();
 }
 
 ApplicationArguments::ApplicationArguments(int argc, char **argv)
