@@ -4,8 +4,8 @@
 #include "app/appSetup.h"
 
 #include "controls/accessibility.h"
-#include "controls/windowFrame.h"
 #include "controls/focusFrame.h"
+#include "controls/windowFrame.h"
 
 #include <QApplication>
 #include <QFont>
