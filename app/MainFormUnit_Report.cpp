@@ -20,6 +20,7 @@
 void TMainForm::updateReportMenuItem()
 {
     ReportMenuItem->setEnabled(CurrentStep == ResultsStep);
+    updatePatternMenuItem();
 }
 
 void TMainForm::StepDReportExecute(QObject *)
@@ -40,6 +41,7 @@ void TMainForm::StepDReportExecute(QObject *)
     const TFrame2 *board = TheoryFrame->ui.StepCFrame;
     for (qint32 i = 0; i < board->SegmentCount; ++i)
         report.drawing << board->Segments[i];
+    report.patternChecks = m_patternChecks;
 
     // The documents folder first; after a save (or a failed one) the folder chosen then.
     QString folder = m_reportFolder;
