@@ -13,6 +13,7 @@
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/lessonReport.h"
+#include "lesson/stepTable.h"
 #include "pattern/patternCheck.h"
 #include "patternview/boardLines.h"
 #include "patternview/patternCheckView.h"
@@ -28,6 +29,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QToolButton>
 
 using namespace pattern;
 
@@ -122,6 +124,9 @@ class TestPatternCheck : public MainWindowTest
             window->reject();
         });
         poll.start();
+        // After a window closed, the main window is active again before the key reaches it.
+        if (!showActive(form))
+            return false;
         QTest::keyClick(form, Qt::Key_R, Qt::ControlModifier);
         return seen;
     }
