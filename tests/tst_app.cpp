@@ -79,7 +79,7 @@ private slots:
                                << QStringList{"StepACheckFrame", "StepAClearFrame", "StepAClick",
                                               "StepAResize"};
         QTest::addRow("StepB") << "StepB" << QStringList{"StepBResize", "StepBCheckFrame"};
-        QTest::addRow("StepC") << "StepC" << QStringList{"StepCCheckFrame"};
+        QTest::addRow("StepC") << "StepC" << QStringList{"StepCCheckFrame", "StepCCheckPattern"};
         QTest::addRow("StepD") << "StepD" << QStringList{"StepDReport"};
     }
     void catalogueHoldsTheCommandsByStep()
