@@ -6,10 +6,12 @@
 #include "app/MainFormUnit.h"
 #include "app/reportDialogs.h"
 #include "board/ris_frame.h"
+#include "foldview/foldPainter.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/lessonReport.h"
 #include "lesson/stepTable.h"
+#include "patternview/boardLines.h"
 
 #include <QAction>
 #include <QDir>
@@ -42,6 +44,9 @@ void TMainForm::StepDReportExecute(QObject *)
     for (qint32 i = 0; i < board->SegmentCount; ++i)
         report.drawing << board->Segments[i];
     report.patternChecks = m_patternChecks;
+    const FoldModel fold = FoldModel::fromLines(patternLines(report.drawing));
+    report.foldPicture = foldPicture(fold, FoldReportPictureSize);
+    report.foldResult = fold.resultLine();
 
     // The documents folder first; after a save (or a failed one) the folder chosen then.
     QString folder = m_reportFolder;

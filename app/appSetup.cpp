@@ -4,6 +4,7 @@
 #include "app/appSetup.h"
 
 #include "controls/accessibility.h"
+#include "controls/windowFrame.h"
 
 #include <QApplication>
 #include <QFont>
@@ -11,6 +12,17 @@
 #include <QLocale>
 #include <QStyleFactory>
 #include <QTranslator>
+
+QFont lessonFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    font.setStretch(QFont::Unstretched);
+    return font;
+}
 
 bool installQtTranslations()
 {
@@ -42,8 +54,9 @@ void setUpApplication()
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"),
                                                                QStringLiteral("DejaVu Sans Mono")});
-    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    QApplication::setFont(lessonFont());
     installQtTranslations();
+    keepWindowsWithinScreen();
     installAccessibleRoles();
 }
 
