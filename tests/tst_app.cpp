@@ -87,7 +87,7 @@ private slots:
                                << QStringList{"StepACheckFrame", "StepAClearFrame", "StepAClick",
                                               "StepAResize"};
         QTest::addRow("StepB") << "StepB" << QStringList{"StepBResize", "StepBCheckFrame"};
-        QTest::addRow("StepC") << "StepC" << QStringList{"StepCCheckFrame"};
+        QTest::addRow("StepC") << "StepC" << QStringList{"StepCCheckFrame", "StepCCheckPattern"};
         QTest::addRow("StepD") << "StepD" << QStringList{"StepDReport"};
     }
     void catalogueHoldsTheCommandsByStep()
@@ -106,7 +106,7 @@ private slots:
 
     void catalogueHasFiftyEightCommandsAndRunsTheirHandlers()
     {
-        QCOMPARE(form->MainActionList.size(), 58);
+        QCOMPARE(form->MainActionList.size(), 59);
         {
             // The report command runs, and before the results page it asks nothing.
             ModalCloser closer;

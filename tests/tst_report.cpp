@@ -731,14 +731,15 @@ private slots:
     void menuItemStandsAfterStartWithCtrlS()
     {
         const QList<QAction *> items = form->FileMainMenuItem->actions();
-        QCOMPARE(items.size(), 4);
+        QCOMPARE(items.size(), 5);
         QCOMPARE(items[0], form->StartMenuItem);
         QCOMPARE(items[1], form->ReportMenuItem);
         QCOMPARE(items[1]->objectName(), QStringLiteral("ReportMenuItem"));
         QCOMPARE(items[1]->text(), QStringLiteral("Сохранить отчёт..."));
         QCOMPARE(items[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-        QVERIFY(items[2]->isSeparator());
-        QCOMPARE(items[3], form->ExitMenuItem);
+        QCOMPARE(items[2], form->PatternMenuItem); // "Проверить развёртку"
+        QVERIFY(items[3]->isSeparator());
+        QCOMPARE(items[4], form->ExitMenuItem);
     }
 
     void menuItemEnabledOnlyOnTheResultsPage_data()
