@@ -214,4 +214,21 @@ public:
 
 private:
     void bindLetterPages();
+
+    // === app/MainFormUnit_Pattern.cpp: "Проверить развёртку", the check of the flat
+    // pattern drawn on step 12 ===============================================================
+public:
+    QAction *PatternMenuItem = nullptr; // enabled on step 12 and on the results page
+    // Checks the board's drawing and shows the check window; a check on step 12 counts.
+    void StepCCheckPatternExecute(QObject *Sender);
+    // The checks made on step 12 in this lesson.
+    int patternChecks() const { return m_patternChecks; }
+
+private:
+    // Creates "Проверить развёртку" in the "Файл" menu after "Сохранить отчёт...".
+    void createPatternCheck();
+    void updatePatternMenuItem();
+    // Opens the help window at a part of a help page, "help12.htm#fold".
+    void showPatternHelp(const QString &page);
+    int m_patternChecks = 0;
 };

@@ -22,6 +22,7 @@
 void TMainForm::updateReportMenuItem()
 {
     ReportMenuItem->setEnabled(CurrentStep == ResultsStep);
+    updatePatternMenuItem();
 }
 
 void TMainForm::StepDReportExecute(QObject *)
@@ -42,6 +43,7 @@ void TMainForm::StepDReportExecute(QObject *)
     const TFrame2 *board = TheoryFrame->ui.StepCFrame;
     for (qint32 i = 0; i < board->SegmentCount; ++i)
         report.drawing << board->Segments[i];
+    report.patternChecks = m_patternChecks;
     const FoldModel fold = FoldModel::fromLines(patternLines(report.drawing));
     report.foldPicture = foldPicture(fold, FoldReportPictureSize);
     report.foldResult = fold.resultLine();

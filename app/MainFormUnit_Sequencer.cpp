@@ -44,6 +44,7 @@ void TMainForm::resetLesson()
         page->hide();
     for (int step = FirstStep; step <= LastStep; ++step)
         TheoryFrame->resetCell(step);
+    m_patternChecks = 0;
 }
 
 void TMainForm::StartExecute(QObject *)
@@ -107,6 +108,7 @@ void TMainForm::passStep()
     TheoryFrame->setCellColour(next.step, TTheoryFrame::CellGreen);
     if (next.counted) TheoryFrame->setCellText(next.step, QStringLiteral("1"));
     CurrentStep = next.step;
+    updatePatternMenuItem();
     TheoryFrame->ui.HelpButton->setEnabled(false);
     if (next.clearCommand) runCommand(QLatin1String(next.clearCommand));
     enterPage(next, &passed);

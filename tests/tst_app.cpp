@@ -106,7 +106,7 @@ private slots:
 
     void catalogueHasFiftyEightCommandsAndRunsTheirHandlers()
     {
-        QCOMPARE(form->MainActionList.size(), 58);
+        QCOMPARE(form->MainActionList.size(), 59);
         {
             // The report command runs, and before the results page it asks nothing.
             ModalCloser closer;

@@ -849,7 +849,7 @@ void TestHelp::shippedPages_data()
 {
     // The pages the program asks for: the guide and the steps on which help is offered.
     QTest::addColumn<QString>("name");
-    for (int step : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10})
+    for (int step : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 12})
         QTest::addRow("help%d.htm", step) << QStringLiteral("help%1.htm").arg(step);
     // The answers of help5's self-test, a page of their own that it links to.
     QTest::addRow("help5_answers.htm") << QStringLiteral("help5_answers.htm");
