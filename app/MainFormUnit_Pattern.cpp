@@ -8,6 +8,7 @@
 #include "app/HelpFormUnit.h"
 #include "app/MainFormUnit.h"
 #include "board/ris_frame.h"
+#include "foldview/foldView.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
 #include "pattern/patternCheck.h"
@@ -46,6 +47,7 @@ void TMainForm::StepCCheckPatternExecute(QObject *)
     window.setCheck(pattern::checkPattern(lines, TFrame2::GridCells), m_patternChecks);
     connect(&window, &PatternCheckWindow::helpRequested, this, &TMainForm::showPatternHelp);
     // Further views of the same drawing, one line each: window.addView(view, title).
+    window.addView(new FoldView(lines), QStringLiteral("Сложить"));
     window.exec();
 }
 
