@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+#include "classroom/classLesson.h"
+
+#include "classroom/classSummary.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
+#include <QUuid>
+
+ClassLesson::ClassLesson(const QString &classFolder, const QString &outboxRoot, QObject *parent)
+    : QObject(parent),
+      m_writer(new RecordWriter(classFolder, outboxRoot, writeFileAtomically, this))
+{
+    connect(m_writer, &RecordWriter::keptLocally, this, &ClassLesson::keptLocally);
+}
+
+void ClassLesson::start(const PupilIdentity &pupil)
+{
+    m_record = PupilRecord{};
+    m_record.run = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_record.pupil = cleanedText(pupil.name);
+    m_record.login = cleanedText(pupil.login);
+    m_record.machine = cleanedText(QSysInfo::machineHostName());
+    m_record.version = QCoreApplication::applicationVersion();
+    m_record.started = QDateTime::currentDateTime();
+    m_record.step = 1;
+    m_record.steps[0].attempts = 1;
+    m_onStep.start();
+    write();
+}
+
+void ClassLesson::stepPassed(int step)
+{
+    if (!running() || step != m_record.step || step > RecordSteps) return;
+    StepRecord &passed = m_record.steps[size_t(step - 1)];
+    passed.passed = true;
+    passed.seconds = m_onStep.elapsed() / 1000.0;
+    m_record.step = step + 1;
+    if (step < RecordSteps && isQuestionStep(step + 1)) m_record.steps[size_t(step)].attempts = 1;
+    m_onStep.start();
+    write();
+}
+
+void ClassLesson::wrongAnswer(int step, int attempt)
+{
+    if (!running() || step != m_record.step || step > RecordSteps) return;
+    m_record.steps[size_t(step - 1)].attempts = attempt;
+    write();
+}
+
+void ClassLesson::helpOpened(int step)
+{
+    if (!running() || step != m_record.step || step > RecordSteps) return;
+    m_record.steps[size_t(step - 1)].help = true;
+    write();
+}
+
+void ClassLesson::finished(const QList<DrawnLine> &drawing,
+                           const std::optional<PatternResult> &pattern, const QByteArray &reportPdf)
+{
+    if (!running()) return;
+    m_record.drawing = drawing;
+    m_record.pattern = pattern;
+    if (!reportPdf.isEmpty()) m_writer->post(m_record.run + QStringLiteral(".pdf"), reportPdf);
+    if (m_record.step == RecordSteps) {
+        stepPassed(RecordSteps); // writes the record
+        return;
+    }
+    write();
+}
+
+void ClassLesson::write()
+{
+    if (m_record.step >= 1 && m_record.step <= RecordSteps)
+        m_record.steps[size_t(m_record.step - 1)].seconds = m_onStep.elapsed() / 1000.0;
+    ++m_record.revision;
+    m_record.updated = QDateTime::currentDateTime();
+    m_writer->post(recordFileName(m_record.run), recordToJson(m_record), m_record.revision);
+}
