@@ -116,7 +116,7 @@ int runChild(int argc, char *argv[])
         if (!settle()) return 8;
     }
     // Meanwhile the teacher still reads the last whole record, never a cut one.
-    if (trouble != "removed") {
+    if (trouble == "readonly" || trouble == "full") {
         const RecordParse there =
             readRecordFile(QDir(folder).filePath(recordFileName(lesson.record().run)),
                            recordFileName(lesson.record().run));
