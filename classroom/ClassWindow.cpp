@@ -199,12 +199,7 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot)
 
 QString ClassWindow::saveCsv(const QString &path) const
 {
-    const QFileInfo target(path);
-    const QString error =
-        writeFileAtomically(target.absolutePath(), target.fileName(), classCsv(m_snapshot.runs));
-    return error.isEmpty() ? QString()
-                           : QStringLiteral("Файл «%1» не записан: %2")
-                                 .arg(QDir::toNativeSeparators(path), error);
+    return saveClassCsv(m_snapshot.runs, path);
 }
 
 QString ClassWindow::savePdf(const QString &path) const

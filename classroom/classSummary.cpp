@@ -3,6 +3,10 @@
 
 #include "classroom/classSummary.h"
 
+#include "classroom/recordWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QMap>
 
 #include <cmath>
@@ -190,4 +194,14 @@ QByteArray classCsv(const QList<ClassRun> &runs)
                    .join(QLatin1Char(',')) +
                QLatin1Char('\n');
     return csv.toUtf8();
+}
+
+QString saveClassCsv(const QList<ClassRun> &runs, const QString &path)
+{
+    const QFileInfo target(path);
+    const QString error =
+        writeFileAtomically(target.absolutePath(), target.fileName(), classCsv(runs));
+    return error.isEmpty() ? QString()
+                           : QStringLiteral("Файл «%1» не записан: %2")
+                                 .arg(QDir::toNativeSeparators(path), error);
 }

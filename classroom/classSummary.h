@@ -72,5 +72,8 @@ PatternStats patternStats(const QList<ClassRun> &runs);
 // The class's marks for Moodle's gradebook import: UTF-8, comma-separated, a header row,
 // one row per pupil (the newest run of each), the login column, the mark, the feedback.
 QByteArray classCsv(const QList<ClassRun> &runs);
+// Writes classCsv(runs) to `path` whole or not at all; empty on success, else a Russian
+// message.
+QString saveClassCsv(const QList<ClassRun> &runs, const QString &path);
 // One cell, quoted; a text that a spreadsheet would take for a formula is kept as text.
 QString csvCell(const QString &text);
