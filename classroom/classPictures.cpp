@@ -22,7 +22,7 @@ void paintStepChart(QPainter &painter, const QRectF &area,
     painter.setRenderHint(QPainter::Antialiasing);
     const QFontMetricsF metrics(painter.font());
     const double line = metrics.height();
-    const QRectF plot = area.adjusted(line * 2.2, line * 2.2, -line * 2.2, -line * 1.6);
+    const QRectF plot = area.adjusted(line * 2.2, line * 2.2, -line * 2.2, -line * 2.4);
 
     double maxAttempts = 3;
     for (const StepStats &s : stats)
@@ -105,7 +105,7 @@ void paintPatternPicture(QPainter &painter, const QRectF &area, const PatternSta
         minRow = qMin(minRow, qMin(k.line.row1, k.line.row2));
         maxRow = qMax(maxRow, qMax(k.line.row1, k.line.row2));
     }
-    const QRectF drawing = area.adjusted(line, line, -line, -line * 2.6);
+    const QRectF drawing = area.adjusted(line, line, -line, -line * 4.6);
     const double cell = qMin(drawing.width() / qMax(1, maxCol - minCol),
                              drawing.height() / qMax(1, maxRow - minRow));
     const QPointF origin(drawing.center().x() - cell * (maxCol - minCol) / 2,
@@ -130,22 +130,23 @@ void paintPatternPicture(QPainter &painter, const QRectF &area, const PatternSta
         painter.drawLine(at(k.line.col1, k.line.row1), at(k.line.col2, k.line.row2));
     }
 
-    // Legend: the colour scale.
-    const double top = area.bottom() - line * 2.2;
-    const double width = area.width() * 0.5;
+    // Legend: what the colours mean, then the scale.
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(area.left(), area.bottom() - line * 4.3, area.width(), line * 2.2),
+                     Qt::AlignCenter | Qt::TextWordWrap,
+                     QStringLiteral("Цвет линии: доля учеников, пропустивших её или начертивших "
+                                    "не тем типом (проверено развёрток: %1)")
+                         .arg(stats.checkedRuns));
+    const double top = area.bottom() - line * 2.0;
+    const double width = area.width() * 0.4;
     const double left = area.left() + (area.width() - width) / 2;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 20; ++i)
         painter.fillRect(QRectF(left + width * i / 20, top, width / 20 + 0.5, line * 0.7),
                          troubleColour(i / 19.0));
-    }
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(area.left(), top + line * 0.8, left - area.left() + width * 0.1, line),
-                     Qt::AlignRight, QStringLiteral("никто 0%"));
-    painter.drawText(QRectF(left + width * 0.9, top + line * 0.8, area.right() - left, line),
-                     Qt::AlignLeft, QStringLiteral("100% все"));
-    painter.drawText(QRectF(area.left(), top - line * 1.1, area.width(), line), Qt::AlignCenter,
-                     QStringLiteral("Доля учеников, пропустивших линию или начертивших её "
-                                    "не тем типом (из %1)")
-                         .arg(stats.checkedRuns));
+    painter.drawText(QRectF(area.left(), top - line * 0.15, left - area.left() - line * 0.3, line),
+                     Qt::AlignRight, QStringLiteral("никто"));
+    painter.drawText(
+        QRectF(left + width + line * 0.3, top - line * 0.15, area.right() - left - width, line),
+        Qt::AlignLeft, QStringLiteral("все"));
     painter.restore();
 }

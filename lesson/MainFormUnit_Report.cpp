@@ -22,16 +22,10 @@ void TMainForm::updateReportMenuItem()
     ReportMenuItem->setEnabled(CurrentStep == ResultsStep);
 }
 
-void TMainForm::StepDReportExecute(QObject *)
+LessonReport TMainForm::currentReport(const QString &name) const
 {
-    if (CurrentStep != ResultsStep) return;
-
-    const std::optional<QString> name = askPupilName(this);
-    if (!name) return;
-
-    // The facts are read only now: the report is of the lesson as it stands.
     LessonReport report;
-    report.pupilName = *name;
+    report.pupilName = name;
     report.madeAt = QDateTime::currentDateTime();
     for (quint8 step = FirstStep; step <= LastStep; ++step) {
         report.resultLines << TheoryFrame->ui.StepDFrame->line(step)->text();
@@ -40,6 +34,18 @@ void TMainForm::StepDReportExecute(QObject *)
     const TFrame2 *board = TheoryFrame->ui.StepCFrame;
     for (qint32 i = 0; i < board->SegmentCount; ++i)
         report.drawing << board->Segments[i];
+    return report;
+}
+
+void TMainForm::StepDReportExecute(QObject *)
+{
+    if (CurrentStep != ResultsStep) return;
+
+    const std::optional<QString> name = askPupilName(this);
+    if (!name) return;
+
+    // The facts are read only now: the report is of the lesson as it stands.
+    const LessonReport report = currentReport(*name);
 
     // The documents folder first; after a save (or a failed one) the folder chosen then.
     QString folder = m_reportFolder;

@@ -49,6 +49,7 @@ void TMainForm::resetLesson()
 void TMainForm::StartExecute(QObject *)
 {
     const StepRow &first = stepRow(FirstStep);
+    if (!classStart()) return;
     if (CurrentStep != 0) {
         // A restart during the lesson begins afresh, but only once the first task text
         // can be read: a failed restart leaves the lesson as it was.
@@ -107,6 +108,7 @@ void TMainForm::passStep()
     TheoryFrame->setCellColour(next.step, TTheoryFrame::CellGreen);
     if (next.counted) TheoryFrame->setCellText(next.step, QStringLiteral("1"));
     CurrentStep = next.step;
+    classStepPassed(passed.step);
     TheoryFrame->ui.HelpButton->setEnabled(false);
     if (next.clearCommand) runCommand(QLatin1String(next.clearCommand));
     enterPage(next, &passed);
@@ -120,6 +122,7 @@ void TMainForm::failStep()
     const StepRow &row = stepRow(CurrentStep);
     const int attempt = TheoryFrame->statusLabel(row.step)->text().toInt() + 1;
     TheoryFrame->setCellText(row.step, QString::number(attempt));
+    classWrongAnswer(row.step, attempt);
     // Help is offered from the second wrong answer on.
     if (attempt > 2) TheoryFrame->ui.HelpButton->setEnabled(true);
     TheoryFrame->ui.NextButton->setEnabled(row.nextAfterFail);
@@ -167,4 +170,5 @@ void TMainForm::StepCCheckFrameExecute(QObject *)
         results->line(step)->adjustSize();
     }
     updateReportMenuItem();
+    classResults();
 }
