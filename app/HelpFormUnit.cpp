@@ -75,12 +75,12 @@ QString readPage(const QString &path)
     if (!file.exists()) return messagePage(QStringLiteral("не найден"), path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         return messagePage(QStringLiteral("не удаётся прочитать"), path);
-    if (file.size() > THelpBrowser::MaxPageBytes) {
+    if (file.size() > HelpBrowser::MaxPageBytes) {
         const QLocale russian(QLocale::Russian);
         return messagePage(QStringLiteral("слишком велик (%1 МБ; страница подсказки может "
                                           "занимать не больше %2 МБ)")
                                .arg(russian.toString(double(file.size()) / (1024 * 1024), 'f', 1))
-                               .arg(THelpBrowser::MaxPageBytes / (1024 * 1024)),
+                               .arg(HelpBrowser::MaxPageBytes / (1024 * 1024)),
                            path);
     }
     const QByteArray bytes = file.readAll();
@@ -113,7 +113,7 @@ bool opensInHelpWindow(const QUrl &url)
     return suffix == QLatin1String("htm") || suffix == QLatin1String("html");
 }
 
-THelpBrowser::THelpBrowser(QWidget *parent) : QTextBrowser(parent)
+HelpBrowser::HelpBrowser(QWidget *parent) : QTextBrowser(parent)
 {
     // Every link comes through doSetSource, which decides where it opens.
     setOpenLinks(true);
@@ -123,14 +123,14 @@ THelpBrowser::THelpBrowser(QWidget *parent) : QTextBrowser(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-QVariant THelpBrowser::loadResource(int type, const QUrl &name)
+QVariant HelpBrowser::loadResource(int type, const QUrl &name)
 {
     if (type != QTextDocument::HtmlResource) return QTextBrowser::loadResource(type, name);
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
     return readPage(url.toLocalFile());
 }
 
-void THelpBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType type)
+void HelpBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType type)
 {
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
     if (!opensInHelpWindow(url)) {
@@ -141,7 +141,7 @@ void THelpBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType typ
 }
 
 THelpForm::THelpForm(QWidget *parent)
-    : QDialog(parent), WebBrowser1(new THelpBrowser(this)),
+    : QDialog(parent), WebBrowser1(new HelpBrowser(this)),
       executablePath(QCoreApplication::applicationFilePath())
 {
     setObjectName(QStringLiteral("HelpForm"));

@@ -15,12 +15,12 @@
 // - A link to another page (.htm, .html) opens in the browser; any other link (http, mailto,
 //   a picture or document file) goes to the desktop's own handler and never into the window.
 // - Alt+Left and Alt+Right go back and forward.
-class THelpBrowser : public QTextBrowser
+class HelpBrowser : public QTextBrowser
 {
     Q_OBJECT
 
 public:
-    explicit THelpBrowser(QWidget *parent = nullptr);
+    explicit HelpBrowser(QWidget *parent = nullptr);
 
     QVariant loadResource(int type, const QUrl &name) override;
 
@@ -45,7 +45,7 @@ public:
     // neither shows the window nor checks that the page exists.
     void LoadHelpPage(quint8 Step);
 
-    THelpBrowser *WebBrowser1 = nullptr;
+    HelpBrowser *WebBrowser1 = nullptr;
 
     // Where the help pages are looked for: the folder of this program, unless a test
     // points it elsewhere.

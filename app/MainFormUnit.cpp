@@ -9,16 +9,6 @@
 #include "controls/pageGeometry.h"
 #include "controls/windowFrame.h"
 #include "lesson/TheoryFrameUnit.h"
-#include "pages/Step1FrameUnit.h"
-#include "pages/Step2FrameUnit.h"
-#include "pages/Step3FrameUnit.h"
-#include "pages/Step4FrameUnit.h"
-#include "pages/Step5FrameUnit.h"
-#include "pages/Step6FrameUnit.h"
-#include "pages/Step7FrameUnit.h"
-#include "pages/Step89FrameUnit.h"
-#include "pages/StepAFrameUnit.h"
-#include "pages/StepBFrameUnit.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -101,6 +91,29 @@ const std::array<Command, 58> Commands{{
     {"StepBCheckFrame", "StepB", &TMainForm::StepBCheckFrameExecute},
     {"StepCCheckFrame", "StepC", &TMainForm::StepCCheckFrameExecute},
     {"StepDReport", "StepD", &TMainForm::StepDReportExecute},
+}};
+// clang-format on
+
+// What binds each page to its resize rule: the page (an object of the workspace), the
+// control the rule centres in it, and the rule.
+struct PageResize {
+    const char *page;
+    const char *centred;
+    TMainForm::Handler handler;
+};
+
+// clang-format off
+const std::array<PageResize, 10> PageResizes{{
+    {"Step1Frame",  "QuestionGroupBox",   &TMainForm::Step1ResizeExecute},
+    {"Step2Frame",  "QuestionGroupBox",   &TMainForm::Step2ResizeExecute},
+    {"Step3Frame",  "QuestionGroupBox",   &TMainForm::Step3ResizeExecute},
+    {"Step4Frame",  "QuestionGroupBox",   &TMainForm::Step4ResizeExecute},
+    {"Step5Frame",  "QuestionGroupBox",   &TMainForm::Step5ResizeExecute},
+    {"Step6Frame",  "QuestionPanel",      &TMainForm::Step6ResizeExecute},
+    {"Step7Frame",  "TheoryGroupBox",     &TMainForm::Step7ResizeExecute},
+    {"Step89Frame", "QuestionGroupBox",   &TMainForm::Step89ResizeExecute},
+    {"StepAFrame",  "QuestionGroupBox",   &TMainForm::StepAResizeExecute},
+    {"StepBFrame",  "TechnologyGroupBox", &TMainForm::StepBResizeExecute},
 }};
 // clang-format on
 
@@ -240,24 +253,16 @@ void TMainForm::bindWorkspace()
     connect(TheoryFrame->ui.HelpButton, &QPushButton::clicked, this,
             [this] { TheoryFrameHelpButtonClick(TheoryFrame->ui.HelpButton); });
 
+    onResize(Step0Frame, [this] { Step0ResizeExecute(Step0Frame); });
     // A page never gets smaller than the control it centres: in a small window the page
     // area scrolls instead of cutting the question off.
-    const auto bindResize = [this](QWidget *page, const QWidget *centred, Handler handler) {
+    for (const PageResize &row : PageResizes) {
+        QWidget *page = TheoryFrame->page(QLatin1String(row.page));
+        QWidget *centred = page->findChild<QWidget *>(QLatin1String(row.centred));
         page->setMinimumSize(centred->size());
-        onResize(page, [this, page, handler] { (this->*handler)(page); });
-    };
-    const Ui::TTheoryFrame &w = TheoryFrame->ui;
-    onResize(Step0Frame, [this] { Step0ResizeExecute(Step0Frame); });
-    bindResize(w.Step1Frame, w.Step1Frame->ui.QuestionGroupBox, &TMainForm::Step1ResizeExecute);
-    bindResize(w.Step2Frame, w.Step2Frame->ui.QuestionGroupBox, &TMainForm::Step2ResizeExecute);
-    bindResize(w.Step3Frame, w.Step3Frame->ui.QuestionGroupBox, &TMainForm::Step3ResizeExecute);
-    bindResize(w.Step4Frame, w.Step4Frame->ui.QuestionGroupBox, &TMainForm::Step4ResizeExecute);
-    bindResize(w.Step5Frame, w.Step5Frame->ui.QuestionGroupBox, &TMainForm::Step5ResizeExecute);
-    bindResize(w.Step6Frame, w.Step6Frame->ui.QuestionPanel, &TMainForm::Step6ResizeExecute);
-    bindResize(w.Step7Frame, w.Step7Frame->ui.TheoryGroupBox, &TMainForm::Step7ResizeExecute);
-    bindResize(w.Step89Frame, w.Step89Frame->ui.QuestionGroupBox, &TMainForm::Step89ResizeExecute);
-    bindResize(w.StepAFrame, w.StepAFrame->ui.QuestionGroupBox, &TMainForm::StepAResizeExecute);
-    bindResize(w.StepBFrame, w.StepBFrame->ui.TechnologyGroupBox, &TMainForm::StepBResizeExecute);
+        m_centring.push_back({page, centred, row.handler});
+        onResize(page, [this, page, handler = row.handler] { (this->*handler)(page); });
+    }
     // The scroll box's size changes without the page's when only the memo area changes.
     onResize(Step0Frame->ui.Step0ScrollBox, [this] { Step0ResizeExecute(Step0Frame); });
 }
@@ -287,41 +292,47 @@ void TMainForm::Step0ResizeExecute(QObject *)
 
 void TMainForm::Step1ResizeExecute(QObject *)
 {
-    centreInPage(TheoryFrame->ui.Step1Frame, TheoryFrame->ui.Step1Frame->ui.QuestionGroupBox);
+    centrePage(&TMainForm::Step1ResizeExecute);
 }
 void TMainForm::Step2ResizeExecute(QObject *)
 {
-    centreInPage(TheoryFrame->ui.Step2Frame, TheoryFrame->ui.Step2Frame->ui.QuestionGroupBox);
+    centrePage(&TMainForm::Step2ResizeExecute);
 }
 void TMainForm::Step3ResizeExecute(QObject *)
 {
-    centreInPage(TheoryFrame->ui.Step3Frame, TheoryFrame->ui.Step3Frame->ui.QuestionGroupBox);
+    centrePage(&TMainForm::Step3ResizeExecute);
 }
 void TMainForm::Step4ResizeExecute(QObject *)
 {
-    centreInPage(TheoryFrame->ui.Step4Frame, TheoryFrame->ui.Step4Frame->ui.QuestionGroupBox);
+    centrePage(&TMainForm::Step4ResizeExecute);
 }
 void TMainForm::Step5ResizeExecute(QObject *)
 {
-    centreInPage(TheoryFrame->ui.Step5Frame, TheoryFrame->ui.Step5Frame->ui.QuestionGroupBox);
+    centrePage(&TMainForm::Step5ResizeExecute);
 }
 void TMainForm::Step6ResizeExecute(QObject *)
 {
-    centreInPage(TheoryFrame->ui.Step6Frame, TheoryFrame->ui.Step6Frame->ui.QuestionPanel);
+    centrePage(&TMainForm::Step6ResizeExecute);
 }
 void TMainForm::Step7ResizeExecute(QObject *)
 {
-    centreInPage(TheoryFrame->ui.Step7Frame, TheoryFrame->ui.Step7Frame->ui.TheoryGroupBox);
+    centrePage(&TMainForm::Step7ResizeExecute);
 }
 void TMainForm::Step89ResizeExecute(QObject *)
 {
-    centreInPage(TheoryFrame->ui.Step89Frame, TheoryFrame->ui.Step89Frame->ui.QuestionGroupBox);
+    centrePage(&TMainForm::Step89ResizeExecute);
 }
 void TMainForm::StepAResizeExecute(QObject *)
 {
-    centreInPage(TheoryFrame->ui.StepAFrame, TheoryFrame->ui.StepAFrame->ui.QuestionGroupBox);
+    centrePage(&TMainForm::StepAResizeExecute);
 }
 void TMainForm::StepBResizeExecute(QObject *)
 {
-    centreInPage(TheoryFrame->ui.StepBFrame, TheoryFrame->ui.StepBFrame->ui.TechnologyGroupBox);
+    centrePage(&TMainForm::StepBResizeExecute);
+}
+
+void TMainForm::centrePage(Handler rule)
+{
+    for (const Centring &c : m_centring)
+        if (c.rule == rule) centreInPage(c.page, c.centred);
 }

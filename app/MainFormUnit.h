@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <optional>
+#include <vector>
 
 class ClassLesson;
 class QAction;
@@ -13,7 +14,7 @@ class QMenu;
 struct LessonReport;
 class TAboutForm;
 class THelpForm;
-class TLetterCell;
+class LetterCell;
 class TStep0Frame;
 class TTheoryFrame;
 struct StepRow;
@@ -22,9 +23,9 @@ struct StepRow;
 // reaches one of its handlers. A handler named XExecute is the command X of the catalogue
 // `MainActionList`.
 //
-// The class is written across the files MainFormUnit*.cpp (`ls */MainFormUnit*` lists them
-// all), each in the folder of the part of the program it serves; every section below names
-// the file that defines it.
+// The class is written across the files MainFormUnit*.cpp, all in this folder beside this
+// header (`ls app/MainFormUnit*` lists them); every section below names the file that defines
+// it.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -38,10 +39,10 @@ public:
                                            Qt::KeyboardModifiers Shift);
 
     // --- lesson state, shared by the handlers of every file -------------------------------
-    quint8 CurrentStep = 0;            // 0 before the lesson, 1 to 12 the steps, 13 the results
-    quint32 AnswerMask = 0;            // the answered items of the page in use
-    quint8 GoCharState = 0;            // navigation state of the letter cells: 0, 1 or 2
-    TLetterCell *GoCharEdit = nullptr; // the cell the last letter-cell move focused
+    quint8 CurrentStep = 0;           // 0 before the lesson, 1 to 12 the steps, 13 the results
+    quint32 AnswerMask = 0;           // the answered items of the page in use
+    quint8 GoCharState = 0;           // navigation state of the letter cells: 0, 1 or 2
+    LetterCell *GoCharEdit = nullptr; // the cell the last letter-cell move focused
 
     // The running program, whose installed data folder holds the task texts that the
     // working folder lacks; a test may point it at another install.
@@ -99,6 +100,16 @@ private:
     void createActionList();
     void bindWorkspace();
 
+    // The pages with the control each one centres and its resize rule, as bindWorkspace
+    // found them in the table of the pages.
+    struct Centring {
+        QWidget *page;
+        QWidget *centred;
+        Handler rule;
+    };
+    std::vector<Centring> m_centring;
+    void centrePage(Handler rule);
+
     // === app/MainFormUnit_Help.cpp: the About and help windows =============================
 public:
     TAboutForm *AboutForm = nullptr; // "О программе...", placed over the main window
@@ -108,13 +119,13 @@ public:
     // "Подсказка": the help page of the current step; its status cell turns red.
     void TheoryFrameHelpButtonClick(QObject *Sender);
     // "Вызов справки" (F1): the general guide in the help window; the lesson stays as it is.
-    void helpMenuItemClick(QObject *Sender);
+    void showGuide(QObject *Sender);
 
 private:
     // Creates the About and help windows, in that order, and binds "Вызов справки".
     void createHelpWindows();
 
-    // === lesson/MainFormUnit_Sequencer.cpp: the start routine, the dispatch of "Далее >",
+    // === app/MainFormUnit_Sequencer.cpp: the start routine, the dispatch of "Далее >",
     // the pass and fail patterns and the steps without a question ===========================
 public:
     void StartExecute(QObject *Sender);
@@ -142,7 +153,7 @@ private:
     void focusRowControl(const StepRow &row);
     void resetLesson();
 
-    // === lesson/MainFormUnit_Report.cpp: the teacher's report of the finished lesson ========
+    // === app/MainFormUnit_Report.cpp: the teacher's report of the finished lesson ========
 public:
     // "Сохранить отчёт...": asks for the pupil's name and a file, saves the report as a PDF.
     void StepDReportExecute(QObject *Sender);
@@ -171,7 +182,7 @@ private:
     void classKeptLocally();
     ClassLesson *m_classLesson = nullptr;
 
-    // === pages/MainFormUnit_ChoicePages.cpp: steps 1, 2, 10 (radio buttons), 4, 9 (check
+    // === app/MainFormUnit_ChoicePages.cpp: steps 1, 2, 10 (radio buttons), 4, 9 (check
     // boxes), 5, 8 (drop-down lists) ========================================================
 public:
     void Step1CheckFrameExecute(QObject *Sender);
@@ -203,7 +214,7 @@ public:
 private:
     void bindChoicePages();
 
-    // === pages/MainFormUnit_LetterPages.cpp: the letter-cell pages of steps 3 and 6 ========
+    // === app/MainFormUnit_LetterPages.cpp: the letter-cell pages of steps 3 and 6 ========
 public:
     void Step3CheckFrameExecute(QObject *Sender);
     void Step3ClearFrameExecute(QObject *Sender);

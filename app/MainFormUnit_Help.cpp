@@ -23,7 +23,7 @@ void TMainForm::createHelpWindows()
     AboutForm = new TAboutForm(this);
     AboutForm->setObjectName(QStringLiteral("AboutForm"));
     HelpForm = new THelpForm(this);
-    connect(HelpMenuItem, &QAction::triggered, this, [this] { helpMenuItemClick(HelpMenuItem); });
+    connect(HelpMenuItem, &QAction::triggered, this, [this] { showGuide(HelpMenuItem); });
 }
 
 void TMainForm::TheoryFrameHelpButtonClick(QObject *)
@@ -36,7 +36,7 @@ void TMainForm::TheoryFrameHelpButtonClick(QObject *)
     HelpForm->exec();
 }
 
-void TMainForm::helpMenuItemClick(QObject *)
+void TMainForm::showGuide(QObject *)
 {
     // The general guide, at any moment; the lesson and its strip stay as they are.
     HelpForm->LoadHelpPage(GuidePage);

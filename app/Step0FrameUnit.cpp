@@ -4,17 +4,13 @@
 #include "app/Step0FrameUnit.h"
 
 #include "controls/accessibility.h"
-
 #include "controls/defaultButton.h"
 #include "controls/pageGeometry.h"
 
 namespace
 {
 constexpr int InformationMemoHeight = 72;
-} // namespace
 
-namespace
-{
 // What a screen reader announces for the controls of this page.
 const AccessibleText AccessibleTexts[] = {
     {"Step0GroupBox", u"Чертёж"},

@@ -20,10 +20,10 @@ constexpr int LongestPupilName = 80;
 
 // Qt's own dialog, with Russian texts: the program loads no translation of Qt, and a
 // native dialog could not be told to ask its replace question in Russian.
-class TReportFileDialog final : public QFileDialog
+class ReportFileDialog final : public QFileDialog
 {
 public:
-    explicit TReportFileDialog(QWidget *parent) : QFileDialog(parent)
+    explicit ReportFileDialog(QWidget *parent) : QFileDialog(parent)
     {
         setObjectName(QStringLiteral("ReportFileDialog"));
         setWindowTitle(QStringLiteral("Сохранить отчёт"));
@@ -88,7 +88,7 @@ std::optional<QString> askPupilName(QWidget *parent)
 
 QString askReportPath(QWidget *parent, const QString &proposed)
 {
-    TReportFileDialog dialog(parent);
+    ReportFileDialog dialog(parent);
     const QFileInfo start(proposed);
     dialog.setDirectory(start.absolutePath());
     dialog.selectFile(start.fileName());

@@ -53,10 +53,10 @@ void drawBoardLine(QPainter &canvas, const QPen &pen, QPoint from, QPoint to)
 }
 
 // PaintBox1: passes its paint and mouse events to the frame, which does the drawing.
-class TPaintBox final : public QWidget
+class PaintBox final : public QWidget
 {
 public:
-    explicit TPaintBox(TFrame2 *frame) : QWidget(frame), m_frame(frame)
+    explicit PaintBox(TFrame2 *frame) : QWidget(frame), m_frame(frame)
     {
         // Moves arrive also with no button held: a line whose release was lost
         // keeps its band following the pointer until the next press.
@@ -175,7 +175,7 @@ TFrame2::TFrame2(QWidget *parent) : QWidget(parent)
     ToolButton4 = addButton("ToolButton4", 2);
     connect(ToolButton4, &QToolButton::clicked, this, &TFrame2::ToolButton4Click);
 
-    PaintBox1 = new TPaintBox(this);
+    PaintBox1 = new PaintBox(this);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
 
     auto *layout = new QVBoxLayout(this);

@@ -140,10 +140,10 @@ QAccessibleInterface *tarveloInterface(const QString &className, QObject *object
     // Only the plain panel: every subclass (labels, scroll areas, …) keeps its own role.
     if (className == QLatin1String("QFrame"))
         return new QAccessibleWidget(widget, QAccessible::Pane);
-    if (className == QLatin1String("TRadioButton"))
+    if (className == QLatin1String("RadioButton"))
         return new AccessibleChoiceButton(static_cast<QAbstractButton *>(widget),
                                           QAccessible::RadioButton);
-    if (className == QLatin1String("TCheckBox"))
+    if (className == QLatin1String("CheckBox"))
         return new AccessibleChoiceButton(static_cast<QAbstractButton *>(widget),
                                           QAccessible::CheckBox);
     if (className == QLatin1String("QComboBox")) {

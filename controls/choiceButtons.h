@@ -22,12 +22,12 @@ inline void announceCheckedState(QAbstractButton *button)
 // Radio buttons and check boxes as the classic desktop has them: a press anywhere in the
 // control's rectangle counts, not only on its mark and caption. Everything else, the
 // events and their order included, is Qt's own.
-class TRadioButton : public QRadioButton
+class RadioButton : public QRadioButton
 {
     Q_OBJECT
 
 public:
-    explicit TRadioButton(QWidget *parent = nullptr) : QRadioButton(parent)
+    explicit RadioButton(QWidget *parent = nullptr) : QRadioButton(parent)
     {
         announceCheckedState(this);
     }
@@ -36,15 +36,12 @@ protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
-class TCheckBox : public QCheckBox
+class CheckBox : public QCheckBox
 {
     Q_OBJECT
 
 public:
-    explicit TCheckBox(QWidget *parent = nullptr) : QCheckBox(parent)
-    {
-        announceCheckedState(this);
-    }
+    explicit CheckBox(QWidget *parent = nullptr) : QCheckBox(parent) { announceCheckedState(this); }
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }

@@ -7,7 +7,7 @@
 
 #include <QKeyEvent>
 
-QValidator::State TCapitalsValidator::validate(QString &input, int &) const
+QValidator::State CapitalsValidator::validate(QString &input, int &) const
 {
     for (QChar &c : input) {
         if (c.isSurrogate()) return Invalid;
@@ -18,10 +18,10 @@ QValidator::State TCapitalsValidator::validate(QString &input, int &) const
     return Acceptable;
 }
 
-TLetterCell::TLetterCell(QWidget *parent) : QLineEdit(parent)
+LetterCell::LetterCell(QWidget *parent) : QLineEdit(parent)
 {
     setMaxLength(1);
-    setValidator(new TCapitalsValidator(this));
+    setValidator(new CapitalsValidator(this));
     QFont letter(QStringLiteral("MS Sans Serif"));
     letter.setPixelSize(13);
     letter.setBold(true);
@@ -36,7 +36,7 @@ TLetterCell::TLetterCell(QWidget *parent) : QLineEdit(parent)
     setReadableDisabledText(this);
 }
 
-quint16 TLetterCell::virtualKey(int qtKey)
+quint16 LetterCell::virtualKey(int qtKey)
 {
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
         return quint16(qtKey); // the classic codes of letters and digits are their ASCII capitals
@@ -86,7 +86,7 @@ quint16 TLetterCell::virtualKey(int qtKey)
     }
 }
 
-void TLetterCell::keyPressEvent(QKeyEvent *event)
+void LetterCell::keyPressEvent(QKeyEvent *event)
 {
     // The page's handler first; it may move the focus, yet the key still edits this cell.
     emit keyDown(virtualKey(event->key()), event->modifiers());

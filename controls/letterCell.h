@@ -37,7 +37,7 @@ inline constexpr quint16 F1 = 0x70;
 // Turns every letter that enters a letter cell into its capital, Cyrillic and Latin
 // alike. A character without a one-character capital keeps its case, and half a
 // surrogate pair is refused, so a cell never holds more than one character.
-class TCapitalsValidator : public QValidator
+class CapitalsValidator : public QValidator
 {
     Q_OBJECT
 
@@ -54,12 +54,12 @@ public:
 // another cell. A cell that gains the focus by Tab or from the program
 // (Qt::TabFocusReason) selects its letter, so a typed letter replaces it; a mouse click
 // selects nothing, and a filled cell without a selection takes no further character.
-class TLetterCell : public QLineEdit
+class LetterCell : public QLineEdit
 {
     Q_OBJECT
 
 public:
-    explicit TLetterCell(QWidget *parent = nullptr);
+    explicit LetterCell(QWidget *parent = nullptr);
 
     // The direction of the move next requested from this cell: 1 forward, 0 backward.
     int Tag = 0;

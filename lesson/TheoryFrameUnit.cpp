@@ -18,10 +18,7 @@ namespace
 {
 constexpr int TaskPanelWidth = 162;
 constexpr int TaskTextHeight = 240;
-} // namespace
 
-namespace
-{
 // What a screen reader announces for the controls of this page.
 const AccessibleText AccessibleTexts[] = {
     {"DesktopPanel", u"Страница шага"},     {"PageScrollBox", u"Страница шага"},

@@ -7,21 +7,27 @@
 
 namespace
 {
+// The values of the flags of a row, by name.
+constexpr bool Counted = true;     // a question step, its attempts counted
+constexpr bool NotCounted = false; // a step without a question
+constexpr bool NextOn = true;      // "Далее >" enabled
+constexpr bool NextOff = false;    // "Далее >" disabled
+
 // clang-format off
 constexpr std::array<StepRow, 12> Steps{{
-    // step letter text          counted clear routine        page           panel shown   panel hidden  focus             next on entry / after fail
-    {1,  '1', "Step1.txt",  true,  "Step1ClearFrame", "Step1Frame",  nullptr,      nullptr,      nullptr,          false, false},
-    {2,  '2', "Step2.txt",  true,  "Step2ClearFrame", "Step2Frame",  nullptr,      nullptr,      nullptr,          false, false},
-    {3,  '3', "Step3.txt",  true,  "Step3ClearFrame", "Step3Frame",  nullptr,      nullptr,      "Word1Char2Edit", false, false},
-    {4,  '4', "Step4.txt",  true,  "Step4ClearFrame", "Step4Frame",  nullptr,      nullptr,      nullptr,          false, false},
-    {5,  '5', "Step5.txt",  true,  "Step5ClearFrame", "Step5Frame",  nullptr,      nullptr,      nullptr,          false, false},
-    {6,  '6', "Step6.txt",  true,  "Step6ClearFrame", "Step6Frame",  nullptr,      nullptr,      "Word1Char1Edit", false, false},
-    {7,  '7', "Step7.txt",  false, nullptr,           "Step7Frame",  nullptr,      nullptr,      nullptr,          true,  true},
-    {8,  '8', "Step8.txt",  true,  "Step8ClearFrame", "Step89Frame", "Step8Panel", "Step9Panel", "Answer1ComboBox", false, false},
-    {9,  '9', "Step9.txt",  true,  "Step9ClearFrame", "Step89Frame", "Step9Panel", "Step8Panel", nullptr,          false, false},
-    {10, 'A', "Step10.txt", true,  "StepAClearFrame", "StepAFrame",  nullptr,      nullptr,      nullptr,          false, true},
-    {11, 'B', "Step11.txt", false, nullptr,           "StepBFrame",  nullptr,      nullptr,      nullptr,          true,  true},
-    {12, 'C', "Step12.txt", false, nullptr,           "StepCFrame",  nullptr,      nullptr,      nullptr,          true,  true},
+    // step letter text         attempts    clear routine      page           panel shown   panel hidden  focus             next on entry, after fail
+    {1,  '1', "Step1.txt",  Counted,    "Step1ClearFrame", "Step1Frame",  nullptr,      nullptr,      nullptr,          NextOff, NextOff},
+    {2,  '2', "Step2.txt",  Counted,    "Step2ClearFrame", "Step2Frame",  nullptr,      nullptr,      nullptr,          NextOff, NextOff},
+    {3,  '3', "Step3.txt",  Counted,    "Step3ClearFrame", "Step3Frame",  nullptr,      nullptr,      "Word1Char2Edit", NextOff, NextOff},
+    {4,  '4', "Step4.txt",  Counted,    "Step4ClearFrame", "Step4Frame",  nullptr,      nullptr,      nullptr,          NextOff, NextOff},
+    {5,  '5', "Step5.txt",  Counted,    "Step5ClearFrame", "Step5Frame",  nullptr,      nullptr,      nullptr,          NextOff, NextOff},
+    {6,  '6', "Step6.txt",  Counted,    "Step6ClearFrame", "Step6Frame",  nullptr,      nullptr,      "Word1Char1Edit", NextOff, NextOff},
+    {7,  '7', "Step7.txt",  NotCounted, nullptr,           "Step7Frame",  nullptr,      nullptr,      nullptr,          NextOn,  NextOn},
+    {8,  '8', "Step8.txt",  Counted,    "Step8ClearFrame", "Step89Frame", "Step8Panel", "Step9Panel", "Answer1ComboBox", NextOff, NextOff},
+    {9,  '9', "Step9.txt",  Counted,    "Step9ClearFrame", "Step89Frame", "Step9Panel", "Step8Panel", nullptr,          NextOff, NextOff},
+    {10, 'A', "Step10.txt", Counted,    "StepAClearFrame", "StepAFrame",  nullptr,      nullptr,      nullptr,          NextOff, NextOn},
+    {11, 'B', "Step11.txt", NotCounted, nullptr,           "StepBFrame",  nullptr,      nullptr,      nullptr,          NextOn,  NextOn},
+    {12, 'C', "Step12.txt", NotCounted, nullptr,           "StepCFrame",  nullptr,      nullptr,      nullptr,          NextOn,  NextOn},
 }};
 // clang-format on
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 // The page of step 1: three line pictures, each to be named.
 // A passive frame: the main window binds its controls to its own handlers.
 class TStep1Frame : public QWidget
@@ -16,5 +18,12 @@ class TStep1Frame : public QWidget
 public:
     explicit TStep1Frame(QWidget *parent = nullptr);
 
-    Ui::TStep1Frame ui;
+    // The three question boxes, in their order on the page.
+    std::array<QGroupBox *, 3> questionBoxes() const
+    {
+        return {m_ui.Question1GroupBox, m_ui.Question2GroupBox, m_ui.Question3GroupBox};
+    }
+
+private:
+    Ui::TStep1Frame m_ui;
 };

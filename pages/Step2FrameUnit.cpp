@@ -15,7 +15,7 @@ const AccessibleText AccessibleTexts[] = {
 
 TStep2Frame::TStep2Frame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
+    m_ui.setupUi(this);
     applyAccessibleTexts(this, AccessibleTexts);
     applyAccessibleTexts(this, LineQuestionTexts);
 }

@@ -18,7 +18,7 @@ const AccessibleText AccessibleTexts[] = {
 
 TStep3Frame::TStep3Frame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
+    m_ui.setupUi(this);
     applyAccessibleTexts(this, AccessibleTexts);
-    nameLetterCells(ui.QuestionGroupBox);
+    nameLetterCells(m_ui.QuestionGroupBox);
 }

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 // The page of step 3: the names of three drawing tools in letter cells.
 // A passive frame: the main window binds its controls to its own handlers.
 class TStep3Frame : public QWidget
@@ -16,5 +18,13 @@ class TStep3Frame : public QWidget
 public:
     explicit TStep3Frame(QWidget *parent = nullptr);
 
-    Ui::TStep3Frame ui;
+    // The box of the letter cells, and the buttons that clear words 1 to 3.
+    QGroupBox *cellBox() const { return m_ui.QuestionGroupBox; }
+    std::array<QPushButton *, 3> clearButtons() const
+    {
+        return {m_ui.Clear1Button, m_ui.Clear2Button, m_ui.Clear3Button};
+    }
+
+private:
+    Ui::TStep3Frame m_ui;
 };

@@ -15,6 +15,6 @@ const AccessibleText AccessibleTexts[] = {
 
 TStep4Frame::TStep4Frame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
+    m_ui.setupUi(this);
     applyAccessibleTexts(this, AccessibleTexts);
 }

@@ -16,5 +16,9 @@ class TStep4Frame : public QWidget
 public:
     explicit TStep4Frame(QWidget *parent = nullptr);
 
-    Ui::TStep4Frame ui;
+    // The box of the check boxes.
+    QGroupBox *answerBox() const { return m_ui.QuestionGroupBox; }
+
+private:
+    Ui::TStep4Frame m_ui;
 };

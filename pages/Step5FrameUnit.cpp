@@ -10,10 +10,7 @@
 namespace
 {
 constexpr int ListRowHeight = 13;
-} // namespace
 
-namespace
-{
 // What a screen reader announces for the controls of this page.
 const AccessibleText AccessibleTexts[] = {
     {"QuestionGroupBox", u"Вопрос: масштаб каждого кубика"},
@@ -29,12 +26,12 @@ const AccessibleText AccessibleTexts[] = {
 
 TStep5Frame::TStep5Frame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
+    m_ui.setupUi(this);
     for (QComboBox *list :
-         {ui.Cube1ComboBox, ui.Cube2ComboBox, ui.Cube4ComboBox, ui.Cube5ComboBox}) {
+         {m_ui.Cube1ComboBox, m_ui.Cube2ComboBox, m_ui.Cube4ComboBox, m_ui.Cube5ComboBox}) {
         setListRowHeight(list, ListRowHeight);
         keepDropDownInStep(list);
     }
     applyAccessibleTexts(this, AccessibleTexts);
-    setReadableDisabledText(ui.Cube3Edit);
+    setReadableDisabledText(m_ui.Cube3Edit);
 }

@@ -16,5 +16,9 @@ class TStep5Frame : public QWidget
 public:
     explicit TStep5Frame(QWidget *parent = nullptr);
 
-    Ui::TStep5Frame ui;
+    // The box of the drop-down lists.
+    QGroupBox *answerBox() const { return m_ui.QuestionGroupBox; }
+
+private:
+    Ui::TStep5Frame m_ui;
 };

@@ -27,19 +27,19 @@ const AccessibleText AccessibleTexts[] = {
 
 TStep6Frame::TStep6Frame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
-    ui.QuestionImage->setPixmap(QPixmap(QStringLiteral(":/images/step6_plate.jpg")));
+    m_ui.setupUi(this);
+    m_ui.QuestionImage->setPixmap(QPixmap(QStringLiteral(":/images/step6_plate.jpg")));
 
     // The names of the line types beside and under the rows of cells.
     QFont caption(QStringLiteral("MS Sans Serif"));
     caption.setPixelSize(11);
     caption.setBold(true);
-    for (QLabel *label : {ui.Label1, ui.Label2, ui.Label3, ui.Label4, ui.Label5}) {
+    for (QLabel *label : {m_ui.Label1, m_ui.Label2, m_ui.Label3, m_ui.Label4, m_ui.Label5}) {
         label->setFont(caption);
         label->adjustSize();
     }
-    for (QLabel *label : {ui.ALabel, ui.BLabel, ui.CLabel})
+    for (QLabel *label : {m_ui.ALabel, m_ui.BLabel, m_ui.CLabel})
         label->adjustSize();
     applyAccessibleTexts(this, AccessibleTexts);
-    nameLetterCells(ui.QuestionGroupBox);
+    nameLetterCells(m_ui.QuestionGroupBox);
 }

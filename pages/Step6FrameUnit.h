@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 // The page of step 6: a drawing of a plate with numbered leaders, and the names of its
 // line types in letter cells.
 // A passive frame: the main window binds its controls to its own handlers.
@@ -17,5 +19,13 @@ class TStep6Frame : public QWidget
 public:
     explicit TStep6Frame(QWidget *parent = nullptr);
 
-    Ui::TStep6Frame ui;
+    // The box of the letter cells, and the buttons that clear words 1 to 3.
+    QGroupBox *cellBox() const { return m_ui.QuestionGroupBox; }
+    std::array<QPushButton *, 3> clearButtons() const
+    {
+        return {m_ui.ClearWord1Button, m_ui.ClearWord2Button, m_ui.ClearWord3Button};
+    }
+
+private:
+    Ui::TStep6Frame m_ui;
 };

@@ -26,17 +26,17 @@ const AccessibleText AccessibleTexts[] = {
 
 TStep7Frame::TStep7Frame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
-    ui.LeftImage->setPixmap(QPixmap(QStringLiteral(":/images/step7_box.jpg")));
-    ui.RightImage->setPixmap(QPixmap(QStringLiteral(":/images/step7_faces.jpg")));
-    ui.ArrowUpImage->setPixmap(
+    m_ui.setupUi(this);
+    m_ui.LeftImage->setPixmap(QPixmap(QStringLiteral(":/images/step7_box.jpg")));
+    m_ui.RightImage->setPixmap(QPixmap(QStringLiteral(":/images/step7_faces.jpg")));
+    m_ui.ArrowUpImage->setPixmap(
         pictureWithTransparentColour(QStringLiteral(":/images/arrow_up.bmp")));
-    ui.ArrowRightImage->setPixmap(
+    m_ui.ArrowRightImage->setPixmap(
         pictureWithTransparentColour(QStringLiteral(":/images/arrow_right.bmp")));
-    setTextColour(ui.ViewUpLabel, Qt::red);
-    setTextColour(ui.ViewRightLabel, Qt::red);
-    for (QLabel *label :
-         {ui.ViewUpLabel, ui.Label1, ui.Label2, ui.ViewRightLabel, ui.Label3, ui.Label4})
+    setTextColour(m_ui.ViewUpLabel, Qt::red);
+    setTextColour(m_ui.ViewRightLabel, Qt::red);
+    for (QLabel *label : {m_ui.ViewUpLabel, m_ui.Label1, m_ui.Label2, m_ui.ViewRightLabel,
+                          m_ui.Label3, m_ui.Label4})
         label->adjustSize();
     applyAccessibleTexts(this, AccessibleTexts);
 }

@@ -16,5 +16,6 @@ class TStep7Frame : public QWidget
 public:
     explicit TStep7Frame(QWidget *parent = nullptr);
 
-    Ui::TStep7Frame ui;
+private:
+    Ui::TStep7Frame m_ui;
 };

@@ -11,10 +11,7 @@ namespace
 {
 constexpr int ListRowHeight = 13;
 constexpr int NumberHeight = 13; // the view numbers "1)" … "6)"
-} // namespace
 
-namespace
-{
 // What a screen reader announces for the controls of this page.
 const AccessibleText AccessibleTexts[] = {
     {"QuestionGroupBox", u"Вопрос: шесть видов детали"},
@@ -33,14 +30,14 @@ const AccessibleText AccessibleTexts[] = {
 
 TStep89Frame::TStep89Frame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
-    for (QComboBox *list : {ui.Answer1ComboBox, ui.Answer2ComboBox, ui.Answer3ComboBox,
-                            ui.Answer4ComboBox, ui.Answer5ComboBox, ui.Answer6ComboBox}) {
+    m_ui.setupUi(this);
+    for (QComboBox *list : {m_ui.Answer1ComboBox, m_ui.Answer2ComboBox, m_ui.Answer3ComboBox,
+                            m_ui.Answer4ComboBox, m_ui.Answer5ComboBox, m_ui.Answer6ComboBox}) {
         setListRowHeight(list, ListRowHeight);
         keepDropDownInStep(list);
     }
-    for (QLabel *number : {ui.Answer1Label, ui.Answer2Label, ui.Answer3Label, ui.Answer4Label,
-                           ui.Answer5Label, ui.Answer6Label})
+    for (QLabel *number : {m_ui.Answer1Label, m_ui.Answer2Label, m_ui.Answer3Label,
+                           m_ui.Answer4Label, m_ui.Answer5Label, m_ui.Answer6Label})
         setCharacterHeight(number, NumberHeight);
     applyAccessibleTexts(this, AccessibleTexts);
 }

@@ -17,5 +17,10 @@ class TStep89Frame : public QWidget
 public:
     explicit TStep89Frame(QWidget *parent = nullptr);
 
-    Ui::TStep89Frame ui;
+    // The drop-down lists of step 8 and the check boxes of step 9, one panel shown at a time.
+    QFrame *step8Panel() const { return m_ui.Step8Panel; }
+    QFrame *step9Panel() const { return m_ui.Step9Panel; }
+
+private:
+    Ui::TStep89Frame m_ui;
 };

@@ -10,10 +10,7 @@
 namespace
 {
 constexpr int LetterHeight = 16; // the definition letters "A)", "B)", "C)"
-} // namespace
 
-namespace
-{
 // What a screen reader announces for the controls of this page.
 const AccessibleText AccessibleTexts[] = {
     {"QuestionGroupBox", u"Выбери правильный вариант ответа"},
@@ -32,8 +29,8 @@ const AccessibleText AccessibleTexts[] = {
 
 TStepAFrame::TStepAFrame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
-    for (QLabel *letter : {ui.ALabel, ui.BLabel, ui.CLabel})
+    m_ui.setupUi(this);
+    for (QLabel *letter : {m_ui.ALabel, m_ui.BLabel, m_ui.CLabel})
         setCharacterHeight(letter, LetterHeight);
     applyAccessibleTexts(this, AccessibleTexts);
 }

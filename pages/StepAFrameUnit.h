@@ -16,5 +16,9 @@ class TStepAFrame : public QWidget
 public:
     explicit TStepAFrame(QWidget *parent = nullptr);
 
-    Ui::TStepAFrame ui;
+    // The panel of the radio buttons.
+    QFrame *answerPanel() const { return m_ui.AnswerPanel; }
+
+private:
+    Ui::TStepAFrame m_ui;
 };

@@ -18,14 +18,15 @@ const AccessibleText AccessibleTexts[] = {
 
 TStepBFrame::TStepBFrame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
-    ui.AttentionImage->setPixmap(
+    m_ui.setupUi(this);
+    m_ui.AttentionImage->setPixmap(
         pictureWithTransparentColour(QStringLiteral(":/images/attention.bmp")));
-    setTextColour(ui.String0Label, Qt::red);
-    for (QLabel *rule : {ui.String1Label, ui.String2Label, ui.String3Label, ui.String4Label})
+    setTextColour(m_ui.String0Label, Qt::red);
+    for (QLabel *rule :
+         {m_ui.String1Label, m_ui.String2Label, m_ui.String3Label, m_ui.String4Label})
         setTextColour(rule, Qt::blue);
-    for (QLabel *label :
-         {ui.String0Label, ui.String1Label, ui.String2Label, ui.String3Label, ui.String4Label})
+    for (QLabel *label : {m_ui.String0Label, m_ui.String1Label, m_ui.String2Label,
+                          m_ui.String3Label, m_ui.String4Label})
         label->adjustSize();
     applyAccessibleTexts(this, AccessibleTexts);
 }

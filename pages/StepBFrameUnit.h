@@ -16,5 +16,6 @@ class TStepBFrame : public QWidget
 public:
     explicit TStepBFrame(QWidget *parent = nullptr);
 
-    Ui::TStepBFrame ui;
+private:
+    Ui::TStepBFrame m_ui;
 };

@@ -145,18 +145,18 @@ LetterCells::LetterCells(const LetterPageTable &table, QWidget *groupBox,
 {
 }
 
-TLetterCell *LetterCells::cell(int n) const
+LetterCell *LetterCells::cell(int n) const
 {
     if (n < 0 || n >= m_table.cellCount) return nullptr;
-    const auto cells = m_groupBox->findChildren<TLetterCell *>(Qt::FindDirectChildrenOnly);
-    for (TLetterCell *c : cells)
+    const auto cells = m_groupBox->findChildren<LetterCell *>(Qt::FindDirectChildrenOnly);
+    for (LetterCell *c : cells)
         if (tabOrderNumber(c) == n) return c;
     return nullptr;
 }
 
 int LetterCells::number(const QObject *sender) const
 {
-    const auto *c = qobject_cast<const TLetterCell *>(sender);
+    const auto *c = qobject_cast<const LetterCell *>(sender);
     if (!c || c->parentWidget() != m_groupBox) return -1;
     const int n = tabOrderNumber(c);
     return n < m_table.cellCount ? n : -1;
@@ -166,7 +166,7 @@ void LetterCells::change(QObject *sender)
 {
     const int n = number(sender);
     if (n < 0) return;
-    auto *c = static_cast<TLetterCell *>(sender);
+    auto *c = static_cast<LetterCell *>(sender);
     if (c->text().size() == 1) {
         m_state.answerMask |= bit(quint8(n));
         c->Tag = 1;
@@ -180,17 +180,17 @@ void LetterCells::change(QObject *sender)
     }
 }
 
-TLetterCell *LetterCells::move(QObject *sender)
+LetterCell *LetterCells::move(QObject *sender)
 {
     const int from = number(sender);
     if (from < 0) return nullptr;
-    const bool forward = static_cast<TLetterCell *>(sender)->Tag != 0;
+    const bool forward = static_cast<LetterCell *>(sender)->Tag != 0;
     // An unsigned byte: one step below cell 0 is 255, which is no cell.
     quint8 n = quint8(forward ? from + 1 : from - 1);
     while (m_table.isGiven(n))
         n = quint8(forward ? n + 1 : n - 1);
     if (!m_table.isOpen(n)) return nullptr;
-    TLetterCell *reached = cell(n);
+    LetterCell *reached = cell(n);
     if (!reached) return nullptr;
     // A cell focused so selects its letter: the next typed letter replaces it.
     reached->setFocus(Qt::TabFocusReason);
@@ -202,7 +202,7 @@ TLetterCell *LetterCells::move(QObject *sender)
 void LetterCells::keyDown(QObject *sender, quint16 key)
 {
     if (number(sender) < 0) return;
-    auto *c = static_cast<TLetterCell *>(sender);
+    auto *c = static_cast<LetterCell *>(sender);
     const KeyColumn col = column(key, !c->text().isEmpty());
     if (col == NoColumn) return;
     // A state outside the three known values reads as the plain one.
@@ -218,7 +218,7 @@ void LetterCells::clearWord(int word)
 {
     if (word < 1 || word > 3) return;
     for (quint8 n : m_table.words[word - 1])
-        if (TLetterCell *c = cell(n))
+        if (LetterCell *c = cell(n))
             c->setText(QString()); // a cell that held a letter runs its change handling
 }
 
@@ -233,7 +233,7 @@ void LetterCells::clear()
 bool LetterCells::answerIsRight() const
 {
     for (const ExpectedLetter &expected : m_table.answer) {
-        const TLetterCell *c = cell(expected.cell);
+        const LetterCell *c = cell(expected.cell);
         if (!c || c->text() != QString(QChar(expected.letter))) return false;
     }
     return true;

@@ -11,7 +11,7 @@
 class QAbstractButton;
 class QObject;
 class QWidget;
-class TLetterCell;
+class LetterCell;
 
 // The letter cells of steps 3 and 6: words written in rows of one-letter cells, some
 // letters given, the others typed. One engine serves both pages; a page is described to
@@ -55,14 +55,14 @@ public:
     struct State {
         quint32 &answerMask;
         quint8 &goCharState;
-        TLetterCell *&goCharEdit;
+        LetterCell *&goCharEdit;
     };
 
     LetterCells(const LetterPageTable &table, QWidget *groupBox, QAbstractButton *nextButton,
                 State state);
 
     // The cell with tab order number n in the group box, or none.
-    TLetterCell *cell(int n) const;
+    LetterCell *cell(int n) const;
     // Its number: the tab order number within the group box; -1 for anything else.
     int number(const QObject *sender) const;
 
@@ -71,7 +71,7 @@ public:
     void change(QObject *sender);
     // Moves the focus from `sender` one open cell in the direction of its Tag, over the
     // given cells; returns the cell reached, or none past either end.
-    TLetterCell *move(QObject *sender);
+    LetterCell *move(QObject *sender);
     // A key went down in `sender` (virtual-key code), before the cell's own editing.
     void keyDown(QObject *sender, quint16 key);
     // Empties the open cells of word 1, 2 or 3.

@@ -48,6 +48,12 @@ bool noWindowLeft()
     return false;
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 MainWindowTest::~MainWindowTest()
 {
     delete form;
@@ -90,6 +96,11 @@ bool MainWindowTest::reachStep(int step)
         return false;
     }
     return true;
+}
+
+TTheoryFrame *MainWindowTest::w() const
+{
+    return form->TheoryFrame;
 }
 
 bool MainWindowTest::closeMainWindow()

@@ -7,6 +7,7 @@
 
 class QWidget;
 class TMainForm;
+class TTheoryFrame;
 
 // Shared start-up for every test executable: the same application settings as the
 // program.
@@ -21,6 +22,9 @@ bool showActive(QWidget *window);
 // false. A test that opens windows calls it at cleanup, so that a window nobody owns (a
 // dialog created without a parent, say) fails the test that leaked it, and only that one.
 bool noWindowLeft();
+
+// Writes `bytes` to the file `path`, replacing what it held; false if that fails.
+bool writeFile(const QString &path, const QByteArray &bytes);
 
 // The base of the test classes that drive the main window. In init(), QVERIFY(openMainWindow());
 // in cleanup(), QVERIFY(closeMainWindow()). In between, `form` is the window, shown and active.
@@ -39,6 +43,8 @@ protected:
     bool closeMainWindow();
 
     TMainForm *form = nullptr;
+    // The lesson workspace of `form`.
+    TTheoryFrame *w() const;
 };
 
 // Closes the modal windows that appear while it lives (message boxes, dialogs run with

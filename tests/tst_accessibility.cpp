@@ -78,8 +78,6 @@ class TestAccessibility : public MainWindowTest
     Q_OBJECT
 
 private:
-    TTheoryFrame *w() const { return form->TheoryFrame; }
-
     QWidget *current(const char *name) const
     {
         for (QWidget *page : w()->pages())

@@ -210,13 +210,16 @@ private slots:
             form->passStep();
         if (windowSize.isValid()) form->resize(windowSize);
         const Ui::TTheoryFrame &w = form->TheoryFrame->ui;
-        QWidget *page = step == 1   ? static_cast<QWidget *>(w.Step1Frame)
-                        : step == 6 ? static_cast<QWidget *>(w.Step6Frame)
-                                    : static_cast<QWidget *>(w.StepBFrame);
-        QWidget *control = step == 1 ? static_cast<QWidget *>(w.Step1Frame->ui.QuestionGroupBox)
-                           : step == 6
-                               ? static_cast<QWidget *>(w.Step6Frame->ui.QuestionPanel)
-                               : static_cast<QWidget *>(w.StepBFrame->ui.TechnologyGroupBox);
+        const QString pageName = step == 1   ? QStringLiteral("Step1Frame")
+                                 : step == 6 ? QStringLiteral("Step6Frame")
+                                             : QStringLiteral("StepBFrame");
+        const QString controlName = step == 1   ? QStringLiteral("QuestionGroupBox")
+                                    : step == 6 ? QStringLiteral("QuestionPanel")
+                                                : QStringLiteral("TechnologyGroupBox");
+        QWidget *page = form->TheoryFrame->page(pageName);
+        QVERIFY(page);
+        auto *control = page->findChild<QWidget *>(controlName);
+        QVERIFY(control);
         const auto expected = [&] {
             return QPoint(qMax(0, (page->width() - control->width()) / 2),
                           qMax(0, (page->height() - control->height()) / 2));

@@ -400,28 +400,35 @@ int paintedPixels(QWidget *control, const QColor &colour)
 void TestChoicePages::lettersAndPanels()
 {
     QVERIFY(reachStep(8));
-    const Ui::TStep89Frame &views = form->TheoryFrame->ui.Step89Frame->ui;
-    for (QLabel *number : views.Step8Panel->findChildren<QLabel *>()) {
+    const TStep89Frame *views = form->TheoryFrame->ui.Step89Frame;
+    for (QLabel *number : views->step8Panel()->findChildren<QLabel *>()) {
         QVERIFY(number->font().bold());
         QCOMPARE(QFontInfo(number->font()).pixelSize(), 13);
         QVERIFY2(paintedPixels(number, QColor(0, 0, 255)) > 10, qPrintable(number->text()));
     }
-    QCOMPARE(views.Step8Panel->frameShape(), QFrame::NoFrame);
-    QCOMPARE(views.Step9Panel->frameShape(), QFrame::NoFrame);
+    QCOMPARE(views->step8Panel()->frameShape(), QFrame::NoFrame);
+    QCOMPARE(views->step9Panel()->frameShape(), QFrame::NoFrame);
 
-    const Ui::TStepAFrame &definitions = form->TheoryFrame->ui.StepAFrame->ui;
-    for (QLabel *letter : {definitions.ALabel, definitions.BLabel, definitions.CLabel}) {
+    const TStepAFrame *definitions = form->TheoryFrame->ui.StepAFrame;
+    const auto control = [definitions](const char *name) {
+        return definitions->findChild<QWidget *>(QLatin1String(name));
+    };
+    for (const char *name : {"ALabel", "BLabel", "CLabel"}) {
+        auto *letter = qobject_cast<QLabel *>(control(name));
+        QVERIFY2(letter, name);
         QVERIFY(letter->font().bold());
         QCOMPARE(QFontInfo(letter->font()).pixelSize(), 16);
         QVERIFY2(paintedPixels(letter, QColor(255, 0, 0)) > 20, qPrintable(letter->text()));
     }
-    for (const QFrame *panel :
-         {definitions.APanel, definitions.BPanel, definitions.CPanel, definitions.AnswerPanel}) {
+    for (const char *name : {"APanel", "BPanel", "CPanel", "AnswerPanel"}) {
+        auto *panel = qobject_cast<QFrame *>(control(name));
+        QVERIFY2(panel, name);
         QCOMPARE(panel->frameShape(), QFrame::Panel);
         QCOMPARE(panel->frameShadow(), QFrame::Raised);
     }
     // The sentences are in the page's own font.
-    QCOMPARE(definitions.StringB1Label->font(), definitions.AnswerPanel->font());
+    QVERIFY(control("StringB1Label"));
+    QCOMPARE(control("StringB1Label")->font(), definitions->answerPanel()->font());
 }
 
 void TestChoicePages::linePictures_data()
@@ -918,23 +925,26 @@ void TestChoicePages::stepEightToNineChangesOnlyThePanel()
 {
     QVERIFY(reachStep(8));
     TStep89Frame *views = form->TheoryFrame->ui.Step89Frame;
-    QVERIFY(views->ui.Step8Panel->isVisible());
-    QVERIFY(!views->ui.Step9Panel->isVisible());
+    auto *image = views->findChild<QLabel *>(QStringLiteral("QuestionImage"));
+    auto *question = views->findChild<QGroupBox *>(QStringLiteral("QuestionGroupBox"));
+    QVERIFY(image && question);
+    QVERIFY(views->step8Panel()->isVisible());
+    QVERIFY(!views->step9Panel()->isVisible());
     for (const QString &a :
          {"Answer1ComboBox|Спереди", "Answer2ComboBox|Сверху", "Answer3ComboBox|Слева",
           "Answer4ComboBox|Справа", "Answer5ComboBox|Сзади", "Answer6ComboBox|Снизу"})
         QVERIFY(answer(8, a));
-    const qint64 picture = views->ui.QuestionImage->pixmap().cacheKey();
-    const QRect box = views->ui.QuestionGroupBox->geometry();
+    const qint64 picture = image->pixmap().cacheKey();
+    const QRect box = question->geometry();
     QTest::mouseClick(next(), Qt::LeftButton);
 
     QCOMPARE(int(form->CurrentStep), 9);
     QVERIFY(views->isVisible());
-    QVERIFY(!views->ui.Step8Panel->isVisible());
-    QVERIFY(views->ui.Step9Panel->isVisible());
-    QCOMPARE(views->ui.QuestionImage->pixmap().cacheKey(), picture);
-    QCOMPARE(views->ui.QuestionGroupBox->geometry(), box);
-    QVERIFY(views->ui.QuestionImage->isVisible());
+    QVERIFY(!views->step8Panel()->isVisible());
+    QVERIFY(views->step9Panel()->isVisible());
+    QCOMPARE(image->pixmap().cacheKey(), picture);
+    QCOMPARE(question->geometry(), box);
+    QVERIFY(image->isVisible());
     QCOMPARE(form->AnswerMask, 0u);
     QVERIFY(!next()->isEnabled());
     for (QWidget *other : form->TheoryFrame->pages())
@@ -944,20 +954,23 @@ void TestChoicePages::stepEightToNineChangesOnlyThePanel()
 void TestChoicePages::middleCubeTakesNoPart()
 {
     QVERIFY(reachStep(5));
-    const Ui::TStep5Frame &cubes = form->TheoryFrame->ui.Step5Frame->ui;
-    QVERIFY(!cubes.Cube3Edit->isEnabled());
-    QCOMPARE(cubes.Cube3Edit->text(), QStringLiteral("1:1"));
+    const TStep5Frame *cubes = form->TheoryFrame->ui.Step5Frame;
+    auto *middle = cubes->findChild<QLineEdit *>(QStringLiteral("Cube3Edit"));
+    auto *fifth = cubes->findChild<QComboBox *>(QStringLiteral("Cube5ComboBox"));
+    QVERIFY(middle && fifth);
+    QVERIFY(!middle->isEnabled());
+    QCOMPARE(middle->text(), QStringLiteral("1:1"));
 
     // Neither the mouse nor the keyboard reaches it.
-    cubes.Cube5ComboBox->setFocus(Qt::TabFocusReason);
-    QTest::mouseClick(cubes.Cube3Edit, Qt::LeftButton);
-    QTest::keyClicks(cubes.Cube3Edit, "2:1");
-    QCOMPARE(QApplication::focusWidget(), cubes.Cube5ComboBox);
-    QCOMPARE(cubes.Cube3Edit->text(), QStringLiteral("1:1"));
+    fifth->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(middle, Qt::LeftButton);
+    QTest::keyClicks(middle, "2:1");
+    QCOMPARE(QApplication::focusWidget(), fifth);
+    QCOMPARE(middle->text(), QStringLiteral("1:1"));
     QCOMPARE(form->AnswerMask, 0u);
     for (int k = 0; k < 8; ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget() != cubes.Cube3Edit);
+        QVERIFY(QApplication::focusWidget() != middle);
     }
 
     // The page is answered and judged without it.
@@ -967,7 +980,7 @@ void TestChoicePages::middleCubeTakesNoPart()
     QCOMPARE(form->AnswerMask, 15u);
     QTest::mouseClick(next(), Qt::LeftButton);
     QCOMPARE(int(form->CurrentStep), 6);
-    QCOMPARE(cubes.Cube3Edit->text(), QStringLiteral("1:1"));
+    QCOMPARE(middle->text(), QStringLiteral("1:1"));
 }
 
 void TestChoicePages::firstStepsByClicks()

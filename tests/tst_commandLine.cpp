@@ -12,20 +12,21 @@
 #include <QApplication>
 #include <QWindow>
 
-class TestCommandLine : public QObject
+class TestCommandLine : public MainWindowTest
 {
     Q_OBJECT
 
 private slots:
+    void cleanup() { QVERIFY(closeMainWindow()); }
+
     void qtOptionsDoNotReachTheWindow()
     {
         QCOMPARE(QCoreApplication::arguments().size(), 1);
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
-        TMainForm form;
-        QVERIFY(showActive(&form));
-        QCOMPARE(form.windowHandle()->title(), QStringLiteral("MainForm"));
-        QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
-        QCOMPARE(form.centralWidget()->size(), QSize(632, 434));
+        QVERIFY(openMainWindow());
+        QCOMPARE(form->windowHandle()->title(), QStringLiteral("MainForm"));
+        QCOMPARE(form->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(form->centralWidget()->size(), QSize(632, 434));
     }
 };
 

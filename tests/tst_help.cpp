@@ -226,8 +226,8 @@ private slots:
 
 private:
     void reachStepOneWithHelp();
-    // Writes `bytes` into the file `name` of the page folder.
-    void writeFile(const QString &name, const QByteArray &bytes);
+    // Writes `bytes` into the file `name` of the page folder; false if that fails.
+    bool writePage(const QString &name, const QByteArray &bytes);
     // Opens the help window on `step` through the program's own call and runs `inside`.
     bool withHelpOn(quint8 step, const std::function<void(QTextBrowser *)> &inside);
 
@@ -241,33 +241,33 @@ void TestHelp::initTestCase()
     QString sections;
     for (int section = 1; section <= 60; ++section)
         sections += QStringLiteral("<p>Раздел %1.</p>").arg(section);
-    writeFile(QStringLiteral("help0.htm"),
-              helpPage(QStringLiteral("Как работать с программой"),
-                       QStringLiteral("<p>Урок состоит из двенадцати шагов.</p>") + sections +
-                           QStringLiteral("<p><a href=\"help1.htm\">К шагу 1</a></p>"),
-                       "utf-8", QStringLiteral("utf-8"), QStringLiteral("#ccffcc")));
+    QVERIFY(
+        writePage(QStringLiteral("help0.htm"),
+                  helpPage(QStringLiteral("Как работать с программой"),
+                           QStringLiteral("<p>Урок состоит из двенадцати шагов.</p>") + sections +
+                               QStringLiteral("<p><a href=\"help1.htm\">К шагу 1</a></p>"),
+                           "utf-8", QStringLiteral("utf-8"), QStringLiteral("#ccffcc"))));
     // Step 1: in the lesson's code page, with a picture beside it and links of every kind.
-    writeFile(QStringLiteral("help1.htm"),
-              helpPage(QStringLiteral("Подсказка к шагу 1"),
-                       QStringLiteral("<p>Линии чертежа бывают разные.</p>"
-                                      "<p><img src=\"red.svg\" width=\"40\" height=\"30\"></p>"
-                                      "<p><a href=\"help0.htm\">Руководство</a> "
-                                      "<a href=\"help1.htm\">Эта страница</a> "
-                                      "<a href=\"#end\">В конец</a> "
-                                      "<a href=\"help9.htm\">Шаг девять</a> "
-                                      "<a href=\"https://example.org/lines\">Сайт</a> "
-                                      "<a href=\"mailto:teacher@example.org\">Учителю</a> "
-                                      "<a href=\"plan.pdf\">План урока</a></p>"
-                                      "<p><a name=\"end\"></a>Конец страницы.</p>"),
-                       "windows-1251", QStringLiteral("windows-1251"), QStringLiteral("#ffcc99")));
-    writeFile(QStringLiteral("red.svg"), RedPicture.toUtf8());
+    QVERIFY(writePage(
+        QStringLiteral("help1.htm"),
+        helpPage(QStringLiteral("Подсказка к шагу 1"),
+                 QStringLiteral("<p>Линии чертежа бывают разные.</p>"
+                                "<p><img src=\"red.svg\" width=\"40\" height=\"30\"></p>"
+                                "<p><a href=\"help0.htm\">Руководство</a> "
+                                "<a href=\"help1.htm\">Эта страница</a> "
+                                "<a href=\"#end\">В конец</a> "
+                                "<a href=\"help9.htm\">Шаг девять</a> "
+                                "<a href=\"https://example.org/lines\">Сайт</a> "
+                                "<a href=\"mailto:teacher@example.org\">Учителю</a> "
+                                "<a href=\"plan.pdf\">План урока</a></p>"
+                                "<p><a name=\"end\"></a>Конец страницы.</p>"),
+                 "windows-1251", QStringLiteral("windows-1251"), QStringLiteral("#ffcc99"))));
+    QVERIFY(writePage(QStringLiteral("red.svg"), RedPicture.toUtf8()));
 }
 
-void TestHelp::writeFile(const QString &name, const QByteArray &bytes)
+bool TestHelp::writePage(const QString &name, const QByteArray &bytes)
 {
-    QFile file(m_pages.filePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
+    return writeFile(m_pages.filePath(name), bytes);
 }
 void TestHelp::init()
 {
@@ -696,10 +696,13 @@ void TestHelp::badPages()
     if (QTest::currentDataTag() == QLatin1String("folder in place of the page"))
         QVERIFY(QDir().mkpath(page));
     else
-        writeFile(QStringLiteral("help3.htm"), bytes);
-    writeFile(QStringLiteral("broken.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect wi");
-    writeFile(QStringLiteral("broken.png"), QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(300, 'x'));
-    writeFile(QStringLiteral("broken.jpg"), QByteArray("\xff\xd8\xff\xe0") + QByteArray(9, '\0'));
+        QVERIFY(writePage(QStringLiteral("help3.htm"), bytes));
+    QVERIFY(writePage(QStringLiteral("broken.svg"),
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect wi"));
+    QVERIFY(writePage(QStringLiteral("broken.png"),
+                      QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(300, 'x')));
+    QVERIFY(writePage(QStringLiteral("broken.jpg"),
+                      QByteArray("\xff\xd8\xff\xe0") + QByteArray(9, '\0')));
 
     THelpForm *help = form->HelpForm;
     QVERIFY(withHelpOn(3, [&](QTextBrowser *browser) {
@@ -862,7 +865,7 @@ void TestHelp::shippedPages()
     for (const char *dropped : {"<svg", "<details", "<script", "<iframe", "<object"})
         QVERIFY2(!source.contains(QLatin1String(dropped), Qt::CaseInsensitive), dropped);
 
-    THelpBrowser browser;
+    HelpBrowser browser;
     browser.resize(688, 453);
     browser.setSource(QUrl::fromLocalFile(path));
     QVERIFY(!browser.documentTitle().isEmpty());

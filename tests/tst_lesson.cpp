@@ -28,13 +28,6 @@ QString taskTextOf(int step)
 {
     return QStringLiteral("Задание шага %1\nвторая строка").arg(step);
 }
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 } // namespace
 
 class TestLesson : public MainWindowTest
@@ -44,7 +37,6 @@ class TestLesson : public MainWindowTest
 private:
     QTemporaryDir m_dir;
     QString m_previousDir;
-    TTheoryFrame *w() const { return form->TheoryFrame; }
 
     // Task texts of our own, in Windows-1251 with CRLF line ends, in a working folder of
     // their own, so the tests do not depend on the lesson's wording.
@@ -54,7 +46,8 @@ private:
         for (int step = 1; step <= 12; ++step) {
             QString text = taskTextOf(step);
             text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-            writeFile(m_dir.filePath(QStringLiteral("Step%1.txt").arg(step)), cp1251.encode(text));
+            QVERIFY(writeFile(m_dir.filePath(QStringLiteral("Step%1.txt").arg(step)),
+                              cp1251.encode(text)));
         }
     }
 
@@ -170,8 +163,8 @@ private slots:
         if (!panelAfter.isEmpty()) {
             auto *page = w()->ui.Step89Frame;
             const bool eight = panelAfter == QLatin1String("Step8Panel");
-            QCOMPARE(page->ui.Step8Panel->isVisible(), eight);
-            QCOMPARE(page->ui.Step9Panel->isVisible(), !eight);
+            QCOMPARE(page->step8Panel()->isVisible(), eight);
+            QCOMPARE(page->step9Panel()->isVisible(), !eight);
         }
     }
 
@@ -301,7 +294,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, shown);
-        writeFile(m_dir.filePath("Step1.txt"), bytes);
+        QVERIFY(writeFile(m_dir.filePath("Step1.txt"), bytes));
         form->StartExecute(nullptr);
         QCOMPARE(w()->ui.Memo->toPlainText(), shown);
     }
@@ -312,7 +305,7 @@ private slots:
         big.reserve(10 * 1024 * 1024);
         while (big.size() < 10 * 1024 * 1024)
             big += "\xC7\xE0\xE4\xE0\xED\xE8\xE5 "; // "Задание "
-        writeFile(m_dir.filePath("Step1.txt"), big);
+        QVERIFY(writeFile(m_dir.filePath("Step1.txt"), big));
         form->StartExecute(nullptr);
         QCOMPARE(form->CurrentStep, quint8(1));
         // The first megabyte is shown, every character of it, the one endless line broken

@@ -81,7 +81,7 @@ private:
     QPushButton *nextButton() const;
     QLabel *statusLabel(int step) const;
     const LetterPageTable &table(int step) const;
-    TLetterCell *cell(int step, int n) const;
+    LetterCell *cell(int step, int n) const;
     QString cellTexts(int step) const;
     QString focusName(int step) const;
     void type(int step, const QString &keys);
@@ -136,9 +136,9 @@ const LetterPageTable &TestLetterCells::table(int step) const
     return step == 3 ? Step3Page : Step6Page;
 }
 
-TLetterCell *TestLetterCells::cell(int step, int n) const
+LetterCell *TestLetterCells::cell(int step, int n) const
 {
-    for (TLetterCell *c : box(step)->findChildren<TLetterCell *>(Qt::FindDirectChildrenOnly))
+    for (LetterCell *c : box(step)->findChildren<LetterCell *>(Qt::FindDirectChildrenOnly))
         if (tabOrderNumber(c) == n) return c;
     return nullptr;
 }
@@ -161,7 +161,7 @@ QString TestLetterCells::focusName(int step) const
 {
     QWidget *focused = QApplication::focusWidget();
     if (!focused) return QStringLiteral("(none)");
-    if (qobject_cast<TLetterCell *>(focused) && focused->parentWidget() == box(step))
+    if (qobject_cast<LetterCell *>(focused) && focused->parentWidget() == box(step))
         return QString::number(tabOrderNumber(focused));
     return focused->objectName();
 }
@@ -236,7 +236,7 @@ void TestLetterCells::checkInvariants(int step) const
     const QString empty = step == 3 ? Step3Empty : Step6Empty;
     const QString givenLetters = QString(empty).remove(QLatin1Char('|'));
     for (quint8 n = 0; n < t.cellCount; ++n) {
-        TLetterCell *c = cell(step, n);
+        LetterCell *c = cell(step, n);
         QVERIFY2(c->text().size() <= 1, qPrintable(QStringLiteral("cell %1").arg(n)));
         if (t.isGiven(n)) {
             QVERIFY(!c->isEnabled());
@@ -255,9 +255,9 @@ void TestLetterCells::cellShape()
 {
     QVERIFY(reachStep(6));
     for (int step : {3, 6}) {
-        const auto cells = box(step)->findChildren<TLetterCell *>();
+        const auto cells = box(step)->findChildren<LetterCell *>();
         QCOMPARE(cells.size(), int(table(step).cellCount));
-        for (TLetterCell *c : cells) {
+        for (LetterCell *c : cells) {
             QCOMPARE(c->maxLength(), 1);
             QCOMPARE(c->size(), QSize(21, 22));
             QCOMPARE(c->minimumSize(), QSize(21, 22));
@@ -294,7 +294,7 @@ void TestLetterCells::capitals()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QVERIFY(reachStep(3));
-    TLetterCell *first = cell(3, 1);
+    LetterCell *first = cell(3, 1);
     QCOMPARE(QApplication::focusWidget(), first);
     QTest::sendKeyEvent(QTest::Click, first, Qt::Key(typed.front().toUpper().unicode()), typed,
                         Qt::NoModifier);
@@ -333,9 +333,9 @@ void TestLetterCells::virtualKeys()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, virtualKey);
     QVERIFY(reachStep(3));
-    TLetterCell *first = cell(3, 1);
+    LetterCell *first = cell(3, 1);
     QList<QPair<int, Qt::KeyboardModifiers>> seen;
-    connect(first, &TLetterCell::keyDown, form, [&seen](quint16 key, Qt::KeyboardModifiers shift) {
+    connect(first, &LetterCell::keyDown, form, [&seen](quint16 key, Qt::KeyboardModifiers shift) {
         seen.append({key, shift});
     });
     QTest::keyClick(first, Qt::Key(qtKey), modifiers);
@@ -348,9 +348,9 @@ void TestLetterCells::virtualKeys()
 void TestLetterCells::keyHandlerRunsBeforeTheEdit()
 {
     QVERIFY(reachStep(3));
-    TLetterCell *first = cell(3, 1);
+    LetterCell *first = cell(3, 1);
     QStringList textsSeen;
-    connect(first, &TLetterCell::keyDown, form, [&] { textsSeen.append(first->text()); });
+    connect(first, &LetterCell::keyDown, form, [&] { textsSeen.append(first->text()); });
     type(3, QStringLiteral("Г{L}Х"));
     // The handler saw each cell before the key edited it: empty before Г, Г before Х.
     QCOMPARE(textsSeen, (QStringList{QString(), QStringLiteral("Г")}));
@@ -360,7 +360,7 @@ void TestLetterCells::keyHandlerRunsBeforeTheEdit()
 void TestLetterCells::changeEventOnlyOnRealChange()
 {
     QVERIFY(reachStep(3));
-    TLetterCell *first = cell(3, 1);
+    LetterCell *first = cell(3, 1);
     QSignalSpy changes(first, &QLineEdit::textChanged);
     first->setText(QString());
     QCOMPARE(changes.count(), 0);
@@ -807,7 +807,7 @@ void TestLetterCells::cells()
         const bool given = entry.startsWith(QLatin1Char('['));
         const QString letter = given ? entry.mid(1, 1) : entry;
         const QString name = QStringLiteral("Word%1Char%2Edit").arg(row).arg(position);
-        auto *c = box(step)->findChild<TLetterCell *>(name, Qt::FindDirectChildrenOnly);
+        auto *c = box(step)->findChild<LetterCell *>(name, Qt::FindDirectChildrenOnly);
         QVERIFY2(c, qPrintable(name));
         const quint8 n = quint8(firstNumber + position - 1);
         QCOMPARE(tabOrderNumber(c), int(n));
@@ -824,7 +824,7 @@ void TestLetterCells::cells()
         if (!given) QCOMPARE(QString(QChar(expected->letter)), letter);
     }
     // The row ends where the grid does.
-    QVERIFY(!box(step)->findChild<TLetterCell *>(
+    QVERIFY(!box(step)->findChild<LetterCell *>(
         QStringLiteral("Word%1Char%2Edit").arg(row).arg(letters.size() + 1)));
 }
 

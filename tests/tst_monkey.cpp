@@ -99,7 +99,7 @@ private:
     int m_takeBacks = 0;
     // Letter cells filled at some moment since their page was entered, failed or had a
     // word cleared: the letter pages count a cell as answered once it was filled.
-    QSet<TLetterCell *> m_filled;
+    QSet<LetterCell *> m_filled;
     bool m_wordCleared = false;
     quint8 m_lastStep = 0;
     QString m_lastAttempt;
@@ -604,8 +604,8 @@ private:
             const QString attempt = workspace()->statusLabel(step)->text();
             if (step != m_lastStep || attempt != m_lastAttempt || m_wordCleared) m_filled.clear();
             int unanswered = 0;
-            for (TLetterCell *cell :
-                 workspace()->page(QLatin1String(page))->findChildren<TLetterCell *>()) {
+            for (LetterCell *cell :
+                 workspace()->page(QLatin1String(page))->findChildren<LetterCell *>()) {
                 if (!cell->text().isEmpty()) m_filled.insert(cell);
                 if (!m_filled.contains(cell)) ++unanswered;
             }
@@ -697,6 +697,9 @@ class TestMonkey : public QObject
     Q_OBJECT
 
 private slots:
+    // The monkey's windows go with it; nothing it opened may be left.
+    void cleanup() { QVERIFY(noWindowLeft()); }
+
     void restlessPupilBreaksNothing()
     {
         bool ok = false;

@@ -56,12 +56,6 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QString resultLine(int step, const QString &result)
 {
     return (step < 10 ? QStringLiteral("Вопрос %1 : ") : QStringLiteral("Вопрос %1: ")).arg(step) +
@@ -210,8 +204,6 @@ class TestReport : public MainWindowTest
     Q_OBJECT
 
 private:
-    TTheoryFrame *w() const { return form->TheoryFrame; }
-
     // The lesson to its results page: help opened on step 4 after two wrong answers, a
     // solid and a dash-dot-dot line drawn with the mouse on the board.
     void finishLesson()

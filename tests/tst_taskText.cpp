@@ -25,18 +25,15 @@ namespace
 {
 constexpr qint64 SmallLimit = 16;
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 } // namespace
 
-class TestTaskText : public QObject
+class TestTaskText : public MainWindowTest
 {
     Q_OBJECT
 
 private slots:
+    void cleanup() { QVERIFY(closeMainWindow()); }
+
     void linesLongerThanTheMemoTakesAreBroken_data()
     {
         QTest::addColumn<QString>("text");
@@ -194,14 +191,13 @@ private slots:
         QVERIFY(writeFile(dir.filePath(QStringLiteral("Step1.txt")), bytes));
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        TMainForm form;
-        QVERIFY(showActive(&form));
-        form.StartExecute(nullptr);
+        QVERIFY(openMainWindow());
+        form->StartExecute(nullptr);
         QDir::setCurrent(before);
 
-        QCOMPARE(form.CurrentStep, quint8(1));
-        QVERIFY(form.TheoryFrame->isVisible());
-        const QString memo = form.TheoryFrame->ui.Memo->toPlainText();
+        QCOMPARE(form->CurrentStep, quint8(1));
+        QVERIFY(form->TheoryFrame->isVisible());
+        const QString memo = form->TheoryFrame->ui.Memo->toPlainText();
         QVERIFY(memo.startsWith(line.trimmed() + QLatin1Char('\n')));
         QVERIFY(memo.endsWith(QLatin1Char('\n') + taskTextCutNote()));
         // One character per byte in Windows-1251, less the carriage returns, plus the note.
@@ -217,15 +213,14 @@ private slots:
                  0);
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        TMainForm form;
-        QVERIFY(showActive(&form));
+        QVERIFY(openMainWindow());
         ModalCloser closer;
-        form.StartExecute(nullptr);
+        form->StartExecute(nullptr);
         QDir::setCurrent(before);
 
         QCOMPARE(closer.closed, QStringList{QStringLiteral("Cannot open file Step1.txt")});
-        QVERIFY(form.Step0Frame->isVisible());
-        QVERIFY(!form.TheoryFrame->isVisible());
+        QVERIFY(form->Step0Frame->isVisible());
+        QVERIFY(!form->TheoryFrame->isVisible());
     }
 };
 

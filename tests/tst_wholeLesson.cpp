@@ -22,8 +22,6 @@ class TestWholeLesson : public MainWindowTest
     Q_OBJECT
 
 private:
-    TTheoryFrame *w() const { return form->TheoryFrame; }
-
     template <typename T = QWidget> T *control(const char *page, const char *name) const
     {
         T *found = w()->page(QLatin1String(page))->findChild<T *>(QLatin1String(name));

@@ -140,6 +140,7 @@ class TestPlacement : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup() { QVERIFY(noWindowLeft()); }
     void mainWindowOpensCentredByItsFrame_data();
     void mainWindowOpensCentredByItsFrame();
     void aboutOpensCentredOverTheMainWindow();

@@ -11,14 +11,17 @@
 #include "pages/Step6FrameUnit.h"
 #include "pages/letterCells.h"
 
+#include <QGroupBox>
 #include <QPushButton>
+
+#include <array>
 
 namespace
 {
 LetterCells step3Cells(TMainForm &form)
 {
     return {Step3Page,
-            form.TheoryFrame->ui.Step3Frame->ui.QuestionGroupBox,
+            form.TheoryFrame->ui.Step3Frame->cellBox(),
             form.TheoryFrame->ui.NextButton,
             {form.AnswerMask, form.GoCharState, form.GoCharEdit}};
 }
@@ -26,7 +29,7 @@ LetterCells step3Cells(TMainForm &form)
 LetterCells step6Cells(TMainForm &form)
 {
     return {Step6Page,
-            form.TheoryFrame->ui.Step6Frame->ui.QuestionGroupBox,
+            form.TheoryFrame->ui.Step6Frame->cellBox(),
             form.TheoryFrame->ui.NextButton,
             {form.AnswerMask, form.GoCharState, form.GoCharEdit}};
 }
@@ -42,32 +45,32 @@ void checkPage(TMainForm &form, const LetterPageTable &table, const LetterCells 
 
 void TMainForm::bindLetterPages()
 {
-    const auto bindPage = [this](QWidget *box, Handler change, KeyHandler keyDown,
-                                 const std::array<std::pair<QPushButton *, Handler>, 3> &clears) {
+    const auto bindPage = [this](const auto *page, Handler change, KeyHandler keyDown,
+                                 const std::array<Handler, 3> &clears) {
         // Given cells too: nothing changes them, yet they carry the same bindings.
-        for (TLetterCell *cell : box->findChildren<TLetterCell *>(Qt::FindDirectChildrenOnly)) {
+        const QGroupBox *box = page->cellBox();
+        for (LetterCell *cell : box->findChildren<LetterCell *>(Qt::FindDirectChildrenOnly)) {
             connect(cell, &QLineEdit::textChanged, this,
                     [this, cell, change] { (this->*change)(cell); });
-            connect(cell, &TLetterCell::keyDown, this,
+            connect(cell, &LetterCell::keyDown, this,
                     [this, cell, keyDown](quint16 key, Qt::KeyboardModifiers shift) {
                         (this->*keyDown)(cell, key, shift);
                     });
         }
-        for (const auto &[button, clear] : clears)
-            connect(button, &QPushButton::clicked, this,
-                    [this, button, clear] { (this->*clear)(button); });
+        const std::array<QPushButton *, 3> buttons = page->clearButtons();
+        for (std::size_t k = 0; k < buttons.size(); ++k)
+            connect(buttons[k], &QPushButton::clicked, this,
+                    [this, button = buttons[k], clear = clears[k]] { (this->*clear)(button); });
     };
 
-    Ui::TStep3Frame &p3 = TheoryFrame->ui.Step3Frame->ui;
-    bindPage(p3.QuestionGroupBox, &TMainForm::Step3ClickExecute, &TMainForm::Step3KeyDownExecute,
-             {{{p3.Clear1Button, &TMainForm::Step3ClearWord1Execute},
-               {p3.Clear2Button, &TMainForm::Step3ClearWord2Execute},
-               {p3.Clear3Button, &TMainForm::Step3ClearWord3Execute}}});
-    Ui::TStep6Frame &p6 = TheoryFrame->ui.Step6Frame->ui;
-    bindPage(p6.QuestionGroupBox, &TMainForm::Step6ClickExecute, &TMainForm::Step6KeyDownExecute,
-             {{{p6.ClearWord1Button, &TMainForm::Step6ClearWord1Execute},
-               {p6.ClearWord2Button, &TMainForm::Step6ClearWord2Execute},
-               {p6.ClearWord3Button, &TMainForm::Step6ClearWord3Execute}}});
+    bindPage(TheoryFrame->ui.Step3Frame, &TMainForm::Step3ClickExecute,
+             &TMainForm::Step3KeyDownExecute,
+             {&TMainForm::Step3ClearWord1Execute, &TMainForm::Step3ClearWord2Execute,
+              &TMainForm::Step3ClearWord3Execute});
+    bindPage(TheoryFrame->ui.Step6Frame, &TMainForm::Step6ClickExecute,
+             &TMainForm::Step6KeyDownExecute,
+             {&TMainForm::Step6ClearWord1Execute, &TMainForm::Step6ClearWord2Execute,
+              &TMainForm::Step6ClearWord3Execute});
 }
 
 // --- step 3 -----------------------------------------------------------------------------

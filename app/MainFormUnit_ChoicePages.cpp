@@ -96,15 +96,10 @@ void deselect(QAbstractButton *button)
     button->setAutoExclusive(exclusive);
 }
 
-template <class Page> std::array<QGroupBox *, 3> questionBoxes(Page *page)
-{
-    return {page->ui.Question1GroupBox, page->ui.Question2GroupBox, page->ui.Question3GroupBox};
-}
-
 // Steps 1 and 2: question `question` (1 to 3) has an answer.
 template <class Page> void questionAnswered(TMainForm &form, Page *page, int question)
 {
-    const std::array boxes = questionBoxes(page);
+    const std::array boxes = page->questionBoxes();
     apply(form, markAnswered(form.AnswerMask, tabOrderNumber(boxes[question - 1]),
                              fullMask(int(boxes.size()))));
 }
@@ -112,7 +107,7 @@ template <class Page> void questionAnswered(TMainForm &form, Page *page, int que
 template <class Page> void clearQuestions(TMainForm &form, Page *page)
 {
     form.AnswerMask = 0;
-    for (QGroupBox *box : questionBoxes(page))
+    for (QGroupBox *box : page->questionBoxes())
         for (QRadioButton *answer : answerControls<QRadioButton>(box))
             deselect(answer);
 }
@@ -162,7 +157,7 @@ void TMainForm::bindChoicePages()
                     [this, answer, handler] { (this->*handler)(answer); });
     };
     const auto bindQuestions = [&](const auto *page, const std::array<Handler, 3> &handlers) {
-        const std::array boxes = questionBoxes(page);
+        const std::array boxes = page->questionBoxes();
         for (std::size_t k = 0; k < boxes.size(); ++k)
             bindRadios(boxes[k], handlers[k]);
     };
@@ -170,7 +165,7 @@ void TMainForm::bindChoicePages()
                                  &TMainForm::Step1Click3Execute});
     bindQuestions(w.Step2Frame, {&TMainForm::Step2Click1Execute, &TMainForm::Step2Click2Execute,
                                  &TMainForm::Step2Click3Execute});
-    bindRadios(w.StepAFrame->ui.AnswerPanel, &TMainForm::StepAClickExecute);
+    bindRadios(w.StepAFrame->answerPanel(), &TMainForm::StepAClickExecute);
 
     // A check box's rule runs on every change of its state, also from code.
     const auto bindBoxes = [this](const QWidget *scope, Handler handler) {
@@ -178,8 +173,8 @@ void TMainForm::bindChoicePages()
             connect(box, &QAbstractButton::toggled, this,
                     [this, box, handler] { (this->*handler)(box); });
     };
-    bindBoxes(w.Step4Frame->ui.QuestionGroupBox, &TMainForm::Step4ClickExecute);
-    bindBoxes(w.Step89Frame->ui.Step9Panel, &TMainForm::Step9ClickExecute);
+    bindBoxes(w.Step4Frame->answerBox(), &TMainForm::Step4ClickExecute);
+    bindBoxes(w.Step89Frame->step9Panel(), &TMainForm::Step9ClickExecute);
 
     // A list's rule runs only on the pupil's pick, never when code sets the selection.
     const auto bindLists = [this](const QWidget *scope, Handler handler) {
@@ -187,8 +182,8 @@ void TMainForm::bindChoicePages()
             connect(list, &QComboBox::activated, this,
                     [this, list, handler] { (this->*handler)(list); });
     };
-    bindLists(w.Step5Frame->ui.QuestionGroupBox, &TMainForm::Step5ClickExecute);
-    bindLists(w.Step89Frame->ui.Step8Panel, &TMainForm::Step8ClickExecute);
+    bindLists(w.Step5Frame->answerBox(), &TMainForm::Step5ClickExecute);
+    bindLists(w.Step89Frame->step8Panel(), &TMainForm::Step8ClickExecute);
 }
 
 // --- step 1 -----------------------------------------------------------------------------
@@ -247,72 +242,72 @@ void TMainForm::Step2CheckFrameExecute(QObject *)
 
 void TMainForm::Step4ClickExecute(QObject *Sender)
 {
-    boxToggled(*this, Sender, TheoryFrame->ui.Step4Frame->ui.QuestionGroupBox, Step4Wanted);
+    boxToggled(*this, Sender, TheoryFrame->ui.Step4Frame->answerBox(), Step4Wanted);
 }
 
 void TMainForm::Step4ClearFrameExecute(QObject *)
 {
-    clearBoxes(*this, TheoryFrame->ui.Step4Frame->ui.QuestionGroupBox);
+    clearBoxes(*this, TheoryFrame->ui.Step4Frame->answerBox());
 }
 
 void TMainForm::Step4CheckFrameExecute(QObject *)
 {
     TheoryFrame->ui.NextButton->setEnabled(false);
-    passOrFail(maskMatches(AnswerMask, TheoryFrame->ui.Step4Frame->ui.QuestionGroupBox, Step4Key));
+    passOrFail(maskMatches(AnswerMask, TheoryFrame->ui.Step4Frame->answerBox(), Step4Key));
 }
 
 // --- step 5 -----------------------------------------------------------------------------
 
 void TMainForm::Step5ClickExecute(QObject *Sender)
 {
-    listPicked(*this, Sender, TheoryFrame->ui.Step5Frame->ui.QuestionGroupBox);
+    listPicked(*this, Sender, TheoryFrame->ui.Step5Frame->answerBox());
 }
 
 void TMainForm::Step5ClearFrameExecute(QObject *)
 {
-    clearLists(*this, TheoryFrame->ui.Step5Frame->ui.QuestionGroupBox);
+    clearLists(*this, TheoryFrame->ui.Step5Frame->answerBox());
 }
 
 void TMainForm::Step5CheckFrameExecute(QObject *)
 {
     TheoryFrame->ui.NextButton->setEnabled(false);
-    passOrFail(controlsMatch(TheoryFrame->ui.Step5Frame->ui.QuestionGroupBox, Step5Key));
+    passOrFail(controlsMatch(TheoryFrame->ui.Step5Frame->answerBox(), Step5Key));
 }
 
 // --- step 8 -----------------------------------------------------------------------------
 
 void TMainForm::Step8ClickExecute(QObject *Sender)
 {
-    listPicked(*this, Sender, TheoryFrame->ui.Step89Frame->ui.Step8Panel);
+    listPicked(*this, Sender, TheoryFrame->ui.Step89Frame->step8Panel());
 }
 
 void TMainForm::Step8ClearFrameExecute(QObject *)
 {
-    clearLists(*this, TheoryFrame->ui.Step89Frame->ui.Step8Panel);
+    clearLists(*this, TheoryFrame->ui.Step89Frame->step8Panel());
 }
 
 void TMainForm::Step8CheckFrameExecute(QObject *)
 {
     TheoryFrame->ui.NextButton->setEnabled(false);
-    passOrFail(controlsMatch(TheoryFrame->ui.Step89Frame->ui.Step8Panel, Step8Key));
+    passOrFail(controlsMatch(TheoryFrame->ui.Step89Frame->step8Panel(), Step8Key));
 }
 
 // --- step 9 -----------------------------------------------------------------------------
 
 void TMainForm::Step9ClickExecute(QObject *Sender)
 {
-    boxToggled(*this, Sender, TheoryFrame->ui.Step89Frame->ui.Step9Panel, Step9Wanted);
+    boxToggled(*this, Sender, TheoryFrame->ui.Step89Frame->step9Panel(), Step9Wanted);
 }
 
 void TMainForm::Step9ClearFrameExecute(QObject *)
 {
-    clearBoxes(*this, TheoryFrame->ui.Step89Frame->ui.Step9Panel);
+    clearBoxes(*this, TheoryFrame->ui.Step89Frame->step9Panel());
 }
 
 void TMainForm::Step9CheckFrameExecute(QObject *)
 {
     TheoryFrame->ui.NextButton->setEnabled(false);
-    passOrFail(maskMatches(AnswerMask, TheoryFrame->ui.Step89Frame->ui.Step9Panel, Step9Key));
+    passOrFail(maskMatches(AnswerMask, TheoryFrame->ui.Step89Frame->step9Panel(), Step9Key));
 }
 
 // --- step 10 ----------------------------------------------------------------------------
@@ -320,7 +315,7 @@ void TMainForm::Step9CheckFrameExecute(QObject *)
 void TMainForm::StepAClickExecute(QObject *Sender)
 {
     if (auto *answer =
-            answerSender<QRadioButton>(Sender, TheoryFrame->ui.StepAFrame->ui.AnswerPanel))
+            answerSender<QRadioButton>(Sender, TheoryFrame->ui.StepAFrame->answerPanel()))
         apply(*this, chooseOne(AnswerMask, tabOrderNumber(answer)));
 }
 
@@ -328,7 +323,7 @@ void TMainForm::StepAClearFrameExecute(QObject *)
 {
     AnswerMask = 0;
     for (QRadioButton *answer :
-         answerControls<QRadioButton>(TheoryFrame->ui.StepAFrame->ui.AnswerPanel))
+         answerControls<QRadioButton>(TheoryFrame->ui.StepAFrame->answerPanel()))
         deselect(answer);
 }
 
@@ -337,5 +332,5 @@ void TMainForm::StepACheckFrameExecute(QObject *)
     // "Далее >" stays available: pressing it again with nothing chosen is one more wrong answer.
     TheoryFrame->ui.HelpButton->setEnabled(false);
     TheoryFrame->ui.NextButton->setEnabled(true);
-    passOrFail(maskMatches(AnswerMask, TheoryFrame->ui.StepAFrame->ui.AnswerPanel, StepAKey));
+    passOrFail(maskMatches(AnswerMask, TheoryFrame->ui.StepAFrame->answerPanel(), StepAKey));
 }
