@@ -12,17 +12,17 @@
 
 RecordParse readRecordFile(const QString &path, const QString &fileName)
 {
-    const OutsideRead file = readOutsideFile(path, MaxRecordBytes);
+    const ClassFileRead file = readClassFile(path, MaxRecordBytes);
     switch (file.status) {
-    case OutsideRead::Ok:
+    case ClassFileRead::Ok:
         break;
-    case OutsideRead::Missing:
+    case ClassFileRead::Missing:
         return {std::nullopt, QStringLiteral("файл исчез, пока его читали")};
-    case OutsideRead::NotRegular:
+    case ClassFileRead::NotRegular:
         return {std::nullopt, QStringLiteral("не обычный файл")};
-    case OutsideRead::TooBig:
+    case ClassFileRead::TooBig:
         return {std::nullopt, QStringLiteral("файл больше 1 МБ, пропущен")};
-    case OutsideRead::Unreadable:
+    case ClassFileRead::Unreadable:
         return {std::nullopt, QStringLiteral("файл нельзя прочитать")};
     }
     RecordParse parse = parseRecord(file.bytes);

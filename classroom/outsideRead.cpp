@@ -10,46 +10,46 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-OutsideRead readOutsideFile(const QString &path, qsizetype limit)
+ClassFileRead readClassFile(const QString &path, qsizetype limit)
 {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return {errno == ENOENT || errno == ENOTDIR ? OutsideRead::Missing
-                                                    : OutsideRead::Unreadable,
+        return {errno == ENOENT || errno == ENOTDIR ? ClassFileRead::Missing
+                                                    : ClassFileRead::Unreadable,
                 {}};
-    OutsideRead result;
+    ClassFileRead result;
     struct stat info {
     };
     if (::fstat(fd, &info) != 0) {
-        result.status = OutsideRead::Unreadable;
+        result.status = ClassFileRead::Unreadable;
     } else if (!S_ISREG(info.st_mode)) {
-        result.status = OutsideRead::NotRegular;
+        result.status = ClassFileRead::NotRegular;
     } else if (info.st_size > limit) {
-        result.status = OutsideRead::TooBig;
+        result.status = ClassFileRead::TooBig;
     } else {
         // The file may grow while it is read: the bound holds whatever fstat said.
         result.bytes.resize(qsizetype(info.st_size) + 1);
         qsizetype got = 0;
-        result.status = OutsideRead::Ok;
+        result.status = ClassFileRead::Ok;
         while (got < result.bytes.size()) {
             const ssize_t n =
                 ::read(fd, result.bytes.data() + got, size_t(result.bytes.size() - got));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                result.status = OutsideRead::Unreadable;
+                result.status = ClassFileRead::Unreadable;
                 break;
             }
             if (n == 0) break;
             got += n;
             if (got > limit) {
-                result.status = OutsideRead::TooBig;
+                result.status = ClassFileRead::TooBig;
                 break;
             }
             if (got == result.bytes.size()) result.bytes.resize(qMin(got * 2, limit + 1));
         }
         result.bytes.truncate(got);
-        if (result.status != OutsideRead::Ok) result.bytes.clear();
+        if (result.status != ClassFileRead::Ok) result.bytes.clear();
     }
     ::close(fd);
     return result;

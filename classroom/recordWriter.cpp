@@ -165,12 +165,12 @@ bool RecordWriter::State::deliverOutbox()
     const QDir box(outbox);
     const QStringList names = box.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names) {
-        const OutsideRead kept = readOutsideFile(box.filePath(name), MaxRecordBytes * 64);
-        if (kept.status != OutsideRead::Ok) continue;
+        const ClassFileRead kept = readClassFile(box.filePath(name), MaxRecordBytes * 64);
+        if (kept.status != ClassFileRead::Ok) continue;
         if (name.endsWith(QLatin1String(".json"))) {
             // A newer copy may have reached the folder from another run of the program.
-            const OutsideRead there = readOutsideFile(QDir(folder).filePath(name), MaxRecordBytes);
-            if (there.status == OutsideRead::Ok &&
+            const ClassFileRead there = readClassFile(QDir(folder).filePath(name), MaxRecordBytes);
+            if (there.status == ClassFileRead::Ok &&
                 revisionOf(there.bytes) >= revisionOf(kept.bytes)) {
                 QFile::remove(box.filePath(name));
                 continue;
