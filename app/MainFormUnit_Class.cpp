@@ -11,6 +11,8 @@
 #include "classroom/pupilNameDialog.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/lessonReport.h"
+#include "pattern/patternCheck.h"
+#include "patternview/boardLines.h"
 
 #include <QMessageBox>
 
@@ -56,7 +58,9 @@ void TMainForm::classResults()
     QList<DrawnLine> drawing;
     for (const TSegment &s : report.drawing)
         drawing << DrawnLine{s.Col1, s.Row1, s.Col2, s.Row2, s.DashDotDot};
-    m_classLesson->finished(drawing, std::nullopt, lessonReportPdf(report));
+    m_classLesson->finished(drawing,
+                            patternResult(pattern::checkPattern(patternLines(report.drawing))),
+                            lessonReportPdf(report));
 }
 
 void TMainForm::classKeptLocally()

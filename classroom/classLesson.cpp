@@ -79,3 +79,37 @@ void ClassLesson::write()
     m_record.updated = QDateTime::currentDateTime();
     m_writer->post(recordFileName(m_record.run), recordToJson(m_record), m_record.revision);
 }
+
+PatternResult patternResult(const pattern::PatternCheck &check)
+{
+    using pattern::LineKind;
+    using pattern::StepMark;
+    PatternResult result{check.verdict, qBound(0, check.score, 100), {}};
+    for (const pattern::MarkedStep &marked : check.steps) {
+        const pattern::Step &s = marked.step;
+        LineKind kind = s.kind;
+        LineResult lineResult = LineResult::Right;
+        switch (marked.mark) {
+        case StepMark::Right:
+            break;
+        case StepMark::Missing:
+            lineResult = LineResult::Missing;
+            break;
+        case StepMark::Extra:
+            lineResult = LineResult::Extra;
+            break;
+        case StepMark::WrongKind:
+            lineResult = LineResult::WrongKind;
+            kind = kind == LineKind::Fold ? LineKind::Contour : LineKind::Fold;
+            break;
+        }
+        // Far outside the board the record has no place for a line; it counts in the score.
+        if (qMin(qMin(s.a.x(), s.a.y()), qMin(s.b.x(), s.b.y())) < 0 ||
+            qMax(qMax(s.a.x(), s.a.y()), qMax(s.b.x(), s.b.y())) > 1000)
+            continue;
+        if (result.lines.size() >= MaxRecordLines) break;
+        result.lines << CheckedLine{{s.a.x(), s.a.y(), s.b.x(), s.b.y(), kind == LineKind::Fold},
+                                    lineResult};
+    }
+    return result;
+}

@@ -6,9 +6,14 @@
 #include "classroom/classRecord.h"
 #include "classroom/classSettings.h"
 #include "classroom/recordWriter.h"
+#include "pattern/patternCheck.h"
 
 #include <QElapsedTimer>
 #include <QObject>
+
+// The pattern check as the record keeps it: every unit step of the key with its result (a
+// line drawn of the wrong kind under the key's kind), then the extra steps as drawn.
+PatternResult patternResult(const pattern::PatternCheck &check);
 
 // The pupil's side of the class: keeps the record of the run in progress and hands it to
 // the writer after every change. Exists only while a class folder is set.

@@ -3,6 +3,8 @@
 
 #include "lesson/lessonReport.h"
 
+#include "pattern/patternPicture.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <algorithm>
 
 const QString LessonTopic = QStringLiteral("Чтение чертежей прямоугольных деталей из "
                                            "тонколистового металла. Изготовление развертки");
@@ -26,6 +29,16 @@ QStringList reportResultLines(const LessonReport &report)
                        : report.resultLines[i]);
     }
     return lines;
+}
+
+pattern::PatternCheck reportPatternCheck(const LessonReport &report)
+{
+    if (report.patternCheck) return *report.patternCheck;
+    QList<pattern::Line> lines;
+    for (const TSegment &s : report.drawing)
+        lines.append({QPoint(s.Col1, s.Row1), QPoint(s.Col2, s.Row2),
+                      s.DashDotDot ? pattern::LineKind::Fold : pattern::LineKind::Contour});
+    return pattern::checkPattern(lines, TFrame2::GridCells);
 }
 
 QString fileNameSafeName(const QString &name)
@@ -138,38 +151,99 @@ void drawLegendSample(QPainter &painter, const QPen &pen, double x, double y)
     painter.drawLine(at(x, y), at(x + 15.0, y));
 }
 
-void drawDrawing(QPainter &painter, const QList<TSegment> &drawing)
+// The drawing with the check laid over it. Returns the size of one cell in millimetres:
+// CellMillimetres, or less when lines beyond the grid make the picture wider.
+double drawDrawing(QPainter &painter, const pattern::PatternCheck &check)
 {
-    const double left = ReportGridOrigin.x();
-    const double top = ReportGridOrigin.y();
-    const double gridSide = TFrame2::GridCells * CellMillimetres;
+    const QRect nodes = pattern::shownNodes(check, TFrame2::GridCells);
+    const int cells = std::max(nodes.width(), nodes.height()) - 1;
+    const double cell = std::min(CellMillimetres, ReportDrawingSide / cells);
+    pattern::PatternPictureStyle style;
+    style.cell = units(cell);
+    style.thick = units(ThickMillimetres);
+    style.thin = units(ThinMillimetres);
+    style.gridLine = units(GridMillimetres);
+    style.gridColour = GridColour;
+    pattern::paintCheckedPattern(painter, at(ReportGridOrigin.x(), ReportGridOrigin.y()), nodes,
+                                 check, style, TFrame2::GridCells);
+    return cell;
+}
 
-    painter.setPen(QPen(GridColour, units(GridMillimetres)));
-    for (int k = 0; k <= TFrame2::GridCells; ++k) {
-        const double offset = k * CellMillimetres;
-        painter.drawLine(at(left, top + offset), at(left + gridSide, top + offset));
-        painter.drawLine(at(left + offset, top), at(left + offset, top + gridSide));
-    }
+// Writes at most up to `bottom`; returns the height taken, 0 when it did not fit.
+double writeTextAbove(QPainter &painter, const QFont &font, double x, double y, double width,
+                      double bottom, const QString &text)
+{
+    painter.setFont(font);
+    const QRectF box(at(x, y), QSizeF(units(width), units(A4Height)));
+    const double height =
+        painter.boundingRect(box, Qt::TextWordWrap, text).height() * 25.4 / Resolution;
+    if (y + height > bottom) return 0;
+    painter.drawText(box, Qt::TextWordWrap, text);
+    return height;
+}
 
-    // As on the board, lines may run right of and below the grid but not left of or above
-    // it; the page's margins end them.
-    painter.save();
-    painter.setClipRect(QRectF(at(left, top), at(A4Width - ReportMargin, A4Height - ReportMargin)));
-    for (const TSegment &s : drawing) {
-        // A line of no length shows nothing on the board either.
-        if (s.Col1 == s.Col2 && s.Row1 == s.Row2) continue;
-        const QPointF from = at(left + s.Col1 * CellMillimetres, top + s.Row1 * CellMillimetres);
-        const QPointF to = at(left + s.Col2 * CellMillimetres, top + s.Row2 * CellMillimetres);
-        // As on the board, the gaps of a dash-dot-dot line show the paper, also over the
-        // grid and over lines drawn before it.
-        if (s.DashDotDot) {
-            painter.setPen(QPen(Qt::white, units(ThinMillimetres), Qt::SolidLine, Qt::FlatCap));
-            painter.drawLine(from, to);
+// The check beside the drawing: verdict, score, checks made, the named errors and the
+// colours of the overlay.
+void writeCheck(QPainter &painter, const LessonReport &report, const pattern::PatternCheck &check)
+{
+    const double x = ReportCheckLeft;
+    const double width = A4Width - ReportMargin - x;
+    const double legendTop = ReportGridOrigin.y() + ReportDrawingSide - 4 * 5.0;
+    double y = ReportGridOrigin.y();
+    painter.setPen(Qt::black);
+    y += writeText(painter, face("Liberation Sans", 12, true), x, y, width, check.verdict);
+    y += 1.0;
+    const QFont plain = face("Liberation Sans", 10, false);
+    if (!check.empty)
+        y += writeText(painter, plain, x, y, width,
+                       QStringLiteral("Оценка: %1 из 100").arg(check.score));
+    y += writeText(painter, plain, x, y, width,
+                   QStringLiteral("Проверок на шаге 12: %1").arg(report.patternChecks));
+    y += 2.0;
+    const QFont small = face("Liberation Sans", 9, false);
+    for (qsizetype i = 0; i < check.errors.size(); ++i) {
+        const QString rest = QStringLiteral("… и ещё ошибок: %1").arg(check.errors.size() - i);
+        const double restHeight = 5.0;
+        const double used =
+            writeTextAbove(painter, small, x, y, width,
+                           i + 1 < check.errors.size() ? legendTop - restHeight : legendTop,
+                           QStringLiteral("%1. %2").arg(i + 1).arg(check.errors[i].text));
+        if (used == 0) {
+            writeText(painter, small, x, y, width, rest);
+            break;
         }
-        painter.setPen(s.DashDotDot ? thinDashPen() : thickPen());
-        painter.drawLine(from, to);
+        y += used + 0.8;
     }
-    painter.restore();
+    // The colours of the check.
+    double row = legendTop;
+    for (pattern::StepMark mark : {pattern::StepMark::Right, pattern::StepMark::Missing,
+                                   pattern::StepMark::Extra, pattern::StepMark::WrongKind}) {
+        QPen pen = thickPen();
+        pen.setColor(pattern::markColour(mark));
+        drawLegendSample(painter, pen, x, row + 2.2);
+        painter.setPen(Qt::black);
+        writeText(painter, small, x + 18.0, row, width - 18.0, pattern::markName(mark));
+        row += 5.0;
+    }
+}
+
+// The fold of the pattern, when the fold view gave it: a small picture and its line.
+void drawFold(QPainter &painter, const LessonReport &report)
+{
+    if (report.foldPicture.isNull() && report.foldResult.isEmpty()) return;
+    const double side = A4Height - ReportMargin - ReportFoldTop;
+    double textLeft = ReportMargin;
+    if (!report.foldPicture.isNull()) {
+        const QSizeF size =
+            QSizeF(report.foldPicture.size()).scaled(QSizeF(side, side), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(at(ReportMargin, ReportFoldTop),
+                                 QSizeF(units(size.width()), units(size.height()))),
+                          report.foldPicture);
+        textLeft += size.width() + 5.0;
+    }
+    painter.setPen(Qt::black);
+    writeText(painter, face("Liberation Sans", 10, false), textLeft, ReportFoldTop,
+              A4Width - ReportMargin - textLeft, report.foldResult);
 }
 
 void paintReport(QPainter &painter, const LessonReport &report)
@@ -212,9 +286,14 @@ void paintReport(QPainter &painter, const LessonReport &report)
     // The drawing's heading and legend sit in the space above the grid, whatever the text
     // above took.
     const double headingTop = ReportGridOrigin.y() - 14.0;
+    const pattern::PatternCheck check = reportPatternCheck(report);
+    const bool trueSize = pattern::shownNodes(check, TFrame2::GridCells) ==
+                          QRect(QPoint(0, 0), QPoint(TFrame2::GridCells, TFrame2::GridCells));
     writeText(painter, face("Liberation Sans", 12, true), ReportMargin, headingTop, TextWidth,
-              QStringLiteral("Развёртка, начерченная учеником (шаг 12): масштаб 1:1, "
-                             "клетка 5 мм"));
+              trueSize
+                  ? QStringLiteral("Развёртка, начерченная учеником (шаг 12): масштаб 1:1, "
+                                   "клетка 5 мм")
+                  : QStringLiteral("Развёртка ученика (шаг 12): уменьшена, есть линии за сеткой"));
     const double legendTop = ReportGridOrigin.y() - 7.0;
     const QFont small = face("Liberation Sans", 10, false);
     drawLegendSample(painter, thickPen(), ReportMargin, legendTop + 2.2);
@@ -226,7 +305,9 @@ void paintReport(QPainter &painter, const LessonReport &report)
     writeText(painter, small, ReportMargin + 83.0, legendTop, 80.0,
               QStringLiteral("линия сгиба (штрихпунктирная)"));
 
-    drawDrawing(painter, report.drawing);
+    drawDrawing(painter, check);
+    writeCheck(painter, report, check);
+    drawFold(painter, report);
 }
 } // namespace
 

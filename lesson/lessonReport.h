@@ -4,12 +4,16 @@
 #pragma once
 
 #include "board/ris_frame.h"
+#include "pattern/patternCheck.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The teacher's report of one finished lesson: what it holds, the file name it proposes,
 // the one-page A4 PDF and its safe saving. Free of widgets: the main window collects the
@@ -20,7 +24,16 @@ struct LessonReport {
     QStringList resultLines; // the twelve lines of the results page, as shown there
     QList<bool> helpUsed;    // per step 1 to 12 (index 0 to 11): help was opened on it
     QList<TSegment> drawing; // the board's lines, oldest first
+    // The check of `drawing` against the key; left unset, the report makes it itself.
+    std::optional<pattern::PatternCheck> patternCheck;
+    int patternChecks = 0; // checks the pupil made on step 12
+    // The fold of the pattern and its one line; drawn in the page's bottom part when set.
+    QImage foldPicture;
+    QString foldResult;
 };
+
+// The check the report shows: the one given, else `drawing` checked.
+pattern::PatternCheck reportPatternCheck(const LessonReport &report);
 
 // The topic of the lesson, the report's subtitle.
 extern const QString LessonTopic;
@@ -44,9 +57,15 @@ QString proposedReportFileName(const QString &pupilName, const QDateTime &at);
 
 // Where the drawing lies on the page, in millimetres from the page's top-left corner:
 // grid node (c, r) is at GridOrigin + (c, r) x CellMillimetres. One cell of the board is
-// 5 mm of the part, so the flat pattern is drawn at its true size.
+// 5 mm of the part, so the flat pattern is drawn at its true size. Lines beyond the board's
+// grid widen the grid drawn; the whole is then made smaller to fit ReportDrawingSide, its
+// top-left node at ReportGridOrigin.
 inline constexpr double CellMillimetres = 5.0;
-inline constexpr QPointF ReportGridOrigin{20.0, 135.0};
+inline constexpr QPointF ReportGridOrigin{20.0, 142.0};
+inline constexpr double ReportDrawingSide = 90.0;
+// The check stands right of the drawing; the fold, when given, below it.
+inline constexpr double ReportCheckLeft = 118.0;
+inline constexpr double ReportFoldTop = 238.0;
 inline constexpr double ReportMargin = 20.0;
 
 // The report as a one-page A4 PDF, the fonts embedded.

@@ -393,10 +393,20 @@ private slots:
             {2, 2, 10, 2, false},    // thick, along a grid line
             {2, 6, 10, 6, true},     // dash-dot-dot, along a grid line
             {14, 1, 14, 9, false},   // thick, vertical
-            {18, 4, 22, 4, false},   // runs on right of the grid, as on the board
-            {-3, 8, 1, 8, false},    // starts left of the grid: cut at its edge
             {16, 16, 16, 16, false}, // no length: shows nothing
         };
+        // Every line as drawn, in black: the check's colours are another test's (tst_pattern
+        // reads them back); lines beyond the grid make the drawing smaller, so none here.
+        pattern::PatternCheck asDrawn;
+        asDrawn.empty = false;
+        for (const TSegment &s : report.drawing)
+            for (const pattern::Step &step :
+                 pattern::normalise(
+                     {{QPoint(s.Col1, s.Row1), QPoint(s.Col2, s.Row2),
+                       s.DashDotDot ? pattern::LineKind::Fold : pattern::LineKind::Contour}})
+                     .steps)
+                asDrawn.steps.append({step, pattern::StepMark::Right, false});
+        report.patternCheck = asDrawn;
         const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
         QVERIFY(writeFile(pdf, lessonReportPdf(report)));
         runTool(QStringLiteral("pdftoppm"),
@@ -425,10 +435,6 @@ private slots:
         for (double row = 1.1; row < 9.0; row += 0.25)
             QVERIFY2(black(14, row), qPrintable(QString::number(row)));
         QVERIFY(!black(14, 9.5));
-        QVERIFY(black(20, 4));
-        QVERIFY(!black(22.5, 4));
-        QVERIFY(black(0.5, 8));
-        QVERIFY(!black(-0.5, 8));
         QVERIFY(!black(16, 16));
 
         // The thick line is 3 pixels across (0.6 mm); the dash-dot-dot line is thinner and

@@ -8,6 +8,8 @@
   JPEGs and BMPs are flattened onto white; PNGs keep their transparency.
 - src/NAME.py       -> run as `/usr/bin/python3 NAME.py OUTDIR`; the script writes its own
   pictures (for bitmaps given to the pixel, or textures easier to compute than to draw).
+- src/intro_pattern.py runs first: it writes the flat pattern of intro.jpg.svg from the
+  answer key's coordinates (pattern/boxKey.inc).
 
 Needs Debian's librsvg2-bin and python3-pil. Run it after changing a source:
     /usr/bin/python3 resources/images/render.py
@@ -46,11 +48,17 @@ def render_svg(svg: pathlib.Path) -> pathlib.Path:
     return out
 
 
+SVG_WRITERS = ["intro_pattern.py"]
+
+
 def main() -> None:
+    for script in SVG_WRITERS:
+        subprocess.run(["/usr/bin/python3", str(src / script)], check=True, cwd=src)
+        print(f"{script} run")
     for svg in sorted(src.glob("*.svg")):
         out = render_svg(svg)
         print(f"{svg.name} -> {out.name} {Image.open(out).size}")
-    for script in sorted(src.glob("*.py")):
+    for script in sorted(p for p in src.glob("*.py") if p.name not in SVG_WRITERS):
         subprocess.run(["/usr/bin/python3", str(script), str(here)], check=True, cwd=src)
         print(f"{script.name} run")
 

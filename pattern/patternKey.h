@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+#pragma once
+
+#include "pattern/drawing.h"
+
+#include <QList>
+#include <QPointF>
+
+// The answer key: the flat pattern "Коробочка" of the introduction's drawing in the board's
+// cells of 5 mm, read from boxKey.inc, the same coordinates the introduction's picture is
+// drawn from.
+namespace pattern
+{
+
+inline constexpr int BoxCells = 18;          // the pattern is 18 x 18 cells, 90 x 90 mm
+inline constexpr int MillimetresPerCell = 5; // one cell of the board
+
+enum class FaceRole : quint8 { Base, Wall, Flap };
+
+struct KeyFace {
+    QPointF inside; // a point inside the face, off every line
+    FaceRole role;
+};
+
+// A trapezoid tab: it joins its flap along the root line from rootFrom to rootTo (three
+// cells, not drawn) and points one cell towards `out`; its corners are one cell by one cell.
+struct KeyTab {
+    QPoint rootFrom;
+    QPoint rootTo;
+    QPoint out;
+
+    // The three steps of its outline: a diagonal, one cell parallel to the root, a diagonal.
+    QList<Line> outline() const;
+};
+
+struct AnswerKey {
+    QList<Line> lines; // as written in boxKey.inc: contour and fold lines from node to node
+    QList<KeyFace> faces;
+    QList<KeyTab> tabs;
+};
+
+const AnswerKey &boxKey();
+
+} // namespace pattern

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+#pragma once
+
+#include "pattern/patternCheck.h"
+
+#include <QColor>
+#include <QRect>
+
+class QPainter;
+
+// The checked drawing as a picture: the grid, the pupil's lines as drawn, and the check laid
+// over them (missing lines red, extra ones orange, lines of the wrong kind blue). The check
+// window and the teacher's report paint it alike, each at its own size.
+namespace pattern
+{
+
+const QColor &markColour(StepMark mark);
+// The name of each colour in the legend: "верно", "не хватает", "лишняя", "не тот тип линии".
+QString markName(StepMark mark);
+
+// A straight run of steps with one mark and one kind, drawn as one line so that a
+// dash-dot-dot pattern runs on across its cells.
+struct MarkedRun {
+    QPoint from;
+    QPoint to;
+    LineKind kind;
+    StepMark mark;
+};
+QList<MarkedRun> markedRuns(const PatternCheck &check);
+
+// The nodes the picture shows: the board's grid (0 to gridCells) and every step and oblique
+// line beyond it (lines out of reach are cut at the edge).
+QRect shownNodes(const PatternCheck &check, int gridCells = BoxCells);
+
+struct PatternPictureStyle {
+    double cell = 20; // one cell, in the painter's units
+    double thick = 3; // contour line
+    double thin = 1;  // fold line
+    double gridLine = 1;
+    QColor gridColour = QColor(140, 200, 140);
+    QColor paper = Qt::white;
+    bool frameBoard = true; // frame the board's grid when the picture shows more
+};
+
+// Paints `check` with the top-left node of `nodes` at `topLeft`.
+void paintCheckedPattern(QPainter &painter, QPointF topLeft, QRect nodes, const PatternCheck &check,
+                         const PatternPictureStyle &style, int gridCells = BoxCells);
+
+} // namespace pattern

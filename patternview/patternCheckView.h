@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+#pragma once
+
+#include "pattern/patternCheck.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+// The pupil's drawing on the grid with the check laid over it, as large as the widget
+// allows, the grid square and centred.
+class PatternCheckView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PatternCheckView(QWidget *parent = nullptr);
+
+    void setCheck(const pattern::PatternCheck &check, int gridCells = pattern::BoxCells);
+    const pattern::PatternCheck &check() const { return m_check; }
+
+    // Where node (column, row) lies in the widget.
+    QPointF nodePosition(QPointF node) const;
+
+    QSize sizeHint() const override { return {420, 420}; }
+    QSize minimumSizeHint() const override { return {240, 240}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double cellSize() const;
+
+    pattern::PatternCheck m_check;
+    int m_gridCells = pattern::BoxCells;
+    QRect m_nodes;
+};
+
+// A short sample of a line of `kind` in the colour of `mark`, for a legend.
+QPixmap lineSample(pattern::StepMark mark, pattern::LineKind kind, QSize size = {36, 12});

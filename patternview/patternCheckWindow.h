@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+#pragma once
+
+#include "pattern/patternCheck.h"
+
+#include <QDialog>
+
+class PatternCheckView;
+class QLabel;
+class QTabWidget;
+class QTextBrowser;
+
+// The check of the flat pattern, a modal window: the pupil's drawing on the grid with the
+// check laid over it and a legend, beside it the verdict, the score, the number of checks
+// and the named errors, each linked to the part of a help page that teaches it. Further
+// views of the same drawing (the fold) come in as tabs beside the check. Esc closes it.
+class PatternCheckWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit PatternCheckWindow(QWidget *parent = nullptr);
+
+    // `checksMade`: how many checks the pupil has made on the board so far, this one too
+    // (0 on the results page before any).
+    void setCheck(const pattern::PatternCheck &check, int checksMade,
+                  int gridCells = pattern::BoxCells);
+    // Puts `view` in a tab of its own beside the check; the window takes it over.
+    void addView(QWidget *view, const QString &title);
+
+    QTabWidget *tabs() const { return m_tabs; }
+    PatternCheckView *picture() const { return m_picture; }
+    QLabel *verdictLabel() const { return m_verdict; }
+    QLabel *scoreLabel() const { return m_score; }
+    QLabel *checksLabel() const { return m_checks; }
+    QTextBrowser *errorList() const { return m_errors; }
+
+signals:
+    // A link of a named error: the help page and its part, as "help12.htm#fold".
+    void helpRequested(const QString &page);
+
+private:
+    QTabWidget *m_tabs = nullptr;
+    PatternCheckView *m_picture = nullptr;
+    QLabel *m_verdict = nullptr;
+    QLabel *m_score = nullptr;
+    QLabel *m_checks = nullptr;
+    QTextBrowser *m_errors = nullptr;
+};
+
+// "Проверок на шаге 12: 3".
+QString checksText(int checksMade);

@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+// The check of the flat pattern where a pupil and a teacher see it: the check window through
+// its widgets (picture, verdict, errors and their links, keyboard, screen readers) and the
+// teacher's report read back from its PDF. With TARVELO_SHOTS set to a folder, the window
+// and the report's page are saved there as PNG pictures to look at.
+
+#include "tests/testSupport.h"
+
+#include "lesson/lessonReport.h"
+#include "pattern/patternCheck.h"
+#include "patternview/boardLines.h"
+#include "patternview/patternCheckView.h"
+#include "patternview/patternCheckWindow.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+using namespace pattern;
+
+namespace
+{
+
+// The key with two folds changed: one left out, one drawn as contour; and an extra line.
+QList<TSegment> threeErrors()
+{
+    QList<TSegment> drawing;
+    for (const Line &l : boxKey().lines) {
+        if (l.from.y() == 3 && l.to.y() == 3 && l.kind == LineKind::Fold)
+            continue; // the fold between the base and the upper wall
+        const bool lower = l.from.y() == 15 && l.to.y() == 15 && l.kind == LineKind::Fold;
+        drawing.append(
+            {l.from.x(), l.from.y(), l.to.x(), l.to.y(), l.kind == LineKind::Fold && !lower});
+    }
+    drawing.append({6, 6, 10, 6, false});
+    return drawing;
+}
+
+QList<TSegment> keyDrawing()
+{
+    QList<TSegment> drawing;
+    for (const Line &l : boxKey().lines)
+        drawing.append({l.from.x(), l.from.y(), l.to.x(), l.to.y(), l.kind == LineKind::Fold});
+    return drawing;
+}
+
+// How many of 60 points along from-to (widget pixels) are near `colour`.
+int pointsOfColour(const QImage &image, QPointF from, QPointF to, const QColor &colour)
+{
+    int count = 0;
+    for (int i = 1; i < 60; ++i) {
+        const QColor c = image.pixelColor((from + (to - from) * (i / 60.0)).toPoint());
+        count += qAbs(c.red() - colour.red()) < 70 && qAbs(c.green() - colour.green()) < 70 &&
+                 qAbs(c.blue() - colour.blue()) < 70;
+    }
+    return count;
+}
+
+QByteArray runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForStarted() || !tool.waitForFinished(60000)) {
+        qWarning("%s did not run: install poppler-utils", qPrintable(program));
+        return {};
+    }
+    return tool.readAllStandardOutput();
+}
+
+void saveShot(const QImage &image, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("TARVELO_SHOTS");
+    if (!folder.isEmpty()) image.save(folder + QLatin1Char('/') + name);
+}
+
+} // namespace
+
+class TestPatternCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QVERIFY(noWindowLeft()); }
+
+    void windowShowsTheCheck_data();
+    void windowShowsTheCheck();
+    void windowLinksAndKeyboard();
+    void reportShowsTheCheck_data();
+    void reportShowsTheCheck();
+    void reportDrawsLinesBeyondTheGridAndTheFold();
+};
+
+void TestPatternCheck::windowShowsTheCheck_data()
+{
+    QTest::addColumn<QList<TSegment>>("drawing");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<QString>("shot");
+    QTest::addRow("the key") << keyDrawing() << VerdictRight << 0 << "window-key.png";
+    QTest::addRow("three errors") << threeErrors() << VerdictErrors + "3 ошибки" << 3
+                                  << "window-three-errors.png";
+    QTest::addRow("an empty board")
+        << QList<TSegment>() << VerdictNothing << 0 << "window-empty.png";
+}
+
+void TestPatternCheck::windowShowsTheCheck()
+{
+    QFETCH(QList<TSegment>, drawing);
+    QFETCH(QString, verdict);
+    QFETCH(int, errors);
+    QFETCH(QString, shot);
+    const PatternCheck check = checkPattern(patternLines(drawing));
+    PatternCheckWindow window;
+    window.setCheck(check, 2);
+    QVERIFY(showActive(&window));
+    QCOMPARE(window.verdictLabel()->text(), verdict);
+    QCOMPARE(window.checksLabel()->text(), QStringLiteral("Проверок на шаге 12: 2"));
+    QCOMPARE(window.scoreLabel()->isVisible(), !check.empty);
+    const QString listed = window.errorList()->toPlainText();
+    for (const NamedError &e : check.errors)
+        QVERIFY2(listed.contains(e.text), qPrintable(e.text));
+    QCOMPARE(check.errors.size(), errors);
+    // A screen reader hears the verdict and every error with the window.
+    QVERIFY(window.accessibleDescription().startsWith(verdict));
+    for (const NamedError &e : check.errors)
+        QVERIFY(window.accessibleDescription().contains(e.text));
+    QCOMPARE(QAccessible::queryAccessibleInterface(window.verdictLabel())->text(QAccessible::Name),
+             verdict);
+
+    // The picture: right lines black, the missing fold red, the fold drawn as contour blue,
+    // the extra line orange.
+    PatternCheckView *picture = window.picture();
+    const QImage image = picture->grab().toImage();
+    saveShot(window.grab().toImage(), shot);
+    const auto points = [&](QPointF a, QPointF b, QColor c) {
+        return pointsOfColour(image, picture->nodePosition(a), picture->nodePosition(b), c);
+    };
+    if (check.empty) {
+        QCOMPARE(points(QPointF(1, 0), QPointF(17, 0), Qt::black), 0);
+        return;
+    }
+    QVERIFY(points(QPointF(1, 0), QPointF(17, 0), Qt::black) > 50);
+    const int red = points(QPointF(4, 3), QPointF(14, 3), QColor(255, 0, 0));
+    const int blue = points(QPointF(4, 15), QPointF(14, 15), QColor(0, 0, 255));
+    const int orange = points(QPointF(6, 6), QPointF(10, 6), QColor(255, 140, 0));
+    if (errors == 0) {
+        QCOMPARE(red + blue + orange, 0);
+    } else {
+        QVERIFY2(red > 20, qPrintable(QString::number(red))); // a dashed line: dashes only
+        QVERIFY(blue > 50);
+        QVERIFY(orange > 50);
+    }
+}
+
+void TestPatternCheck::windowLinksAndKeyboard()
+{
+    PatternCheckWindow window;
+    window.setCheck(checkPattern(patternLines(threeErrors())), 1);
+    QVERIFY(showActive(&window));
+    // The errors take the focus, so a screen reader starts there; Tab reaches each link and
+    // Enter opens the help at the part that teaches it.
+    QTRY_COMPARE(QApplication::focusWidget(), window.errorList());
+    QStringList asked;
+    connect(&window, &PatternCheckWindow::helpRequested, this,
+            [&](const QString &page) { asked << page; });
+    QTest::keyClick(window.errorList(), Qt::Key_Tab);
+    QTest::keyClick(window.errorList(), Qt::Key_Return);
+    QTest::keyClick(window.errorList(), Qt::Key_Tab);
+    QTest::keyClick(window.errorList(), Qt::Key_Return);
+    QCOMPARE(asked, (QStringList{"help12.htm#fold", "help12.htm#lines"}));
+
+    // One line adds another view beside the check.
+    auto *other = new QLabel(QStringLiteral("сгиб"));
+    window.addView(other, QStringLiteral("Сложить"));
+    QCOMPARE(window.tabs()->count(), 2);
+    QCOMPARE(window.tabs()->tabText(1), QStringLiteral("Сложить"));
+    QCOMPARE(other->window(), &window);
+
+    // Esc closes the window.
+    QTest::keyClick(window.errorList(), Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.result(), int(QDialog::Rejected));
+}
+
+void TestPatternCheck::reportShowsTheCheck_data()
+{
+    QTest::addColumn<QList<TSegment>>("drawing");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("shot");
+    QTest::addRow("the key") << keyDrawing()
+                             << QStringList{VerdictRight, "Оценка: 100 из 100",
+                                            "Проверок на шаге 12: 3"}
+                             << "report-key.png";
+    QStringList three{VerdictErrors + "3 ошибки", "Оценка: 82 из 100", "Проверок на шаге 12: 3"};
+    for (const NamedError &e : checkPattern(patternLines(threeErrors())).errors)
+        three << QStringLiteral("%1. ").arg(three.size() - 2) + e.text;
+    QTest::addRow("three errors") << threeErrors() << three << "report-three-errors.png";
+}
+
+void TestPatternCheck::reportShowsTheCheck()
+{
+    QFETCH(QList<TSegment>, drawing);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, shot);
+    QTemporaryDir dir;
+    LessonReport report;
+    report.pupilName = QStringLiteral("Сидорова Аня");
+    report.madeAt = QDateTime(QDate(2026, 3, 5), QTime(14, 7));
+    for (int step = 1; step <= 12; ++step) {
+        report.resultLines << QStringLiteral("Вопрос %1: 1").arg(step);
+        report.helpUsed << false;
+    }
+    report.drawing = drawing;
+    report.patternChecks = 3;
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    {
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lessonReportPdf(report));
+    }
+    QVERIFY(
+        QString::fromUtf8(runTool("pdfinfo", {pdf})).contains(QRegularExpression("Pages: +1\n")));
+    const QString text = QString::fromUtf8(runTool("pdftotext", {pdf, "-"})).simplified();
+    for (const QString &t : texts)
+        QVERIFY2(text.contains(t), qPrintable(t));
+
+    runTool("pdftoppm", {"-r", "127", "-png", pdf, dir.filePath("page")});
+    const QImage page(dir.filePath(QStringLiteral("page-1.png")));
+    QVERIFY(!page.isNull());
+    saveShot(page, shot);
+    // 5 pixels a millimetre; the drawing at true size.
+    const auto node = [](double col, double row) {
+        return QPointF((ReportGridOrigin.x() + col * CellMillimetres) * 5.0,
+                       (ReportGridOrigin.y() + row * CellMillimetres) * 5.0);
+    };
+    const int red = pointsOfColour(page, node(4, 3), node(14, 3), QColor(255, 0, 0));
+    const int blue = pointsOfColour(page, node(4, 15), node(14, 15), QColor(0, 0, 255));
+    const int black = pointsOfColour(page, node(1, 0), node(17, 0), Qt::black);
+    QVERIFY(black > 50);
+    if (texts.first() == VerdictRight)
+        QCOMPARE(red + blue, 0);
+    else
+        QVERIFY2(red > 20 && blue > 50, qPrintable(QStringLiteral("%1 %2").arg(red).arg(blue)));
+}
+
+void TestPatternCheck::reportDrawsLinesBeyondTheGridAndTheFold()
+{
+    QTemporaryDir dir;
+    LessonReport report;
+    report.madeAt = QDateTime(QDate(2026, 3, 5), QTime(14, 7));
+    // Right of the grid, left of it, and one far beyond.
+    report.drawing = {{18, 4, 22, 4, false}, {-3, 8, 1, 8, false}, {0, 0, 30000, 0, true}};
+    report.foldPicture = QImage(60, 40, QImage::Format_RGB32);
+    report.foldPicture.fill(QColor(200, 0, 200));
+    report.foldResult = QStringLiteral("Развёртка складывается в коробочку");
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    {
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lessonReportPdf(report));
+    }
+    const QString text = QString::fromUtf8(runTool("pdftotext", {pdf, "-"})).simplified();
+    QVERIFY2(text.contains(QStringLiteral("уменьшена, есть линии за сеткой")), qPrintable(text));
+    QVERIFY(text.contains(report.foldResult));
+    QVERIFY(text.contains(QStringLiteral("Линии за пределами сетки: 3")));
+    runTool("pdftoppm", {"-r", "127", "-png", pdf, dir.filePath("page")});
+    const QImage page(dir.filePath(QStringLiteral("page-1.png")));
+    QVERIFY(!page.isNull());
+    saveShot(page, QStringLiteral("report-beyond-grid.png"));
+    // Columns -3 to 22 fill the drawing's 90 mm: 3.6 mm a cell, column -3 at its left.
+    const double cell = ReportDrawingSide / 25;
+    const auto node = [&](double col, double row) {
+        return QPointF((ReportGridOrigin.x() + (col + 3) * cell) * 5.0,
+                       (ReportGridOrigin.y() + row * cell) * 5.0);
+    };
+    const QColor orange(255, 140, 0);
+    QVERIFY(pointsOfColour(page, node(18, 4), node(22, 4), orange) > 50);
+    QVERIFY(pointsOfColour(page, node(-3, 8), node(1, 8), orange) > 50);
+    QCOMPARE(pointsOfColour(page, node(22.5, 4), node(24, 4), orange), 0);
+    // The fold's picture in the bottom part.
+    const QColor fold =
+        page.pixelColor(QPointF((ReportMargin + 5) * 5.0, (ReportFoldTop + 5) * 5.0).toPoint());
+    QVERIFY2(qAbs(fold.red() - 200) < 8 && fold.green() < 8 && qAbs(fold.blue() - 200) < 8,
+             qPrintable(fold.name()));
+}
+
+TARVELO_TEST_MAIN(TestPatternCheck)
+#include "tst_patternCheck.moc"
