@@ -9,6 +9,9 @@
 #include <QSysInfo>
 #include <QUuid>
 
+#include <map>
+#include <tuple>
+
 ClassLesson::ClassLesson(const QString &classFolder, const QString &outboxRoot, QObject *parent)
     : QObject(parent),
       m_writer(new RecordWriter(classFolder, outboxRoot, writeFileAtomically, this))
@@ -85,31 +88,44 @@ PatternResult patternResult(const pattern::PatternCheck &check)
     using pattern::LineKind;
     using pattern::StepMark;
     PatternResult result{check.verdict, qBound(0, check.score, 100), {}};
+    const auto add = [&result](QPoint a, QPoint b, LineKind kind, LineResult lineResult) {
+        // Far outside the board the record has no place for a line; it counts in the score.
+        if (qMin(qMin(a.x(), a.y()), qMin(b.x(), b.y())) < 0 ||
+            qMax(qMax(a.x(), a.y()), qMax(b.x(), b.y())) > 1000 ||
+            result.lines.size() >= MaxRecordLines)
+            return;
+        result.lines << CheckedLine{{a.x(), a.y(), b.x(), b.y(), kind == LineKind::Fold},
+                                    lineResult};
+    };
+
+    // The key's lines are kept where the key has them, whatever placement the pupil's
+    // drawing matched, so that the class's drawings add up line by line.
+    const QList<pattern::Step> keySteps = pattern::normalise(pattern::boxKey().lines).steps;
+    if (check.empty) {
+        for (const pattern::Step &k : keySteps)
+            add(k.a, k.b, k.kind, LineResult::Missing);
+        return result;
+    }
+    // A step named by its ends, in either order.
+    const auto ends = [](QPoint a, QPoint b) {
+        if (std::make_pair(b.y(), b.x()) < std::make_pair(a.y(), a.x())) std::swap(a, b);
+        return std::make_tuple(a.x(), a.y(), b.x(), b.y());
+    };
+    std::map<std::tuple<int, int, int, int>, pattern::Step> placedKey;
+    for (const pattern::Step &k : keySteps)
+        placedKey.emplace(ends(check.placement.place(k.a), check.placement.place(k.b)), k);
     for (const pattern::MarkedStep &marked : check.steps) {
         const pattern::Step &s = marked.step;
-        LineKind kind = s.kind;
-        LineResult lineResult = LineResult::Right;
-        switch (marked.mark) {
-        case StepMark::Right:
-            break;
-        case StepMark::Missing:
-            lineResult = LineResult::Missing;
-            break;
-        case StepMark::Extra:
-            lineResult = LineResult::Extra;
-            break;
-        case StepMark::WrongKind:
-            lineResult = LineResult::WrongKind;
-            kind = kind == LineKind::Fold ? LineKind::Contour : LineKind::Fold;
-            break;
-        }
-        // Far outside the board the record has no place for a line; it counts in the score.
-        if (qMin(qMin(s.a.x(), s.a.y()), qMin(s.b.x(), s.b.y())) < 0 ||
-            qMax(qMax(s.a.x(), s.a.y()), qMax(s.b.x(), s.b.y())) > 1000)
+        if (marked.mark == StepMark::Extra) {
+            add(s.a, s.b, s.kind, LineResult::Extra);
             continue;
-        if (result.lines.size() >= MaxRecordLines) break;
-        result.lines << CheckedLine{{s.a.x(), s.a.y(), s.b.x(), s.b.y(), kind == LineKind::Fold},
-                                    lineResult};
+        }
+        const auto k = placedKey.find(ends(s.a, s.b));
+        if (k == placedKey.end()) continue;
+        add(k->second.a, k->second.b, k->second.kind,
+            marked.mark == StepMark::Right     ? LineResult::Right
+            : marked.mark == StepMark::Missing ? LineResult::Missing
+                                               : LineResult::WrongKind);
     }
     return result;
 }

@@ -11,6 +11,7 @@
 #include "classroom/classSettings.h"
 #include "classroom/classSummary.h"
 #include "classroom/recordWriter.h"
+#include "pattern/patternKey.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -660,6 +661,48 @@ private slots:
         QCOMPARE(pattern.keyLines.size(), 3); // the extra line is not the key's
         QCOMPARE(pattern.keyLines[1].wrongKind, 1);
         QCOMPARE(pattern.keyLines[2].missed, 1);
+    }
+
+    void thePatternCheckAsTheRecordKeepsIt()
+    {
+        using namespace pattern;
+        const QList<Step> key = normalise(boxKey().lines).steps;
+        QVERIFY(key.size() > 3);
+        // The pupil drew the pattern turned and moved: the record keeps the key's places.
+        PatternCheck check;
+        check.empty = false;
+        check.placement = Placement{1, false, QPoint(3, 1)};
+        const auto placed = [&check](const Step &s, LineKind kind) {
+            return Step{check.placement.place(s.a), check.placement.place(s.b), kind};
+        };
+        const LineKind other = key[2].kind == LineKind::Fold ? LineKind::Contour : LineKind::Fold;
+        check.verdict = QStringLiteral("Развёртка начерчена с ошибками: 1 ошибка");
+        check.score = 90;
+        check.steps = {{placed(key[0], key[0].kind), StepMark::Right, false},
+                       {placed(key[1], key[1].kind), StepMark::Missing, false},
+                       {placed(key[2], other), StepMark::WrongKind, false}, // kind as drawn
+                       {stepAt({9, 9}, StepDirection::Across), StepMark::Extra, false},
+                       {stepAt({-70, 1}, StepDirection::Across), StepMark::Extra, true}};
+        const PatternResult result = patternResult(check);
+        QCOMPARE(result.verdict, check.verdict);
+        QCOMPARE(result.score, 90);
+        const auto line = [](const Step &s) {
+            return DrawnLine{s.a.x(), s.a.y(), s.b.x(), s.b.y(), s.kind == LineKind::Fold};
+        };
+        const QList<CheckedLine> expected = {{line(key[0]), LineResult::Right},
+                                             {line(key[1]), LineResult::Missing},
+                                             {line(key[2]), LineResult::WrongKind},
+                                             {{9, 9, 10, 9, false}, LineResult::Extra}};
+        QCOMPARE(result.lines, expected);
+
+        // An empty board: every step of the key missing.
+        const PatternResult empty = patternResult(checkPattern(QList<Line>{}));
+        QCOMPARE(empty.lines.size(), key.size());
+        for (const CheckedLine &checked : empty.lines)
+            QCOMPARE(checked.result, LineResult::Missing);
+        PupilRecord r = sampleRecord();
+        r.pattern = empty;
+        QVERIFY(parseRecord(recordToJson(r)).record);
     }
 
     void theClassPdf()

@@ -244,6 +244,10 @@ private slots:
                  (QStringList{recordFileName(run), run + QStringLiteral(".pdf")}));
         snapshot = reader.scan();
         QVERIFY(snapshot.runs.front().record.finished());
+        // The empty board, checked: the key's lines all missing, so the picture shows them.
+        QVERIFY(snapshot.runs.front().record.pattern);
+        QCOMPARE(snapshot.runs.front().record.pattern->score, 0);
+        QVERIFY(!patternStats(snapshot.runs).keyLines.isEmpty());
         QFile pdf(QDir(m_classFolder).filePath(run + QStringLiteral(".pdf")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
