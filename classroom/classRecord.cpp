@@ -213,7 +213,8 @@ QByteArray recordToJson(const PupilRecord &record)
     } else {
         object.insert(QStringLiteral("pattern"), QJsonValue::Null);
     }
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+    // Compact: a third of the bytes to write, send and parse.
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
 RecordParse parseRecord(QByteArrayView bytes)

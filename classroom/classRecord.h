@@ -75,7 +75,7 @@ struct PupilRecord {
     friend bool operator==(const PupilRecord &, const PupilRecord &) = default;
 };
 
-// The record as the JSON document of the class folder (UTF-8, indented).
+// The record as the JSON document of the class folder (UTF-8, compact).
 QByteArray recordToJson(const PupilRecord &record);
 
 // The file name of a run's record: "<uuid>.json".

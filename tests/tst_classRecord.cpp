@@ -209,15 +209,19 @@ private slots:
 
         const QByteArray good = recordToJson(sampleRecord());
         QByteArray otherVersion = good;
-        otherVersion.replace("\"schema\": 1", "\"schema\": 2");
+        otherVersion.replace("\"schema\":1", "\"schema\":2");
         QByteArray wrongType = good;
-        wrongType.replace("\"revision\": 7", "\"revision\": \"7\"");
+        wrongType.replace("\"revision\":7", "\"revision\":\"7\"");
         QByteArray wrongStepType = good;
-        wrongStepType.replace("\"attempts\": 3", "\"attempts\": true");
+        wrongStepType.replace("\"attempts\":3", "\"attempts\":true");
         QByteArray fraction = good;
-        fraction.replace("\"step\": 5,", "\"step\": 5.5,");
+        fraction.replace("\"step\":5,", "\"step\":5.5,");
         QByteArray tooFewSteps = good;
-        tooFewSteps.replace("\"steps\": [", "\"steps\": [], \"x\": [");
+        tooFewSteps.replace("\"steps\":[", "\"steps\":[],\"x\":[");
+        // Each edit must have found its place in the record.
+        for (const QByteArray *edited :
+             {&otherVersion, &wrongType, &wrongStepType, &fraction, &tooFewSteps})
+            QVERIFY(*edited != good);
         QByteArray huge = good;
         huge.append(QByteArray(MaxRecordBytes, ' '));
 
