@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Tarvelo developers
 
 #include "app/AboutFormUnit.h"
+#include "app/appSetup.h"
 
 #include "controls/windowFrame.h"
 
@@ -11,6 +12,7 @@ TAboutForm::TAboutForm(QWidget *parent)
     : QDialog(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    setFont(lessonFont());
     ui.setupUi(this);
     setFixedSize(size());
     for (QLabel *label : findChildren<QLabel *>())

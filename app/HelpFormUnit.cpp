@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Tarvelo developers
 
 #include "app/HelpFormUnit.h"
+#include "app/appSetup.h"
 #include "app/dataFile.h"
 
 #include <QCoreApplication>
@@ -146,6 +147,7 @@ THelpForm::THelpForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("HelpForm"));
     setWindowTitle(QStringLiteral("Подсказка"));
+    setFont(lessonFont());
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 // TMainForm: the window, its menu, the catalogue of commands and the page-centring rule.
 
 #include "app/MainFormUnit.h"
+#include "app/appSetup.h"
 
 #include "app/Step0FrameUnit.h"
 #include "controls/pageGeometry.h"
@@ -130,6 +131,7 @@ TMainForm::TMainForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("MainForm"));
+    setFont(lessonFont());
     setWindowIcon(QIcon(QStringLiteral(":/images/icon.png")));
     // The window's background is the face colour of the buttons.
     QPalette face = palette();

@@ -6,10 +6,12 @@
 #include "app/MainFormUnit.h"
 #include "app/reportDialogs.h"
 #include "board/ris_frame.h"
+#include "foldview/foldPainter.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/lessonReport.h"
 #include "lesson/stepTable.h"
+#include "patternview/boardLines.h"
 
 #include <QAction>
 #include <QDir>
@@ -34,6 +36,9 @@ LessonReport TMainForm::currentReport(const QString &name) const
     const TFrame2 *board = TheoryFrame->ui.StepCFrame;
     for (qint32 i = 0; i < board->SegmentCount; ++i)
         report.drawing << board->Segments[i];
+    const FoldModel fold = FoldModel::fromLines(patternLines(report.drawing));
+    report.foldPicture = foldPicture(fold, FoldReportPictureSize);
+    report.foldResult = fold.resultLine();
     return report;
 }
 

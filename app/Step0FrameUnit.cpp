@@ -4,6 +4,8 @@
 #include "app/Step0FrameUnit.h"
 
 #include "controls/accessibility.h"
+#include "controls/look.h"
+
 #include "controls/defaultButton.h"
 #include "controls/pageGeometry.h"
 
@@ -26,7 +28,7 @@ const AccessibleText AccessibleTexts[] = {
 TStep0Frame::TStep0Frame(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
-    ui.Step0Image->setPixmap(QPixmap(QStringLiteral(":/images/intro.jpg")));
+    showPicture(ui.Step0Image, QStringLiteral(":/images/intro.jpg"));
 
     QPalette memoPalette = ui.InformationMemo->palette();
     memoPalette.setColor(QPalette::Base, palette().color(QPalette::Button));

@@ -7,6 +7,7 @@
 #include "classroom/classSettings.h"
 #include "classroom/classSummary.h"
 #include "controls/accessibility.h"
+#include "controls/windowFrame.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -20,6 +21,17 @@
 namespace
 {
 const QString ProgramVersionText = QStringLiteral("0.1a");
+}
+
+QFont lessonFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    font.setStretch(QFont::Unstretched);
+    return font;
 }
 
 bool installQtTranslations()
@@ -52,8 +64,9 @@ void setUpApplication()
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"),
                                                                QStringLiteral("DejaVu Sans Mono")});
-    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    QApplication::setFont(lessonFont());
     installQtTranslations();
+    keepWindowsWithinScreen();
     installAccessibleRoles();
 }
 

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,12 @@
 
 // Right after the QApplication exists: names, font substitutions, Qt's Russian texts.
 void setUpApplication();
+
+// The font of the lesson's windows, MS Sans Serif 8 points, every attribute stated. Each
+// window sets it as its own, so a platform theme (qt6ct, say) that gives the application
+// another font leaves the fixed layouts as they are; larger text comes from scaling the
+// whole window (QT_SCALE_FACTOR).
+QFont lessonFont();
 
 // Installs Qt's own Russian translations if they are installed on the system; false if not.
 bool installQtTranslations();

@@ -3,10 +3,12 @@
 
 #include "controls/windowFrame.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QRect>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qtguiglobal.h>
@@ -210,4 +212,56 @@ QPoint centredIn(const QRect &area, QSize outer)
 {
     return {area.left() + halfDown(area.width() - outer.width()),
             area.top() + halfDown(area.height() - outer.height())};
+}
+
+QRect fittedInto(const QRect &area, const QRect &outer)
+{
+    QRect fitted(outer.topLeft(), outer.size().boundedTo(area.size()));
+    if (fitted.right() > area.right()) fitted.moveRight(area.right());
+    if (fitted.bottom() > area.bottom()) fitted.moveBottom(area.bottom());
+    if (fitted.left() < area.left()) fitted.moveLeft(area.left());
+    if (fitted.top() < area.top()) fitted.moveTop(area.top());
+    return fitted;
+}
+
+namespace
+{
+// A frame the window manager draws is seldom wider than this; only a window this close to
+// the size of the screen is worth asking the window manager about its frame.
+constexpr int LargestLikelyFrame = 64;
+
+class WithinScreenFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto *window = static_cast<QWidget *>(watched);
+        if (!window->isWindow() || window->windowType() == Qt::Popup ||
+            window->windowType() == Qt::ToolTip || window->windowType() == Qt::SplashScreen)
+            return false;
+        const QScreen *screen = QGuiApplication::screenAt(window->geometry().center());
+        if (!screen) screen = window->screen();
+        if (!screen) return false;
+        const QRect area = screen->availableGeometry();
+        // Only a window larger than the area is changed: one that fits keeps the place it
+        // was given, by the lesson or by the user.
+        const QSize room = area.size() - QSize(LargestLikelyFrame, LargestLikelyFrame);
+        const QSize client = window->size();
+        if (client.width() <= room.width() && client.height() <= room.height()) return false;
+        const QMargins frame = expectedFrameMargins(window).value_or(QMargins());
+        const QRect outer = window->geometry().marginsAdded(frame);
+        if (outer.width() <= area.width() && outer.height() <= area.height()) return false;
+        window->setGeometry(fittedInto(area, outer).marginsRemoved(frame));
+        return false;
+    }
+};
+} // namespace
+
+void keepWindowsWithinScreen()
+{
+    qApp->installEventFilter(new WithinScreenFilter(qApp));
 }

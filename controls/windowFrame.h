@@ -40,3 +40,14 @@ void placeOuterFrame(QWidget *window, const FramePlace &place, QMargins fallback
 // Where a window of outer size `outer` stands centred in `area`; an odd difference loses
 // its last pixel (the half is rounded down).
 QPoint centredIn(const QRect &area, QSize outer);
+
+// The outer rectangle `outer` brought within `area`: no larger than the area, and moved in
+// as little as needed so that no edge lies outside it.
+QRect fittedInto(const QRect &area, const QRect &outer);
+
+// Keeps every window of the application within the available area of its screen as it
+// opens: one larger than the area (a window drawn for 640 x 480 at a desktop scale of 200 %,
+// say) is made as large as the area at most and moved wholly into it. A window that fits
+// keeps its place; what the user does with an open window stays as it is. Call once, after
+// the application object exists.
+void keepWindowsWithinScreen();

@@ -43,7 +43,8 @@ TTheoryFrame::TTheoryFrame(QWidget *parent) : QWidget(parent)
         resetCell(k + 1);
     }
 
-    ui.TaskImage->setPixmap(pictureWithTransparentColour(QStringLiteral(":/images/title.bmp")));
+    ui.TaskImage->setPixmap(
+        pictureWithTransparentColour(QStringLiteral(":/images/title.bmp"), devicePixelRatioF()));
 
     QPalette memo = ui.Memo->palette();
     memo.setColor(QPalette::Base, QColor(255, 255, 0));

@@ -41,6 +41,28 @@ pattern::PatternCheck reportPatternCheck(const LessonReport &report)
     return pattern::checkPattern(lines, TFrame2::GridCells);
 }
 
+ReportTotals reportTotals(const LessonReport &report)
+{
+    ReportTotals totals;
+    for (const QString &line : report.resultLines) {
+        // "Вопрос 3 : 4": the attempt with which the step was passed; "Пройден" has none.
+        const QString result = line.section(QLatin1Char(':'), -1).trimmed();
+        bool isNumber = false;
+        const int attempt = result.toInt(&isNumber);
+        if (isNumber && attempt > 1) totals.wrongAnswers += attempt - 1;
+    }
+    for (const bool help : report.helpUsed)
+        totals.stepsWithHelp += help;
+    return totals;
+}
+
+QStringList reportTotalLines(const LessonReport &report)
+{
+    const ReportTotals totals = reportTotals(report);
+    return {QStringLiteral("Неверных ответов всего: %1").arg(totals.wrongAnswers),
+            QStringLiteral("Шагов с подсказкой: %1").arg(totals.stepsWithHelp)};
+}
+
 QString fileNameSafeName(const QString &name)
 {
     static const QString refused = QStringLiteral("/\\:*?\"<>|");
@@ -257,7 +279,7 @@ void paintReport(QPainter &painter, const LessonReport &report)
     y += 1.0;
     y += writeText(painter, face("Liberation Sans", 11, false), ReportMargin, y, TextWidth,
                    QStringLiteral("Тема: «%1»").arg(LessonTopic));
-    y += 4.0;
+    y += 2.5;
     const QFont plain = face("Liberation Sans", 12, false);
     const QString name = report.pupilName.simplified().isEmpty() ? QStringLiteral("—")
                                                                  : report.pupilName.simplified();
@@ -269,7 +291,7 @@ void paintReport(QPainter &painter, const LessonReport &report)
                        .arg(report.madeAt.toString(QStringLiteral("dd.MM.yyyy")),
                             report.madeAt.toString(QStringLiteral("HH:mm"))));
 
-    y += 5.0;
+    y += 3.5;
     y += writeText(painter, face("Liberation Sans", 12, true), ReportMargin, y, TextWidth,
                    QStringLiteral("Попытки по шагам"));
     y += 1.5;
@@ -277,7 +299,12 @@ void paintReport(QPainter &painter, const LessonReport &report)
     const QFont mono = face("Liberation Mono", 11, true);
     for (const QString &line : reportResultLines(report))
         y += writeText(painter, mono, ReportMargin + 5.0, y, TextWidth - 5.0, line);
-    y += 1.0;
+    // The totals right below, and the key to the lines under them, all above the drawing.
+    y += 0.8;
+    const QFont totalsFont = face("Liberation Sans", 10.5, true);
+    for (const QString &line : reportTotalLines(report))
+        y += writeText(painter, totalsFont, ReportMargin + 5.0, y, TextWidth - 5.0, line);
+    y += 0.6;
     writeText(painter, face("Liberation Sans", 9, false), ReportMargin + 5.0, y, TextWidth - 5.0,
               QStringLiteral("Число — попытка, с которой шаг пройден; «%1» — на шаге открыта "
                              "подсказка.")

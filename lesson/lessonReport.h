@@ -44,6 +44,16 @@ extern const QString HelpMark;
 // " (подсказка)" where help was used on that step.
 QStringList reportResultLines(const LessonReport &report);
 
+// The totals a teacher reads at a glance: wrong answers in all (an attempt number n on the
+// results page counts n - 1 of them), and on how many steps help was opened.
+struct ReportTotals {
+    int wrongAnswers = 0;
+    int stepsWithHelp = 0;
+};
+ReportTotals reportTotals(const LessonReport &report);
+// The two lines the report shows them in.
+QStringList reportTotalLines(const LessonReport &report);
+
 // The pupil's name made safe as a part of a file name: no path separators, no characters
 // that common file systems refuse (: * ? " < > |), no control or invisible formatting
 // characters, runs of white space made one space, at most MaxNameInFileName characters; a lone

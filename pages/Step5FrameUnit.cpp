@@ -27,6 +27,8 @@ const AccessibleText AccessibleTexts[] = {
 TStep5Frame::TStep5Frame(QWidget *parent) : QWidget(parent)
 {
     m_ui.setupUi(this);
+    // The layout names the picture; here it is picked for the screen.
+    showPicture(m_ui.QuestionImage, QStringLiteral(":/images/cubes.jpg"));
     for (QComboBox *list :
          {m_ui.Cube1ComboBox, m_ui.Cube2ComboBox, m_ui.Cube4ComboBox, m_ui.Cube5ComboBox}) {
         setListRowHeight(list, ListRowHeight);

@@ -4,6 +4,7 @@
 #include "pages/Step6FrameUnit.h"
 
 #include "controls/accessibility.h"
+#include "controls/look.h"
 
 #include <QPixmap>
 
@@ -28,7 +29,7 @@ const AccessibleText AccessibleTexts[] = {
 TStep6Frame::TStep6Frame(QWidget *parent) : QWidget(parent)
 {
     m_ui.setupUi(this);
-    m_ui.QuestionImage->setPixmap(QPixmap(QStringLiteral(":/images/step6_plate.jpg")));
+    showPicture(m_ui.QuestionImage, QStringLiteral(":/images/step6_plate.jpg"));
 
     // The names of the line types beside and under the rows of cells.
     QFont caption(QStringLiteral("MS Sans Serif"));

@@ -27,12 +27,12 @@ const AccessibleText AccessibleTexts[] = {
 TStep7Frame::TStep7Frame(QWidget *parent) : QWidget(parent)
 {
     m_ui.setupUi(this);
-    m_ui.LeftImage->setPixmap(QPixmap(QStringLiteral(":/images/step7_box.jpg")));
-    m_ui.RightImage->setPixmap(QPixmap(QStringLiteral(":/images/step7_faces.jpg")));
+    showPicture(m_ui.LeftImage, QStringLiteral(":/images/step7_box.jpg"));
+    showPicture(m_ui.RightImage, QStringLiteral(":/images/step7_faces.jpg"));
     m_ui.ArrowUpImage->setPixmap(
-        pictureWithTransparentColour(QStringLiteral(":/images/arrow_up.bmp")));
-    m_ui.ArrowRightImage->setPixmap(
-        pictureWithTransparentColour(QStringLiteral(":/images/arrow_right.bmp")));
+        pictureWithTransparentColour(QStringLiteral(":/images/arrow_up.bmp"), devicePixelRatioF()));
+    m_ui.ArrowRightImage->setPixmap(pictureWithTransparentColour(
+        QStringLiteral(":/images/arrow_right.bmp"), devicePixelRatioF()));
     setTextColour(m_ui.ViewUpLabel, Qt::red);
     setTextColour(m_ui.ViewRightLabel, Qt::red);
     for (QLabel *label : {m_ui.ViewUpLabel, m_ui.Label1, m_ui.Label2, m_ui.ViewRightLabel,

@@ -31,6 +31,8 @@ const AccessibleText AccessibleTexts[] = {
 TStep89Frame::TStep89Frame(QWidget *parent) : QWidget(parent)
 {
     m_ui.setupUi(this);
+    // The layout names the picture; here it is picked for the screen.
+    showPicture(m_ui.QuestionImage, QStringLiteral(":/images/views.jpg"));
     for (QComboBox *list : {m_ui.Answer1ComboBox, m_ui.Answer2ComboBox, m_ui.Answer3ComboBox,
                             m_ui.Answer4ComboBox, m_ui.Answer5ComboBox, m_ui.Answer6ComboBox}) {
         setListRowHeight(list, ListRowHeight);

@@ -30,6 +30,9 @@ const AccessibleText AccessibleTexts[] = {
 TStepAFrame::TStepAFrame(QWidget *parent) : QWidget(parent)
 {
     m_ui.setupUi(this);
+    // The layout names the picture; here it is picked for the screen.
+    showPicture(m_ui.LeftImage, QStringLiteral(":/images/step10_a.jpg"));
+    showPicture(m_ui.RightImage, QStringLiteral(":/images/step10_bc.jpg"));
     for (QLabel *letter : {m_ui.ALabel, m_ui.BLabel, m_ui.CLabel})
         setCharacterHeight(letter, LetterHeight);
     applyAccessibleTexts(this, AccessibleTexts);

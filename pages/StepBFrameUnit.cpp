@@ -19,8 +19,8 @@ const AccessibleText AccessibleTexts[] = {
 TStepBFrame::TStepBFrame(QWidget *parent) : QWidget(parent)
 {
     m_ui.setupUi(this);
-    m_ui.AttentionImage->setPixmap(
-        pictureWithTransparentColour(QStringLiteral(":/images/attention.bmp")));
+    m_ui.AttentionImage->setPixmap(pictureWithTransparentColour(
+        QStringLiteral(":/images/attention.bmp"), devicePixelRatioF()));
     setTextColour(m_ui.String0Label, Qt::red);
     for (QLabel *rule :
          {m_ui.String1Label, m_ui.String2Label, m_ui.String3Label, m_ui.String4Label})

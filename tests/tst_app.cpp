@@ -6,20 +6,28 @@
 
 #include "tests/testSupport.h"
 
+#include "app/HelpFormUnit.h"
 #include "app/MainFormUnit.h"
 #include "app/Step0FrameUnit.h"
+#include "app/appSetup.h"
+#include "controls/look.h"
 #include "controls/pageGeometry.h"
 #include "controls/tabOrder.h"
+#include "controls/windowFrame.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "pages/Step1FrameUnit.h"
 #include "pages/Step6FrameUnit.h"
 #include "pages/StepBFrameUnit.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 class TestApp : public MainWindowTest
 {
@@ -275,6 +283,123 @@ private slots:
         const QRect button = p.StartButton->geometry();
         QVERIFY(qAbs(p.InformationMemo->geometry().center().x() - button.center().x()) <= 1);
         QCOMPARE(button.top(), 80);
+    }
+
+    // --- windows within the screen ------------------------------------------------------
+
+    void windowFittedIntoTheArea_data()
+    {
+        QTest::addColumn<QRect>("outer");
+        QTest::addColumn<QRect>("fitted");
+        // The area: a screen of 640 x 512 below a panel 24 high, as 1280 x 1024 at 200 %.
+        QTest::addRow("inside stays") << QRect(100, 100, 300, 200) << QRect(100, 100, 300, 200);
+        QTest::addRow("past the right edge moves left")
+            << QRect(500, 100, 300, 200) << QRect(340, 100, 300, 200);
+        QTest::addRow("above the panel moves down")
+            << QRect(10, 0, 300, 200) << QRect(10, 24, 300, 200);
+        QTest::addRow("the help window at 200 %")
+            << QRect(192, 107, 696, 480) << QRect(0, 56, 640, 480);
+        QTest::addRow("larger both ways fills the area")
+            << QRect(-50, -50, 2000, 2000) << QRect(0, 24, 640, 512);
+    }
+    void windowFittedIntoTheArea()
+    {
+        QFETCH(QRect, outer);
+        QFETCH(QRect, fitted);
+        QCOMPARE(fittedInto(QRect(0, 24, 640, 512), outer), fitted);
+    }
+
+    void helpWindowOpensWithinTheScreen()
+    {
+        // The help window as it would be at a scale of 200 % on a screen that holds 640 x 480
+        // of the lesson: larger than the screen, and placed partly off it.
+        THelpForm *help = form->HelpForm;
+        const QRect area = help->screen()->availableGeometry();
+        help->resize(area.size() + QSize(300, 200));
+        help->move(area.topLeft() + QPoint(192, 107));
+        QRect shown;
+        QTimer::singleShot(0, help, [&] {
+            shown = help->geometry();
+            help->reject();
+        });
+        help->exec();
+        QVERIFY2(area.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(shown.x())
+                                                      .arg(shown.y())
+                                                      .arg(shown.width())
+                                                      .arg(shown.height())));
+    }
+
+    // --- fonts and pictures -------------------------------------------------------------
+
+    void lessonFontHoldsWhenTheThemeChangesTheApplicationFont()
+    {
+        // A platform theme such as qt6ct gives the application its own font once the program
+        // runs; the fixed layouts keep the lesson's.
+        QVERIFY(reachStep(1));
+        QWidget *next = form->TheoryFrame->ui.NextButton;
+        const QFont before = next->font();
+        const QFont application = QApplication::font();
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 14, QFont::Bold));
+        const QFont after = next->font();
+        const QFont menuBar = form->menuBar()->font();
+        // The rows of a drop-down list open in a window of their own.
+        auto *list = form->TheoryFrame->findChild<QComboBox *>(QStringLiteral("Answer1ComboBox"));
+        QVERIFY(list);
+        list->showPopup();
+        const QFont rows = list->view()->font();
+        list->hidePopup();
+        QApplication::setFont(application);
+        QCOMPARE(rows.pointSizeF(), lessonFont().pointSizeF());
+        QCOMPARE(after.family(), before.family());
+        QCOMPARE(after.pointSizeF(), lessonFont().pointSizeF());
+        QCOMPARE(after.bold(), false);
+        QCOMPARE(menuBar.pointSizeF(), lessonFont().pointSizeF());
+    }
+
+    void picturesArePickedForTheScreen_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("keyed");
+        QTest::addRow("intro") << ":/images/intro.jpg" << false;
+        QTest::addRow("views") << ":/images/views.jpg" << false;
+        QTest::addRow("cubes") << ":/images/cubes.jpg" << false;
+        QTest::addRow("title") << ":/images/title.bmp" << true;
+        QTest::addRow("attention") << ":/images/attention.bmp" << true;
+    }
+    void picturesArePickedForTheScreen()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, keyed);
+        const auto pick = [&](qreal ratio) {
+            return keyed ? pictureWithTransparentColour(path, ratio) : lessonPicture(path, ratio);
+        };
+        const QImage natural(path);
+        QVERIFY(!natural.isNull());
+
+        // At 100 % the picture itself, pixel for pixel.
+        const QPixmap plain = pick(1.0);
+        QCOMPARE(plain.devicePixelRatio(), 1.0);
+        if (!keyed)
+            QCOMPARE(plain.toImage().convertToFormat(QImage::Format_RGB32),
+                     natural.convertToFormat(QImage::Format_RGB32));
+
+        // Above it, as many pixels as the screen has, in the same room of the layout.
+        const QString stem = path.left(path.lastIndexOf(QLatin1Char('.')));
+        for (const qreal ratio : {1.5, 2.0}) {
+            const QPixmap scaled = pick(ratio);
+            QCOMPARE(scaled.devicePixelRatio(), ratio);
+            QCOMPARE(scaled.size(), (QSizeF(natural.size()) * ratio).toSize());
+            QCOMPARE(scaled.deviceIndependentSize().toSize(), natural.size());
+        }
+        // At 200 % the double-size picture as drawn, not the small one stretched.
+        QImage sharp;
+        for (const char *suffix : {".png", ".jpg", ".bmp"})
+            if (QFile::exists(stem + "@2x" + suffix)) sharp.load(stem + "@2x" + suffix);
+        QCOMPARE(sharp.size(), natural.size() * 2);
+        if (!keyed)
+            QCOMPARE(pick(2.0).toImage().convertToFormat(QImage::Format_RGB32),
+                     sharp.convertToFormat(QImage::Format_RGB32));
     }
 
     void tabOrderNumberFollowsTheKeyboardOrder()

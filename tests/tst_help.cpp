@@ -851,6 +851,8 @@ void TestHelp::shippedPages_data()
     QTest::addColumn<QString>("name");
     for (int step : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10})
         QTest::addRow("help%d.htm", step) << QStringLiteral("help%1.htm").arg(step);
+    // The answers of help5's self-test, a page of their own that it links to.
+    QTest::addRow("help5_answers.htm") << QStringLiteral("help5_answers.htm");
 }
 
 void TestHelp::shippedPages()

@@ -8,9 +8,11 @@
 
 #include "app/MainFormUnit.h"
 #include "board/ris_frame.h"
+#include "foldview/foldPainter.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/lessonReport.h"
+#include "pattern/patternKey.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -353,6 +355,55 @@ private slots:
             expected << report.resultLines[step - 1] +
                             (helpSteps.contains(step) ? QStringLiteral(" (подсказка)") : QString());
         QCOMPARE(questionLines(text), expected);
+    }
+
+    void totalsCountWrongAnswersAndHelp_data()
+    {
+        QTest::addColumn<QStringList>("results");
+        QTest::addColumn<QList<int>>("helpSteps");
+        QTest::addColumn<int>("wrong");
+        QTest::addColumn<int>("withHelp");
+        QStringList firstTime;
+        for (int step = 1; step <= 12; ++step)
+            firstTime << resultLine(step, step == 7 || step == 11 || step == 12
+                                              ? QStringLiteral("Пройден")
+                                              : QStringLiteral("1"));
+        QTest::addRow("all right first time") << firstTime << QList<int>{} << 0 << 0;
+        QStringList some = firstTime;
+        some[2] = resultLine(3, QStringLiteral("4"));
+        some[9] = resultLine(10, QStringLiteral("12"));
+        QTest::addRow("two-digit attempt and two-digit step")
+            << some << QList<int>{3, 10} << 3 + 11 << 2;
+        QTest::addRow("sample lesson")
+            << sampleReport({}).resultLines << QList<int>{1, 4, 10} << 12 << 3;
+    }
+    void totalsCountWrongAnswersAndHelp()
+    {
+        QFETCH(QStringList, results);
+        QFETCH(QList<int>, helpSteps);
+        QFETCH(int, wrong);
+        QFETCH(int, withHelp);
+        LessonReport report = sampleReport(helpSteps);
+        report.resultLines = results;
+        const ReportTotals totals = reportTotals(report);
+        QCOMPARE(totals.wrongAnswers, wrong);
+        QCOMPARE(totals.stepsWithHelp, withHelp);
+
+        // On the page: right below the results lines, above the drawing.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("r.pdf"));
+        QVERIFY(writeFile(path, lessonReportPdf(report)));
+        const QString text = pdfText(path);
+        const qsizetype lastResult = text.indexOf(QStringLiteral("Вопрос 12"));
+        const qsizetype wrongLine =
+            text.indexOf(QStringLiteral("Неверных ответов всего: %1").arg(wrong));
+        const qsizetype helpLine =
+            text.indexOf(QStringLiteral("Шагов с подсказкой: %1").arg(withHelp));
+        const qsizetype drawing = text.indexOf(QStringLiteral("Развёртка, начерченная"));
+        QVERIFY2(lastResult >= 0 && wrongLine > lastResult && helpLine > wrongLine &&
+                     drawing > helpLine,
+                 qPrintable(text));
     }
 
     void pdfIsOneA4PageWithItsFontsEmbedded()
@@ -705,6 +756,47 @@ private slots:
         saveThroughMenu({typeName(QStringLiteral("Петя")), chooseFile(good)});
         QVERIFY(pdfText(good).contains(QStringLiteral("Ученик: Петя")));
         QCOMPARE(snapshot(), before);
+    }
+
+    void reportSaysHowTheDrawingFolds_data()
+    {
+        QTest::addColumn<bool>("key");
+        QTest::addColumn<QString>("result");
+        QTest::addRow("two lines") << false << u"Линии не замыкают ни одной части развёртки"_qs;
+        QTest::addRow("the key") << true << u"Коробочка закрылась."_qs;
+    }
+
+    void reportSaysHowTheDrawingFolds()
+    {
+        // The pupil's own drawing folded, in one line and a picture beside it.
+        QFETCH(bool, key);
+        QFETCH(QString, result);
+        finishLesson();
+        if (QTest::currentTestFailed()) return;
+        TFrame2 *board = w()->ui.StepCFrame;
+        if (key) {
+            board->SegmentCount = 0;
+            for (const pattern::Line &line : pattern::boxKey().lines) {
+                board->Segments[board->SegmentCount++] =
+                    TSegment{line.from.x(), line.from.y(), line.to.x(), line.to.y(),
+                             line.kind == pattern::LineKind::Fold};
+            }
+        }
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Отчёт.pdf"));
+        saveThroughMenu({typeName(QStringLiteral("Петя")), chooseFile(path)});
+        const QString text = pdfText(path).simplified();
+        QVERIFY2(text.contains(result), qPrintable(text));
+        // The fold's picture is on the page, at the size it was made.
+        const QStringList images =
+            QString::fromUtf8(runTool(u"pdfimages"_qs, {u"-list"_qs, path})).split(u'\n');
+        const auto isFold = [](const QString &line) {
+            const QStringList columns = line.simplified().split(u' ');
+            return columns.size() > 4 && columns[3].toInt() == FoldReportPictureSize.width() &&
+                   columns[4].toInt() == FoldReportPictureSize.height();
+        };
+        QVERIFY2(std::any_of(images.begin(), images.end(), isFold), qPrintable(images.join(u'\n')));
     }
 };
 

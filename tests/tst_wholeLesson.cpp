@@ -15,6 +15,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QToolButton>
 
 class TestWholeLesson : public MainWindowTest
@@ -125,6 +129,39 @@ private:
 private slots:
     void init() { QVERIFY(openMainWindow()); }
     void cleanup() { QVERIFY(closeMainWindow()); }
+
+    void everyTaskTextFitsTheTaskPanel_data()
+    {
+        QTest::addColumn<int>("step");
+        for (int step = 1; step <= 12; ++step)
+            QTest::addRow("Step%d.txt", step) << step;
+    }
+    void everyTaskTextFitsTheTaskPanel()
+    {
+        // The texts supplied with the lesson, in the window at its first size: the last line
+        // of every task (its instruction) is read without scrolling.
+        QFETCH(int, step);
+        QVERIFY(QFile::exists(QStringLiteral("Step%1.txt").arg(step)));
+        QVERIFY(reachStep(step));
+        QPlainTextEdit *memo = w()->ui.Memo;
+        QVERIFY(!memo->toPlainText().trimmed().isEmpty());
+        QCoreApplication::processEvents();
+        // Shown from its first line, and its last line lies wholly inside the memo's visible
+        // part. (The memo's scroll bar may still offer a line of room below the text.)
+        QCOMPARE(memo->verticalScrollBar()->value(), 0);
+        // The line end that closes the file leaves an empty line; the text ends before it.
+        QTextBlock last = memo->document()->lastBlock();
+        while (last.isValid() && last.text().trimmed().isEmpty())
+            last = last.previous();
+        QVERIFY(last.isValid());
+        QTextCursor end(last);
+        end.movePosition(QTextCursor::EndOfBlock);
+        const QRect drawn = memo->cursorRect(end);
+        QVERIFY2(drawn.bottom() < memo->viewport()->height(),
+                 qPrintable(QStringLiteral("the last line ends at %1 of %2")
+                                .arg(drawn.bottom())
+                                .arg(memo->viewport()->height())));
+    }
 
     void everyAnswerRightFirstTime()
     {

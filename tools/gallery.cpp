@@ -8,11 +8,14 @@
 #include "app/HelpFormUnit.h"
 #include "app/MainFormUnit.h"
 #include "app/appSetup.h"
+#include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
+#include "lesson/lessonReport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QTextDocument>
@@ -41,6 +44,25 @@ int main(int argc, char *argv[])
     form.StepCCheckFrameExecute(nullptr);
     save(QStringLiteral("13-results"));
 
+    // The teacher's report of a lesson with some wrong answers and help on two steps and a
+    // few lines on the board (look at it with pdftoppm).
+    LessonReport report;
+    report.pupilName = QStringLiteral("Образец Ученика");
+    report.madeAt = QDateTime::currentDateTime();
+    const QStringList attempts{"2",       "1", "3", "1", "4",       "1",
+                               "Пройден", "3", "1", "2", "Пройден", "Пройден"};
+    for (int step = 1; step <= 12; ++step) {
+        report.resultLines << (step < 10 ? QStringLiteral("Вопрос %1 : %2")
+                                         : QStringLiteral("Вопрос %1: %2"))
+                                  .arg(step)
+                                  .arg(attempts[step - 1]);
+        report.helpUsed << (step == 5 || step == 8);
+    }
+    report.drawing = {{2, 2, 16, 2, false}, {16, 2, 16, 16, false}, {2, 5, 16, 5, true}};
+    QFile pdf(QDir(out).filePath(QStringLiteral("13-report.pdf")));
+    if (pdf.open(QIODevice::WriteOnly)) pdf.write(lessonReportPdf(report));
+    pdf.close();
+
     // The two windows, shown without their modal loop so they can be grabbed.
     const auto saveWindow = [&](QWidget *window, const QString &name, int settleMs) {
         window->show();
@@ -55,10 +77,7 @@ int main(int argc, char *argv[])
     // Every help page beside the program: the window as it opens, and the whole page drawn at
     // the window's width in window-high parts, to read what lies below the fold.
     THelpForm *help = form.HelpForm;
-    for (int step = 0; step <= 12; ++step) {
-        if (!QFileInfo::exists(helpPageUrl(help->executablePath, step).toLocalFile())) continue;
-        help->LoadHelpPage(step);
-        const QString name = QStringLiteral("15-help%1").arg(step, 2, 10, QLatin1Char('0'));
+    const auto savePage = [&](const QString &name) {
         saveWindow(help, name, 50);
         QTextDocument *page = help->WebBrowser1->document();
         const QSize part = help->WebBrowser1->viewport()->size();
@@ -71,6 +90,21 @@ int main(int argc, char *argv[])
             page->drawContents(&painter, QRectF(0, top, part.width(), part.height()));
             painter.end();
             image.save(QDir(out).filePath(name + QStringLiteral("-part%1.png").arg(number)));
+        }
+    };
+    for (int step = 0; step <= 12; ++step) {
+        const QUrl url = helpPageUrl(help->executablePath, step);
+        if (!QFileInfo::exists(url.toLocalFile())) continue;
+        help->LoadHelpPage(step);
+        savePage(QStringLiteral("15-help%1").arg(step, 2, 10, QLatin1Char('0')));
+        // The pages a help page links to, such as the answers of its self-test.
+        const QDir folder = QFileInfo(url.toLocalFile()).dir();
+        for (const QString &linked :
+             folder.entryList({QStringLiteral("help%1_*.htm").arg(step)}, QDir::Files)) {
+            help->WebBrowser1->setSource(QUrl::fromLocalFile(folder.filePath(linked)));
+            savePage(QStringLiteral("15-help%1-%2")
+                         .arg(step, 2, 10, QLatin1Char('0'))
+                         .arg(QFileInfo(linked).completeBaseName()));
         }
     }
     return 0;

@@ -5,7 +5,9 @@
 
 - src/NAME.EXT.svg  -> NAME.EXT  (EXT: jpg, bmp or png), at the SVG's own width and
   height. An SVG whose text contains "tarvelo:greyscale" becomes a greyscale picture.
-  JPEGs and BMPs are flattened onto white; PNGs keep their transparency.
+  JPEGs and BMPs are flattened onto white; PNGs keep their transparency. A drawing (jpg)
+  also gets NAME@2x.png at twice the size, which the program shows on screens scaled
+  above 100 % (controls/look.h).
 - src/NAME.py       -> run as `/usr/bin/python3 NAME.py OUTDIR`; the script writes its own
   pictures (for bitmaps given to the pixel, or textures easier to compute than to draw).
 - src/intro_pattern.py runs first: it writes the flat pattern of intro.jpg.svg from the
@@ -25,13 +27,15 @@ here = pathlib.Path(__file__).resolve().parent
 src = here / "src"
 
 
-def render_svg(svg: pathlib.Path) -> pathlib.Path:
+def render_svg(svg: pathlib.Path, zoom: int = 1) -> pathlib.Path:
     out = here / svg.name[: -len(".svg")]
-    png = subprocess.run(["rsvg-convert", "--format=png", str(svg)], check=True,
-                         capture_output=True).stdout
+    if zoom != 1:
+        out = out.with_name(f"{out.stem}@{zoom}x.png")
+    png = subprocess.run(["rsvg-convert", "--format=png", f"--zoom={zoom}", str(svg)],
+                         check=True, capture_output=True).stdout
     img = Image.open(io.BytesIO(png)).convert("RGBA")
     ext = out.suffix.lower()
-    if ext in (".jpg", ".bmp"):
+    if ext in (".jpg", ".bmp") or zoom != 1:
         flat = Image.new("RGBA", img.size, (255, 255, 255, 255))
         flat.alpha_composite(img)
         img = flat.convert("RGB")
@@ -58,6 +62,9 @@ def main() -> None:
     for svg in sorted(src.glob("*.svg")):
         out = render_svg(svg)
         print(f"{svg.name} -> {out.name} {Image.open(out).size}")
+        if out.suffix == ".jpg":
+            out = render_svg(svg, 2)
+            print(f"{svg.name} -> {out.name} {Image.open(out).size}")
     for script in sorted(p for p in src.glob("*.py") if p.name not in SVG_WRITERS):
         subprocess.run(["/usr/bin/python3", str(script), str(here)], check=True, cwd=src)
         print(f"{script.name} run")

@@ -198,6 +198,10 @@ def main() -> None:
     small = img.resize((WIDTH, HEIGHT), Image.BOX)
     small.save(pathlib.Path(sys.argv[1]) / "cubes.jpg", "JPEG", quality=94, subsampling=0,
                optimize=True)
+    # Twice the size, for screens scaled above 100 %.
+    double = img.resize((2 * WIDTH, 2 * HEIGHT), Image.BOX)
+    double.save(pathlib.Path(sys.argv[1]) / "cubes@2x.jpg", "JPEG", quality=90, subsampling=0,
+                optimize=True)
 
 
 if __name__ == "__main__":

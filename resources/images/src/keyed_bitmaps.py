@@ -91,10 +91,16 @@ def linear_gradient(size, start, end, c0, c1):
     return img
 
 
+# The pictures are written at their size (1) and at twice it (2), for screens scaled above
+# 100 %; main() sets it before each round.
+ZOOM = 1
+
+
 def flatten(size, layers):
     """Paints `layers` [(colour or RGB picture, mask)] bottom first over the panel grey,
-    reduces to picture size and keys the untouched background to pure white."""
+    reduces to picture size (times ZOOM) and keys the untouched background to pure white."""
     w, h = size[0] * SCALE, size[1] * SCALE
+    size = (size[0] * ZOOM, size[1] * ZOOM)
     canvas = Image.new("RGB", (w, h), PANEL)
     union = Image.new("L", (w, h), 0)
     for paint, mask in layers:
@@ -188,10 +194,13 @@ def attention():
 
 
 def main() -> None:
+    global ZOOM
     out = pathlib.Path(sys.argv[1])
-    for name, make in (("title.bmp", title), ("arrow_up.bmp", arrow_up),
-                       ("arrow_right.bmp", arrow_right), ("attention.bmp", attention)):
-        make().save(out / name, "BMP")
+    for zoom, suffix in ((1, ".bmp"), (2, "@2x.bmp")):
+        ZOOM = zoom
+        for name, make in (("title", title), ("arrow_up", arrow_up),
+                           ("arrow_right", arrow_right), ("attention", attention)):
+            make().save(out / (name + suffix), "BMP")
 
 
 if __name__ == "__main__":
