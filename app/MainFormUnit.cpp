@@ -160,6 +160,7 @@ TMainForm::TMainForm(QWidget *parent)
     bindChoicePages();
     bindLetterPages();
     createHelpWindows();
+    setUpClass();
 
     resize(ClientArea.width(), ClientArea.height() + menuBar()->sizeHint().height());
     setMinimumSize(size());

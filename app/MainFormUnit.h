@@ -8,8 +8,10 @@
 #include <optional>
 #include <vector>
 
+class ClassLesson;
 class QAction;
 class QMenu;
+struct LessonReport;
 class TAboutForm;
 class THelpForm;
 class LetterCell;
@@ -162,7 +164,26 @@ public:
 private:
     // The report can be saved while the results page shows, and only then.
     void updateReportMenuItem();
+    // The report of the lesson as it stands, for the pupil `name`.
+    LessonReport currentReport(const QString &name) const;
     QString m_reportFolder; // where the last report was saved in this run, if any
+
+    // === app/MainFormUnit_Class.cpp: the lesson's record in the class folder, when one is
+    // set; without one, none of it does anything ==============================================
+public:
+    // The record of the lesson in progress; null while no class folder is set.
+    ClassLesson *classLesson() const { return m_classLesson; }
+
+private:
+    void setUpClass();
+    // Before the lesson starts: the pupil's name; false if the pupil cancelled.
+    bool classStart();
+    void classStepPassed(quint8 step);
+    void classWrongAnswer(quint8 step, int attempt);
+    void classHelpOpened();
+    void classResults();
+    void classKeptLocally();
+    ClassLesson *m_classLesson = nullptr;
 
     // === app/MainFormUnit_ChoicePages.cpp: steps 1, 2, 10 (radio buttons), 4, 9 (check
     // boxes), 5, 8 (drop-down lists) ========================================================

@@ -26,16 +26,10 @@ void TMainForm::updateReportMenuItem()
     updatePatternMenuItem();
 }
 
-void TMainForm::StepDReportExecute(QObject *)
+LessonReport TMainForm::currentReport(const QString &name) const
 {
-    if (CurrentStep != ResultsStep) return;
-
-    const std::optional<QString> name = askPupilName(this);
-    if (!name) return;
-
-    // The facts are read only now: the report is of the lesson as it stands.
     LessonReport report;
-    report.pupilName = *name;
+    report.pupilName = name;
     report.madeAt = QDateTime::currentDateTime();
     for (quint8 step = FirstStep; step <= LastStep; ++step) {
         report.resultLines << TheoryFrame->ui.StepDFrame->line(step)->text();
@@ -48,6 +42,18 @@ void TMainForm::StepDReportExecute(QObject *)
     const FoldModel fold = FoldModel::fromLines(patternLines(report.drawing));
     report.foldPicture = foldPicture(fold, FoldReportPictureSize);
     report.foldResult = fold.resultLine();
+    return report;
+}
+
+void TMainForm::StepDReportExecute(QObject *)
+{
+    if (CurrentStep != ResultsStep) return;
+
+    const std::optional<QString> name = askPupilName(this);
+    if (!name) return;
+
+    // The facts are read only now: the report is of the lesson as it stands.
+    const LessonReport report = currentReport(*name);
 
     // The documents folder first; after a save (or a failed one) the folder chosen then.
     QString folder = m_reportFolder;

@@ -51,6 +51,7 @@ void TMainForm::resetLesson()
 void TMainForm::StartExecute(QObject *)
 {
     const StepRow &first = stepRow(FirstStep);
+    if (!classStart()) return;
     if (CurrentStep != 0) {
         // A restart during the lesson begins afresh, but only once the first task text
         // can be read: a failed restart leaves the lesson as it was.
@@ -118,6 +119,7 @@ void TMainForm::passStep()
     if (next.counted) TheoryFrame->setCellText(next.step, QStringLiteral("1"));
     CurrentStep = next.step;
     updatePatternMenuItem();
+    classStepPassed(passed.step);
     TheoryFrame->ui.HelpButton->setEnabled(false);
     if (next.clearCommand) runCommand(QLatin1String(next.clearCommand));
     enterPage(next, &passed);
@@ -134,6 +136,7 @@ void TMainForm::failStep()
     const StepRow &row = stepRow(CurrentStep);
     const int attempt = TheoryFrame->statusLabel(row.step)->text().toInt() + 1;
     TheoryFrame->setCellText(row.step, QString::number(attempt));
+    classWrongAnswer(row.step, attempt);
     // Help is offered from the second wrong answer on.
     const bool helpOffered = attempt > 2 && !TheoryFrame->ui.HelpButton->isEnabled();
     if (attempt > 2) TheoryFrame->ui.HelpButton->setEnabled(true);
@@ -191,4 +194,5 @@ void TMainForm::StepCCheckFrameExecute(QObject *)
     announce(this, QStringLiteral("Шаг 12 пройден. Урок окончен. Результаты: %1. Отчёт "
                                   "сохраняется командой «Сохранить отчёт...» (Ctrl+S)")
                        .arg(lines.join(QStringLiteral("; "))));
+    classResults();
 }
