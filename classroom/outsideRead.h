@@ -15,5 +15,5 @@ struct ClassFileRead {
 };
 
 // The one place the class folder's and the outbox's files are read; everything else goes
-// through it. (To become the program's shared reader of outside files once that exists.)
+// through it, on top of the program's one reader of outside files (files/outsideFile.h).
 ClassFileRead readClassFile(const QString &path, qsizetype limit);
