@@ -155,6 +155,8 @@ QString cleanedText(const QString &text, qsizetype limit)
         out.truncate(limit);
         // Never end on half of a surrogate pair.
         if (out.back().isHighSurrogate()) out.chop(1);
+        // Nor on the space before a cut word: the text would change when read again.
+        if (!out.isEmpty() && out.back() == QLatin1Char(' ')) out.chop(1);
     }
     return out;
 }

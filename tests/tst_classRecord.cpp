@@ -189,6 +189,13 @@ private slots:
             << QStringLiteral("\x1b[31mКрасный") << QStringLiteral("[31mКрасный");
         QTest::addRow("overlong") << QString(500, QLatin1Char('a'))
                                   << QString(MaxRecordText, QLatin1Char('a'));
+        // The cut after MaxRecordText characters lands on a space, or on a surrogate pair
+        // after a space: no trailing space is left (it would be gone when read again).
+        const QString cutWord = QStringLiteral("Иванова") + QString(192, QChar(u'я'));
+        QTest::addRow("overlong, cut on a space") << cutWord + QStringLiteral(" Мария") << cutWord;
+        QTest::addRow("overlong, cut in a pair after a space")
+            << QString(198, QChar(u'я')) + QStringLiteral(" \U0001F600x")
+            << QString(198, QChar(u'я'));
     }
     void namesAreShownCleaned()
     {
