@@ -125,8 +125,7 @@ class TestPatternCheck : public MainWindowTest
         });
         poll.start();
         // After a window closed, the main window is active again before the key reaches it.
-        if (!showActive(form))
-            return false;
+        if (!showActive(form)) return false;
         QTest::keyClick(form, Qt::Key_R, Qt::ControlModifier);
         return seen;
     }
