@@ -48,11 +48,22 @@ QStringList filesUnder(const QString &folder)
     return files;
 }
 
-int threadCount()
+// The names of the process's threads, sorted, so that a failure names the new ones. Qt's own
+// pool threads ("Thread (pooled)"), which its image scaling may start, are left out: the
+// class's writer is a thread of its own.
+QStringList threadNames()
 {
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        const QString name = comm.open(QIODevice::ReadOnly)
+                                 ? QString::fromUtf8(comm.readAll()).trimmed()
+                                 : QStringLiteral("?");
+        if (name != QLatin1String("Thread (pooled)")) names << name;
+    }
+    names.sort();
+    return names;
 }
 
 PupilRecord record(const QString &pupil, int step, int attemptsNow, bool withPattern)
@@ -174,7 +185,7 @@ private slots:
     void withoutAClassFolderTheLessonIsAsToday()
     {
         configure(QString());
-        const int threadsBefore = threadCount();
+        const QStringList threadsBefore = threadNames();
         QVERIFY(openMainWindow());
         ModalCloser closer;
         QVERIFY(reachStep(2));
@@ -186,7 +197,10 @@ private slots:
         QCOMPARE(form->CurrentStep, ResultsStep);
         QTRY_COMPARE(closer.closed.size(), 1); // the help window alone
         QVERIFY(!form->classLesson());
-        QCOMPARE(threadCount(), threadsBefore);
+        QVERIFY2(threadNames() == threadsBefore,
+                 qPrintable(QStringLiteral("threads before: %1; now: %2")
+                                .arg(threadsBefore.join(QLatin1Char(',')),
+                                     threadNames().join(QLatin1Char(',')))));
         QVERIFY(filesUnder(m_space.path()).isEmpty());
     }
 
