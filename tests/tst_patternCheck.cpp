@@ -71,17 +71,6 @@ int pointsOfColour(const QImage &image, QPointF from, QPointF to, const QColor &
     return count;
 }
 
-QByteArray runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForStarted() || !tool.waitForFinished(60000)) {
-        qWarning("%s did not run: install poppler-utils", qPrintable(program));
-        return {};
-    }
-    return tool.readAllStandardOutput();
-}
-
 void saveShot(const QImage &image, const QString &name)
 {
     const QString folder = qEnvironmentVariable("TARVELO_SHOTS");

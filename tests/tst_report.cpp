@@ -36,21 +36,6 @@
 
 namespace
 {
-// Runs a poppler tool and returns what it printed; a tool that is missing fails the test
-// (setup.sh installs poppler-utils).
-QByteArray runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForStarted() || !tool.waitForFinished(60000)) {
-        qWarning("%s did not run: install poppler-utils", qPrintable(program));
-        return {};
-    }
-    if (tool.exitCode() != 0)
-        qWarning("%s: %s", qPrintable(program), tool.readAllStandardError().constData());
-    return tool.readAllStandardOutput();
-}
-
 QString pdfText(const QString &pdfPath)
 {
     return QString::fromUtf8(runTool(QStringLiteral("pdftotext"),
