@@ -7,11 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
-#include <QLocale>
+#include <QMessageBox>
+#include <QPainter>
 #include <QScrollBar>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 
 namespace
@@ -21,98 +20,26 @@ namespace
 constexpr QSize ClientArea{688, 453};
 constexpr QPoint FirstPlace{192, 107};
 
-// As HTML parsers do, the declaration is looked for in the first kilobyte only.
-constexpr qsizetype CharsetScanBytes = 1024;
-
-// The name after "charset=" in the head of a page, e.g. from
-// <meta http-equiv="Content-Type" content="text/html; charset=windows-1251"> or
-// <meta charset="utf-8">; empty if there is none.
-QByteArray declaredCharset(const QByteArray &bytes)
+// How a picture that is not shown is drawn in its place: a framed note that names it.
+QImage refusedPictureNote(const QString &name, const QString &problem)
 {
-    const QByteArray head = bytes.left(CharsetScanBytes).toLower();
-    static constexpr QByteArrayView Key("charset");
-    for (qsizetype at = head.indexOf(Key); at >= 0; at = head.indexOf(Key, at + 1)) {
-        qsizetype i = at + Key.size();
-        while (i < head.size() && head.at(i) == ' ')
-            ++i;
-        if (i >= head.size() || head.at(i) != '=') continue;
-        ++i;
-        while (i < head.size() && (head.at(i) == ' ' || head.at(i) == '"' || head.at(i) == '\''))
-            ++i;
-        const qsizetype start = i;
-        while (i < head.size() && (std::isalnum(uchar(head.at(i))) || head.at(i) == '-' ||
-                                   head.at(i) == '_' || head.at(i) == '.' || head.at(i) == ':'))
-            ++i;
-        if (i > start) return head.mid(start, i - start);
-    }
-    return {};
-}
-
-bool isValidUtf8(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    return !utf8.hasError();
-}
-
-// The page shown in place of one that cannot be: what went wrong, the file, and that the
-// lesson goes on.
-QString messagePage(const QString &problem, const QString &path)
-{
-    const QFileInfo file(path);
-    return QStringLiteral("<html><head><title>Страница не открывается</title></head>"
-                          "<body style=\"font-family: Arial, 'Liberation Sans', sans-serif; "
-                          "font-size: 15px\"><div style=\"margin: 4px 10px\">"
-                          "<h2 style=\"color:#003399\">Страница подсказки не открывается</h2>"
-                          "<p>Файл <b>%1</b> %2.</p><p>Папка: %3</p>"
-                          "<p>Закрой это окно и продолжай урок.</p></div></body></html>")
-        .arg(file.fileName().toHtmlEscaped(), problem.toHtmlEscaped(),
-             file.absolutePath().toHtmlEscaped());
-}
-
-// The text of the page at `path`, or a message page that says why it cannot be shown.
-QString readPage(const QString &path)
-{
-    QFile file(path);
-    if (!file.exists()) return messagePage(QStringLiteral("не найден"), path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        return messagePage(QStringLiteral("не удаётся прочитать"), path);
-    if (file.size() > HelpBrowser::MaxPageBytes) {
-        const QLocale russian(QLocale::Russian);
-        return messagePage(QStringLiteral("слишком велик (%1 МБ; страница подсказки может "
-                                          "занимать не больше %2 МБ)")
-                               .arg(russian.toString(double(file.size()) / (1024 * 1024), 'f', 1))
-                               .arg(HelpBrowser::MaxPageBytes / (1024 * 1024)),
-                           path);
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return messagePage(QStringLiteral("не удаётся прочитать"), path);
-    if (bytes.trimmed().isEmpty()) return messagePage(QStringLiteral("пуст"), path);
-    return decodeHelpPage(bytes);
+    QImage note(360, 64, QImage::Format_RGB32);
+    note.fill(QColor(0xff, 0xf4, 0xe0));
+    QPainter painter(&note);
+    painter.setPen(QColor(0x99, 0x33, 0x00));
+    painter.drawRect(note.rect().adjusted(0, 0, -1, -1));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    painter.setFont(font);
+    painter.drawText(note.rect().adjusted(6, 4, -6, -4), Qt::TextWordWrap | Qt::AlignVCenter,
+                     QStringLiteral("Картинка %1 не показана: %2.").arg(name, problem));
+    return note;
 }
 } // namespace
 
-QString decodeHelpPage(const QByteArray &bytes)
-{
-    if (const auto marked = QStringConverter::encodingForData(bytes))
-        return QStringDecoder(*marked)(bytes);
-    const QByteArray charset = declaredCharset(bytes);
-    if (!charset.isEmpty()) {
-        QStringDecoder declared(charset.constData());
-        if (declared.isValid()) return declared(bytes);
-    }
-    if (isValidUtf8(bytes)) return QString::fromUtf8(bytes);
-    QStringDecoder lessonCodePage("windows-1251");
-    if (lessonCodePage.isValid()) return lessonCodePage(bytes);
-    return QString::fromLatin1(bytes);
-}
-
 bool opensInHelpWindow(const QUrl &url)
 {
-    if (!url.isLocalFile()) return false;
-    const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
-    return suffix == QLatin1String("htm") || suffix == QLatin1String("html");
+    return helpLinkTarget(url, QUrl()) == HelpLink::InWindow;
 }
 
 HelpBrowser::HelpBrowser(QWidget *parent) : QTextBrowser(parent)
@@ -123,15 +50,31 @@ HelpBrowser::HelpBrowser(QWidget *parent) : QTextBrowser(parent)
     // A scroll bar that comes and goes changes the page's width, and the whole page is laid
     // out a second time: a third of the time it takes to open a page.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A caret in the read-only page: the arrow keys walk it line by line, and a screen
+    // reader reads each line it reaches.
+    setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+    setAccessibleName(QStringLiteral("Страница подсказки"));
+    // The page's title is said with the page as the focus reaches it.
+    connect(this, &QTextBrowser::sourceChanged, this,
+            [this] { setAccessibleDescription(documentTitle()); });
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl &name)
 {
-    if (type != QTextDocument::HtmlResource) return QTextBrowser::loadResource(type, name);
+    // Everything a page asks for comes through the reader of outside files, with a bound.
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
-    m_readPath = url.toLocalFile();
-    m_readStamp = stampOf(m_readPath);
-    return readPage(m_readPath);
+    switch (type) {
+    case QTextDocument::HtmlResource:
+        m_readPath = url.toLocalFile();
+        m_readStamp = stampOf(m_readPath);
+        return helpPageFromFile(m_readPath);
+    case QTextDocument::ImageResource:
+        return pictureResource(url);
+    case QTextDocument::StyleSheetResource:
+        return url.isLocalFile() ? readHelpStyleSheet(url.toLocalFile()) : QString();
+    default:
+        return {};
+    }
 }
 
 HelpBrowser::FileStamp HelpBrowser::stampOf(const QString &path)
@@ -147,14 +90,59 @@ bool HelpBrowser::showsUnchanged(const QUrl &url) const
     return source() == url && url.toLocalFile() == m_readPath && stampOf(m_readPath) == m_readStamp;
 }
 
+QVariant HelpBrowser::pictureResource(const QUrl &url)
+{
+    if (!url.isLocalFile()) return {};
+    const HelpPicture picture = readHelpPicture(url.toLocalFile());
+    if (picture.problem.isEmpty()) return picture.image;
+    return refusedPictureNote(QFileInfo(url.toLocalFile()).fileName(), picture.problem);
+}
+
+void HelpBrowser::openPage(const QUrl &url)
+{
+    m_openingPage = true;
+    // Every opening starts at the top of its page. The page already shown is read anew only
+    // if its file has changed; otherwise it is shown as it is, laid out.
+    if (showsUnchanged(url)) {
+        verticalScrollBar()->setValue(0);
+        horizontalScrollBar()->setValue(0);
+    } else if (source() == url) {
+        reload();
+    } else {
+        setSource(url);
+    }
+    m_openingPage = false;
+}
+
 void HelpBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType type)
 {
     const QUrl url = name.isRelative() ? source().resolved(name) : name;
-    if (!opensInHelpWindow(url)) {
+    // The page the program opens is always shown; a link is judged by where it leads.
+    const HelpLink target = m_openingPage ? HelpLink::InWindow : helpLinkTarget(url, source());
+    switch (target) {
+    case HelpLink::InWindow:
+        QTextBrowser::doSetSource(url, type);
+        return;
+    case HelpLink::Desktop:
         QDesktopServices::openUrl(url);
         return;
+    case HelpLink::Refused:
+        refuseLink(url);
+        return;
     }
-    QTextBrowser::doSetSource(url, type);
+}
+
+void HelpBrowser::refuseLink(const QUrl &url)
+{
+    // A help page never starts a program: a local file would open in whatever the desktop
+    // opens it with, as the user running the lesson.
+    const QString name =
+        url.isLocalFile() ? QFileInfo(url.toLocalFile()).fileName() : url.toDisplayString();
+    QMessageBox::information(this, QStringLiteral("Подсказка"),
+                             QStringLiteral("«%1» не открывается из окна подсказки: здесь "
+                                            "открываются только страницы подсказки, адреса "
+                                            "сайтов и почты.")
+                                 .arg(name));
 }
 
 THelpForm::THelpForm(QWidget *parent)
@@ -175,17 +163,7 @@ THelpForm::THelpForm(QWidget *parent)
 
 void THelpForm::LoadHelpPage(quint8 Step)
 {
-    const QUrl url = helpPageUrl(executablePath, Step);
-    // Every opening starts at the top of its page. The page already shown is read anew only
-    // if its file has changed; otherwise it is shown as it is, laid out.
-    if (WebBrowser1->showsUnchanged(url)) {
-        WebBrowser1->verticalScrollBar()->setValue(0);
-        WebBrowser1->horizontalScrollBar()->setValue(0);
-    } else if (WebBrowser1->source() == url) {
-        WebBrowser1->reload();
-    } else {
-        WebBrowser1->setSource(url);
-    }
+    WebBrowser1->openPage(helpPageUrl(executablePath, Step));
     // Back and forward move within one opening only.
     WebBrowser1->clearHistory();
 }

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "app/helpPage.h"
+
 #include <QDialog>
 #include <QString>
 #include <QTextBrowser>
@@ -11,10 +13,13 @@
 // The browser of the help window: Qt's rich-text browser, reading help pages from files.
 // - A page is decoded by the charset it declares; an undeclared one is read as UTF-8, or as
 //   Windows-1251 (the code page of the lesson's texts) when it is not valid UTF-8.
-// - A page that cannot be shown (missing, unreadable, too large) is replaced by a short
-//   Russian message that names the file; nothing is reported elsewhere.
-// - A link to another page (.htm, .html) opens in the browser; any other link (http, mailto,
-//   a picture or document file) goes to the desktop's own handler and never into the window.
+// - Pages, pictures and style sheets are read through the reader of outside files, with the
+//   bounds of app/helpPage.h. A page that cannot be shown (missing, no regular file, too
+//   large, built too deep) is replaced by a short Russian message that names the file; a
+//   picture by a note in its place; nothing is reported elsewhere.
+// - A link to another page (.htm, .html) of the same folder opens in the browser; web and mail
+//   addresses go to the desktop's own handler; any other link (a program, a document, a page
+//   elsewhere) is not opened, and a short message says why.
 // - Alt+Left and Alt+Right go back and forward.
 class HelpBrowser : public QTextBrowser
 {
@@ -25,9 +30,11 @@ public:
 
     QVariant loadResource(int type, const QUrl &name) override;
 
-    // Larger pages are not laid out: a page of 10 MB takes seconds and hundreds of MB to
-    // lay out, while a help page is a few kilobytes of text.
-    static constexpr qint64 MaxPageBytes = 1024 * 1024;
+    // Larger pages are not laid out (see app/helpPage.h).
+    static constexpr qint64 MaxPageBytes = HelpPageMaxBytes;
+
+    // Shows the page the program opens (not a link): read anew if it is the page shown.
+    void openPage(const QUrl &url);
 
     // Whether the browser shows the page at `url` as it was read, and its file has not
     // changed since: then the page, laid out, can be shown again without reading it anew.
@@ -48,6 +55,11 @@ private:
     static FileStamp stampOf(const QString &path);
     QString m_readPath;
     FileStamp m_readStamp;
+
+    QVariant pictureResource(const QUrl &url);
+    void refuseLink(const QUrl &url);
+
+    bool m_openingPage = false;
 };
 
 // The help window: the help page of a step in `WebBrowser1`. The window is made when it is
@@ -74,10 +86,6 @@ public:
 // executable `executablePath` (an absolute path with '/' separators), else in the installed
 // data folder (app/dataFile.h).
 QUrl helpPageUrl(const QString &executablePath, quint8 step);
-
-// Text of a help page from its bytes: by its byte-order mark or declared charset, else as
-// UTF-8 when it is valid UTF-8, else as Windows-1251.
-QString decodeHelpPage(const QByteArray &bytes);
 
 // Whether a link to `url` opens in the help window: a local HTML file.
 bool opensInHelpWindow(const QUrl &url);

@@ -33,7 +33,7 @@ struct Command {
 };
 
 // clang-format off
-const std::array<Command, 58> Commands{{
+const std::array<Command, 59> Commands{{
     {"ClickAbout", "", &TMainForm::ClickAboutExecute},
     {"ClickNext", "", &TMainForm::ClickNextExecute},
     {"Exit", "", &TMainForm::ExitExecute},
@@ -91,6 +91,7 @@ const std::array<Command, 58> Commands{{
     {"StepBResize", "StepB", &TMainForm::StepBResizeExecute},
     {"StepBCheckFrame", "StepB", &TMainForm::StepBCheckFrameExecute},
     {"StepCCheckFrame", "StepC", &TMainForm::StepCCheckFrameExecute},
+    {"StepCCheckPattern", "StepC", &TMainForm::StepCCheckPatternExecute},
     {"StepDReport", "StepD", &TMainForm::StepDReportExecute},
 }};
 // clang-format on
@@ -156,9 +157,11 @@ TMainForm::TMainForm(QWidget *parent)
     setCentralWidget(client);
 
     createMenu();
+    createPatternCheck();
     createActionList();
     bindIntroduction();
     bindHelpMenu();
+    setUpClass();
 
     resize(ClientArea.width(), ClientArea.height() + menuBar()->sizeHint().height());
     setMinimumSize(size());

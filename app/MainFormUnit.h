@@ -10,8 +10,10 @@
 #include <optional>
 #include <vector>
 
+class ClassLesson;
 class QAction;
 class QMenu;
+struct LessonReport;
 class TAboutForm;
 class THelpForm;
 class LetterCell;
@@ -150,6 +152,9 @@ public:
     void StepCCheckFrameExecute(QObject *Sender);
 
 private:
+    // What a screen reader is told on arriving at `step`: its number and its whole task
+    // text, which is already in the memo.
+    QString stepReached(quint8 step) const;
     // Reads a task text by its bare name from the working folder, else from the installed
     // data folder (app/dataFile.h); on failure shows "Cannot open file <name>" and returns
     // nothing.
@@ -167,7 +172,26 @@ public:
 private:
     // The report can be saved while the results page shows, and only then.
     void updateReportMenuItem();
+    // The report of the lesson as it stands, for the pupil `name`.
+    LessonReport currentReport(const QString &name) const;
     QString m_reportFolder; // where the last report was saved in this run, if any
+
+    // === app/MainFormUnit_Class.cpp: the lesson's record in the class folder, when one is
+    // set; without one, none of it does anything ==============================================
+public:
+    // The record of the lesson in progress; null while no class folder is set.
+    ClassLesson *classLesson() const { return m_classLesson; }
+
+private:
+    void setUpClass();
+    // Before the lesson starts: the pupil's name; false if the pupil cancelled.
+    bool classStart();
+    void classStepPassed(quint8 step);
+    void classWrongAnswer(quint8 step, int attempt);
+    void classHelpOpened();
+    void classResults();
+    void classKeptLocally();
+    ClassLesson *m_classLesson = nullptr;
 
     // === app/MainFormUnit_ChoicePages.cpp: steps 1, 2, 10 (radio buttons), 4, 9 (check
     // boxes), 5, 8 (drop-down lists) ========================================================
@@ -222,4 +246,21 @@ public:
 
 private:
     void bindLetterPages();
+
+    // === app/MainFormUnit_Pattern.cpp: "Проверить развёртку", the check of the flat
+    // pattern drawn on step 12 ===============================================================
+public:
+    QAction *PatternMenuItem = nullptr; // enabled on step 12 and on the results page
+    // Checks the board's drawing and shows the check window; a check on step 12 counts.
+    void StepCCheckPatternExecute(QObject *Sender);
+    // The checks made on step 12 in this lesson.
+    int patternChecks() const { return m_patternChecks; }
+
+private:
+    // Creates "Проверить развёртку" in the "Файл" menu after "Сохранить отчёт...".
+    void createPatternCheck();
+    void updatePatternMenuItem();
+    // Opens the help window at a part of a help page, "help12.htm#fold".
+    void showPatternHelp(const QString &page);
+    int m_patternChecks = 0;
 };

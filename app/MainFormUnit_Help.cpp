@@ -40,6 +40,7 @@ void TMainForm::TheoryFrameHelpButtonClick(QObject *)
     // The cell stays red for good: the strip shows where help was used.
     if (CurrentStep >= FirstStep && CurrentStep <= LastStep)
         TheoryFrame->setCellColour(CurrentStep, TTheoryFrame::CellRed);
+    classHelpOpened();
     HelpForm->LoadHelpPage(CurrentStep);
     HelpForm->exec();
 }

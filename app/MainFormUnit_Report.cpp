@@ -6,6 +6,7 @@
 #include "app/MainFormUnit.h"
 #include "app/reportDialogs.h"
 #include "board/ris_frame.h"
+#include "controls/announce.h"
 #include "foldview/foldPainter.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
@@ -22,6 +23,26 @@
 void TMainForm::updateReportMenuItem()
 {
     ReportMenuItem->setEnabled(CurrentStep == ResultsStep);
+    updatePatternMenuItem();
+}
+
+LessonReport TMainForm::currentReport(const QString &name) const
+{
+    LessonReport report;
+    report.pupilName = name;
+    report.madeAt = QDateTime::currentDateTime();
+    for (quint8 step = FirstStep; step <= LastStep; ++step) {
+        report.resultLines << TheoryFrame->ui.StepDFrame->line(step)->text();
+        report.helpUsed << (TheoryFrame->cellColour(step) == TTheoryFrame::CellRed);
+    }
+    const TFrame2 *board = TheoryFrame->ui.StepCFrame;
+    for (qint32 i = 0; i < board->SegmentCount; ++i)
+        report.drawing << board->Segments[i];
+    report.patternChecks = m_patternChecks;
+    const FoldModel fold = FoldModel::fromLines(patternLines(report.drawing));
+    report.foldPicture = foldPicture(fold, FoldReportPictureSize);
+    report.foldResult = fold.resultLine();
+    return report;
 }
 
 void TMainForm::StepDReportExecute(QObject *)
@@ -32,19 +53,7 @@ void TMainForm::StepDReportExecute(QObject *)
     if (!name) return;
 
     // The facts are read only now: the report is of the lesson as it stands.
-    LessonReport report;
-    report.pupilName = *name;
-    report.madeAt = QDateTime::currentDateTime();
-    for (quint8 step = FirstStep; step <= LastStep; ++step) {
-        report.resultLines << TheoryFrame->ui.StepDFrame->line(step)->text();
-        report.helpUsed << (TheoryFrame->cellColour(step) == TTheoryFrame::CellRed);
-    }
-    const TFrame2 *board = TheoryFrame->ui.StepCFrame;
-    for (qint32 i = 0; i < board->SegmentCount; ++i)
-        report.drawing << board->Segments[i];
-    const FoldModel fold = FoldModel::fromLines(patternLines(report.drawing));
-    report.foldPicture = foldPicture(fold, FoldReportPictureSize);
-    report.foldResult = fold.resultLine();
+    const LessonReport report = currentReport(*name);
 
     // The documents folder first; after a save (or a failed one) the folder chosen then.
     QString folder = m_reportFolder;
@@ -60,4 +69,6 @@ void TMainForm::StepDReportExecute(QObject *)
     const QString failure = saveReportFile(lessonReportPdf(report), path);
     if (!failure.isEmpty())
         QMessageBox::critical(this, QStringLiteral("Отчёт не сохранён"), failure);
+    else
+        announce(this, QStringLiteral("Отчёт сохранён: %1").arg(QFileInfo(path).fileName()));
 }

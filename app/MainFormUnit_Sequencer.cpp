@@ -7,6 +7,7 @@
 #include "app/MainFormUnit.h"
 #include "app/Step0FrameUnit.h"
 #include "app/dataFile.h"
+#include "controls/announce.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
@@ -44,11 +45,13 @@ void TMainForm::resetLesson()
         page->hide();
     for (int step = FirstStep; step <= LastStep; ++step)
         TheoryFrame->resetCell(step);
+    m_patternChecks = 0;
 }
 
 void TMainForm::StartExecute(QObject *)
 {
     const StepRow &first = stepRow(FirstStep);
+    if (!classStart()) return;
     if (CurrentStep != 0) {
         // A restart during the lesson begins afresh, but only once the first task text
         // can be read: a failed restart leaves the lesson as it was.
@@ -66,6 +69,14 @@ void TMainForm::StartExecute(QObject *)
     enterPage(first, nullptr);
     TheoryFrame->show();
     Step0Frame->hide();
+    announce(this, stepReached(FirstStep));
+}
+
+QString TMainForm::stepReached(quint8 step) const
+{
+    // The task text as one paragraph: its line breaks are only where the panel is narrow.
+    const QString task = TheoryFrame->ui.Memo->toPlainText().simplified();
+    return QStringLiteral("Шаг %1 из %2. %3").arg(step).arg(LastStep).arg(task);
 }
 
 void TMainForm::ClickNextExecute(QObject *Sender)
@@ -107,11 +118,16 @@ void TMainForm::passStep()
     TheoryFrame->setCellColour(next.step, TTheoryFrame::CellGreen);
     if (next.counted) TheoryFrame->setCellText(next.step, QStringLiteral("1"));
     CurrentStep = next.step;
+    updatePatternMenuItem();
+    classStepPassed(passed.step);
     TheoryFrame->ui.HelpButton->setEnabled(false);
     if (next.clearCommand) runCommand(QLatin1String(next.clearCommand));
     enterPage(next, &passed);
     focusRowControl(next);
     TheoryFrame->ui.NextButton->setEnabled(next.nextOnEntry);
+    const QString judged = passed.counted ? QStringLiteral("Шаг %1: верно. ").arg(passed.step)
+                                          : QStringLiteral("Шаг %1 пройден. ").arg(passed.step);
+    announce(this, judged + stepReached(next.step));
 }
 
 void TMainForm::failStep()
@@ -120,11 +136,16 @@ void TMainForm::failStep()
     const StepRow &row = stepRow(CurrentStep);
     const int attempt = TheoryFrame->statusLabel(row.step)->text().toInt() + 1;
     TheoryFrame->setCellText(row.step, QString::number(attempt));
+    classWrongAnswer(row.step, attempt);
     // Help is offered from the second wrong answer on.
+    const bool helpOffered = attempt > 2 && !TheoryFrame->ui.HelpButton->isEnabled();
     if (attempt > 2) TheoryFrame->ui.HelpButton->setEnabled(true);
     TheoryFrame->ui.NextButton->setEnabled(row.nextAfterFail);
     runCommand(QLatin1String(row.clearCommand));
     focusRowControl(row);
+    QString message = QStringLiteral("Шаг %1: неверно, попытка %2").arg(row.step).arg(attempt);
+    if (helpOffered) message += QStringLiteral(". Доступна подсказка: кнопка «Подсказка»");
+    announce(this, message);
 }
 
 void TMainForm::passOrFail(bool right)
@@ -158,6 +179,7 @@ void TMainForm::StepCCheckFrameExecute(QObject *)
     // One line per step, from the attempt numbers of the strip; the drawing and the study
     // pages have none and read as passed.
     TStepDFrame *results = TheoryFrame->ui.StepDFrame;
+    QStringList lines;
     for (quint8 step = FirstStep; step <= LastStep; ++step) {
         const QString prefix = step < 10 ? QStringLiteral("Вопрос %1 : ").arg(step)
                                          : QStringLiteral("Вопрос %1: ").arg(step);
@@ -165,6 +187,12 @@ void TMainForm::StepCCheckFrameExecute(QObject *)
                                                      : QStringLiteral("Пройден");
         results->line(step)->setText(prefix + result);
         results->line(step)->adjustSize();
+        lines << results->line(step)->text();
     }
+    results->updateReading();
     updateReportMenuItem();
+    announce(this, QStringLiteral("Шаг 12 пройден. Урок окончен. Результаты: %1. Отчёт "
+                                  "сохраняется командой «Сохранить отчёт...» (Ctrl+S)")
+                       .arg(lines.join(QStringLiteral("; "))));
+    classResults();
 }

@@ -3,14 +3,43 @@
 
 #include "app/MainFormUnit.h"
 #include "app/appSetup.h"
+#include "classroom/ClassWindow.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    setUpProcess();
+    CommandLine command = parseCommandLine(commandLineArguments(argc, argv));
+    resolveClassFolder(command);
+    switch (command.action) {
+    case CommandLine::ShowHelp:
+    case CommandLine::ShowVersion:
+        std::fputs(command.message.toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Error:
+        std::fputs(command.message.toLocal8Bit().constData(), stderr);
+        return 2;
+    case CommandLine::ClassCsv: {
+        // No window and no display needed.
+        QCoreApplication app(argc, argv);
+        return runClassCsv(command);
+    }
+    case CommandLine::ClassWindow:
+    case CommandLine::Lesson:
+        break;
+    }
+
     ApplicationArguments arguments(argc, argv);
     QApplication app(arguments.argc(), arguments.argv());
     setUpApplication();
+    if (command.action == CommandLine::ClassWindow) {
+        ClassWindow classWindow(command.folder);
+        classWindow.show();
+        return app.exec();
+    }
     TMainForm mainForm;
     mainForm.show();
     return app.exec();

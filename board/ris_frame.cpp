@@ -3,6 +3,8 @@
 
 #include "board/ris_frame.h"
 
+#include "controls/announce.h"
+
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -377,10 +379,13 @@ void TFrame2::PaintBox1MouseUp(qint32 X, qint32 Y)
 
 void TFrame2::ToolButton4Click()
 {
+    const bool takenBack = SegmentCount > 0;
     if (SegmentCount > 0) --SegmentCount;
     boardChanged();
     PaintBox1->update();
     updateAccessibleName();
+    announce(this, takenBack ? QStringLiteral("Последняя линия убрана. Линий: %1").arg(SegmentCount)
+                             : QStringLiteral("Убирать нечего: на доске нет линий"));
 }
 
 // --- drawing by keyboard ----------------------------------------------------------------
@@ -396,6 +401,9 @@ bool TFrame2::boardKeyPress(int key, Qt::KeyboardModifiers modifiers)
         // A started line's band follows the cursor as it follows the pointer.
         if (Drawing) PaintBox1MouseMove(p.x(), p.y());
         PaintBox1->update();
+        announce(this, Drawing ? QStringLiteral("%1; начало линии: %2")
+                                     .arg(nodeName(cursorNode), nodeName({StartCol, StartRow}))
+                               : nodeName(cursorNode));
     };
     switch (key) {
     case Qt::Key_Left:
@@ -413,10 +421,16 @@ bool TFrame2::boardKeyPress(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Space: {
         const QPoint p = nodePixel(cursorNode);
         if (Drawing) {
+            const qint32 before = SegmentCount;
             PaintBox1MouseUp(p.x(), p.y());
+            announce(this, SegmentCount > before ? lineDrawnMessage(Segments[before])
+                                                 : QStringLiteral("Линия не добавлена: на "
+                                                                  "доске уже %1 линий")
+                                                       .arg(SegmentCount));
         } else {
             PaintBox1MouseDown(p.x(), p.y());
             PaintBox1->update();
+            announce(this, QStringLiteral("Линия начата: %1").arg(nodeName(cursorNode)));
         }
         break;
     }
@@ -424,12 +438,15 @@ bool TFrame2::boardKeyPress(int key, Qt::KeyboardModifiers modifiers)
         if (!Drawing) return false;
         Drawing = false;
         PaintBox1->update();
+        announce(this, QStringLiteral("Начатая линия отменена"));
         break;
     case Qt::Key_1:
         ToolButton1->click();
+        announce(this, QStringLiteral("Инструмент: сплошная толстая линия"));
         break;
     case Qt::Key_2:
         ToolButton2->click();
+        announce(this, QStringLiteral("Инструмент: штрихпунктирная линия с двумя точками"));
         break;
     case Qt::Key_Z:
         if (!(modifiers & Qt::ControlModifier)) return false;
@@ -443,6 +460,20 @@ bool TFrame2::boardKeyPress(int key, Qt::KeyboardModifiers modifiers)
     }
     updateAccessibleName();
     return true;
+}
+
+QString TFrame2::nodeName(QPoint node)
+{
+    return QStringLiteral("столбец %1, строка %2").arg(node.x()).arg(node.y());
+}
+
+QString TFrame2::lineDrawnMessage(const TSegment &line) const
+{
+    return QStringLiteral("Линия проведена: %1, начало: %2, конец: %3. Линий: %4")
+        .arg(line.DashDotDot ? QStringLiteral("штрихпунктирная")
+                             : QStringLiteral("сплошная толстая"),
+             nodeName({line.Col1, line.Row1}), nodeName({line.Col2, line.Row2}))
+        .arg(SegmentCount);
 }
 
 void TFrame2::paintKeyCursor(QPainter &canvas) const

@@ -93,6 +93,10 @@ public:
     // solid and the dash-dot-dot tool; Backspace and Ctrl+Z take the last line back.
     // Any other key (Enter above all) goes on to the workspace.
     bool boardKeyPress(int key, Qt::KeyboardModifiers modifiers);
+    // What a screen reader is told of a node ("столбец 5, строка 3") and of a line just
+    // drawn (its kind, its ends, the number of lines).
+    static QString nodeName(QPoint node);
+    QString lineDrawnMessage(const TSegment &line) const;
     // The cursor over the board, drawn while the board has the focus.
     void paintKeyCursor(QPainter &canvas) const;
     QPoint cursorNode{0, 0}; // column, row

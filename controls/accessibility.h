@@ -12,6 +12,7 @@ class QWidget;
 
 // What a screen reader announces for the controls of one page: each page keeps one table
 // of these, and the page's constructor applies it.
+// A label with a description is a picture: it is reached by Tab.
 struct AccessibleText {
     const char *control;              // object name within the page
     const char16_t *name;             // announced name
@@ -22,6 +23,16 @@ struct AccessibleText {
 // not hold is a fault of the table, reported once as a warning.
 void applyAccessibleTexts(QWidget *page, std::span<const AccessibleText> table);
 
+// Lets the keyboard reach a panel of text lines (a definition, rules, results) and read
+// it whole: the panel takes the focus by Tab and is named `title` followed by the text
+// of its labels in reading order, top to bottom and left to right, each line joined to
+// the next and a word broken at a line's end ("выполне-" / "ное") joined again. Called
+// again after the labels change.
+void makeReadableAsOne(QWidget *panel, const QString &title);
+
+// The text of `lines` as one paragraph, words broken at a line's end joined again.
+QString joinBrokenLines(const QStringList &lines);
+
 // Names the letter cells directly inside `box` by their word and position ("Слово 2,
 // буква 3"), a given cell also by its letter, from the cells' object names
 // (Word2Char3Edit) and their state.
@@ -31,7 +42,9 @@ void nameLetterCells(QWidget *box);
 // window is built: plain panels (QFrame itself) report a neutral pane instead of the role
 // of a window frame; a drop-down list keeps its own name ("Кубик 1") and reports its
 // choice as its value, where Qt would announce the choice as its name and keep the old
-// one on the bus once the list is emptied.
+// one on the bus once the list is emptied, and offers it as its text too (Orca reads a
+// list's value there); a rich-text browser is a document with a caret, its text without
+// the document's frame markers.
 void installAccessibleRoles();
 
 // A disabled field that still carries part of the answer (a given letter, the fixed

@@ -4,12 +4,31 @@
 #include "controls/pageGeometry.h"
 
 #include <QEvent>
+#include <QScrollArea>
 #include <QWidget>
 
 void centreInPage(const QWidget *page, QWidget *control)
 {
     control->move(centredOffset(page->width(), control->width()),
                   centredOffset(page->height(), control->height()));
+}
+
+void ensureWhollyVisible(QScrollArea *area, QWidget *child)
+{
+    QWidget *content = area->widget();
+    if (!content || !content->isAncestorOf(child)) return;
+    constexpr int Margin = 4;
+    const QRect rect(child->mapTo(content, QPoint(0, 0)), child->size());
+    // A margin of half the size around the centre asks for the whole rectangle; a child
+    // larger than the viewport keeps its top left corner in view.
+    const QSize view = area->viewport()->size();
+    const int xMargin = qMin(rect.width() / 2 + Margin, view.width() / 2);
+    const int yMargin = qMin(rect.height() / 2 + Margin, view.height() / 2);
+    const QPoint anchor =
+        rect.width() + 2 * Margin <= view.width() && rect.height() + 2 * Margin <= view.height()
+            ? rect.center()
+            : rect.topLeft() + QPoint(xMargin, yMargin);
+    area->ensureVisible(anchor.x(), anchor.y(), xMargin, yMargin);
 }
 
 namespace

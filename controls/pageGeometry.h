@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QScrollArea;
 class QWidget;
 
 // Offset that centres `inner` in `outer` on one axis; 0 when the outer is the smaller,
@@ -16,6 +17,11 @@ constexpr int centredOffset(int outer, int inner)
 
 // The page-centring rule: moves `control` to the middle of `page` on both axes.
 void centreInPage(const QWidget *page, QWidget *control);
+
+// Scrolls `area` so that the whole of `child` (a widget inside it) is in view, with a
+// small margin where there is room. Qt's own ensureWidgetVisible is content with the text
+// cursor of a line edit, which leaves a letter cell cut by the area's edge.
+void ensureWhollyVisible(QScrollArea *area, QWidget *child);
 
 // Calls `handler` after every size change of `widget` (the frame's resize event).
 void onResize(QWidget *widget, std::function<void()> handler);

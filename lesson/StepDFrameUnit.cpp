@@ -22,6 +22,12 @@ TStepDFrame::TStepDFrame(QWidget *parent) : QWidget(parent)
         line(k)->setFont(font);
     }
     applyAccessibleTexts(this, AccessibleTexts);
+    updateReading();
+}
+
+void TStepDFrame::updateReading()
+{
+    makeReadableAsOne(ui.Panel1, QStringLiteral("Результаты по шагам"));
 }
 
 QLabel *TStepDFrame::line(int k) const

@@ -18,6 +18,8 @@ public:
 
     // Label k of the list, k = 1 to 12.
     QLabel *line(int k) const;
+    // The results are read by Tab as one text; called after the lines change.
+    void updateReading();
 
     Ui::TStepDFrame ui;
 };

@@ -7,6 +7,7 @@
 
 #include "controls/defaultButton.h"
 #include "controls/look.h"
+#include "controls/pageGeometry.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -66,14 +67,18 @@ TTheoryFrame::TTheoryFrame(QWidget *parent) : QWidget(parent)
     new DefaultButtonFilter(this, ui.NextButton);
     applyAccessibleTexts(this, AccessibleTexts);
 
-    // Wherever the focus goes in a page wider or higher than its area (by Tab, typing or
-    // a move of the letter cells), the area scrolls to show it. A page just shown is laid
-    // out only once the events are processed, so the area looks again then.
+    // Wherever the keyboard or the program moves the focus in a page wider or higher than
+    // its area (by Tab, typing or a move of the letter cells), the area scrolls to show the
+    // whole control. A page just shown is laid out only once the events are processed, so
+    // the area looks again then. A mouse press never scrolls: the page would move under
+    // the pointer between the press and the release, and the click would be lost.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (!now || !ui.PageArea->isAncestorOf(now)) return;
-        ui.PageScrollBox->ensureWidgetVisible(now);
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
+        ensureWhollyVisible(ui.PageScrollBox, now);
         QTimer::singleShot(0, this, [this, focused = QPointer<QWidget>(now)] {
-            if (focused && focused->hasFocus()) ui.PageScrollBox->ensureWidgetVisible(focused);
+            if (focused && focused->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
+                ensureWhollyVisible(ui.PageScrollBox, focused);
         });
     });
 }

@@ -16,6 +16,8 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include <sys/stat.h>
+
 const QString LessonTopic = QStringLiteral("Чтение чертежей прямоугольных деталей из "
                                            "тонколистового металла. Изготовление развертки");
 const QString HelpMark = QStringLiteral("(подсказка)");
@@ -63,10 +65,9 @@ QStringList reportTotalLines(const LessonReport &report)
             QStringLiteral("Шагов с подсказкой: %1").arg(totals.stepsWithHelp)};
 }
 
-QString fileNameSafeName(const QString &name)
+QString printableName(const QString &name)
 {
-    static const QString refused = QStringLiteral("/\\:*?\"<>|");
-    // Read by whole characters, so that one beyond the first plane is kept or cut whole.
+    // Read by whole characters, so that one beyond the first plane is kept or dropped whole.
     QList<char32_t> kept;
     for (const char32_t c : name.toUcs4()) {
         if (QChar::isSpace(c)) { // tab and new line too
@@ -84,9 +85,17 @@ QString fileNameSafeName(const QString &name)
         default:
             break;
         }
-        kept << (c < 0x80 && refused.contains(QChar(c)) ? U'_' : c);
+        kept << c;
     }
-    QString safe = QString::fromUcs4(kept.constData(), kept.size()).simplified();
+    return QString::fromUcs4(kept.constData(), kept.size()).simplified();
+}
+
+QString fileNameSafeName(const QString &name)
+{
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString safe = printableName(name);
+    for (QChar &c : safe)
+        if (refused.contains(c)) c = QLatin1Char('_');
     // Cut after MaxNameInFileName characters; a pair of surrogates is one character.
     qsizetype units = 0;
     for (qsizetype n = 0; n < MaxNameInFileName && units < safe.size(); ++n)
@@ -281,8 +290,8 @@ void paintReport(QPainter &painter, const LessonReport &report)
                    QStringLiteral("Тема: «%1»").arg(LessonTopic));
     y += 2.5;
     const QFont plain = face("Liberation Sans", 12, false);
-    const QString name = report.pupilName.simplified().isEmpty() ? QStringLiteral("—")
-                                                                 : report.pupilName.simplified();
+    const QString printed = printableName(report.pupilName);
+    const QString name = printed.isEmpty() ? QStringLiteral("—") : printed;
     y += writeText(painter, plain, ReportMargin, y, TextWidth,
                    QStringLiteral("Ученик: %1").arg(name));
     y += 1.0;
@@ -377,6 +386,11 @@ QString saveReportFile(const QByteArray &pdf, const QString &path)
     const QString notWritten =
         QStringLiteral("Файл не удалось записать до конца: возможно, "
                        "диск заполнен. Прежний файл с этим именем не тронут.");
+    // A report written over an older one keeps the older one's permissions (read-only
+    // stays read-only); the owner stays who saves.
+    struct stat previous;
+    if (::stat(QFile::encodeName(path).constData(), &previous) == 0 && S_ISREG(previous.st_mode))
+        ::fchmod(file.handle(), previous.st_mode & 0777);
     if (file.write(pdf) != pdf.size()) {
         const QString system = file.errorString();
         file.cancelWriting();

@@ -53,6 +53,10 @@ struct ReportTotals {
 ReportTotals reportTotals(const LessonReport &report);
 // The two lines the report shows them in.
 QStringList reportTotalLines(const LessonReport &report);
+// The pupil's name as it is printed: no control or invisible formatting characters (direction
+// overrides would reverse the text around them), no private-use, unassigned or lone surrogate
+// characters; white space of every kind one space, none at the ends.
+QString printableName(const QString &name);
 
 // The pupil's name made safe as a part of a file name: no path separators, no characters
 // that common file systems refuse (: * ? " < > |), no control or invisible formatting

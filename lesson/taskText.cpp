@@ -3,71 +3,20 @@
 
 #include "lesson/taskText.h"
 
-#include <QFile>
-#include <QStringDecoder>
+#include "files/outsideFile.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QStringDecoder>
 
 QString taskTextCutNote()
 {
     return QStringLiteral("[Текст задания слишком длинный: показан только его первый мегабайт.]");
 }
 
-namespace
-{
-// Closes the descriptor on every way out.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-} // namespace
-
 std::optional<TaskTextBytes> readBoundedFile(const QString &path, qint64 limit)
 {
-    // O_NONBLOCK: opening a named pipe for reading otherwise waits for a writer, for ever.
-    // O_NOCTTY: a terminal in place of a text must not become the program's terminal.
-    const QByteArray name = QFile::encodeName(path);
-    int fd;
-    do {
-        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    const FileDescriptor file(fd);
-    if (file.get() < 0) return std::nullopt;
-
-    // Only a regular file is read: a folder, pipe, socket or device is refused unread.
-    struct stat status;
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-
-    // One byte past the limit tells whether the file goes on; the size from fstat is not
-    // trusted, as the file may change while it is read.
-    TaskTextBytes result;
-    QByteArray buffer(limit + 1, Qt::Uninitialized);
-    qint64 filled = 0;
-    while (filled < buffer.size()) {
-        const ssize_t got = ::read(file.get(), buffer.data() + filled, buffer.size() - filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
-        if (got == 0) break;
-        filled += got;
-    }
-    result.cut = filled > limit;
-    buffer.truncate(qMin(filled, limit));
-    result.bytes = std::move(buffer);
-    return result;
+    OutsideFile file = readOutsideFile(path, limit);
+    if (!file.ok()) return std::nullopt;
+    return TaskTextBytes{std::move(file.bytes), file.cut};
 }
 
 QString taskTextFromBytes(const TaskTextBytes &file)

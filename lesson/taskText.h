@@ -25,10 +25,9 @@ struct TaskTextBytes {
     bool cut = false; // the file held more than the limit
 };
 
-// Reads at most `limit` bytes of the regular file at `path`. The file is opened without
-// waiting (a pipe without a writer, a device or a socket is refused at once, never read)
-// and only a regular file is read. Nothing when the file cannot be opened or read, or is
-// no regular file.
+// Reads at most `limit` bytes of the regular file at `path` through the reader of outside
+// files (files/outsideFile.h): a pipe without a writer, a device or a socket is refused at
+// once, never read. Nothing when the file cannot be opened or read, or is no regular file.
 std::optional<TaskTextBytes> readBoundedFile(const QString &path, qint64 limit = TaskTextLimit);
 
 // The text of a task file for the memo: decoded from Windows-1251, every line end one

@@ -39,4 +39,6 @@ TStep7Frame::TStep7Frame(QWidget *parent) : QWidget(parent)
                           m_ui.Label3, m_ui.Label4})
         label->adjustSize();
     applyAccessibleTexts(this, AccessibleTexts);
+    makeReadableAsOne(m_ui.UpPanel, QStringLiteral("Виды"));
+    makeReadableAsOne(m_ui.DownPanel, QStringLiteral("Проекции коробочки"));
 }

@@ -36,4 +36,8 @@ TStepAFrame::TStepAFrame(QWidget *parent) : QWidget(parent)
     for (QLabel *letter : {m_ui.ALabel, m_ui.BLabel, m_ui.CLabel})
         setCharacterHeight(letter, LetterHeight);
     applyAccessibleTexts(this, AccessibleTexts);
+    // Each definition read whole by Tab, rather than line by line across the columns.
+    makeReadableAsOne(m_ui.APanel, QStringLiteral("Определение A"));
+    makeReadableAsOne(m_ui.BPanel, QStringLiteral("Определение B"));
+    makeReadableAsOne(m_ui.CPanel, QStringLiteral("Определение C"));
 }

@@ -29,4 +29,5 @@ TStepBFrame::TStepBFrame(QWidget *parent) : QWidget(parent)
                           m_ui.String3Label, m_ui.String4Label})
         label->adjustSize();
     applyAccessibleTexts(this, AccessibleTexts);
+    makeReadableAsOne(m_ui.TechnologyGroupBox, QStringLiteral("Правила"));
 }

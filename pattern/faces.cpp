@@ -277,6 +277,16 @@ FaceMap findFaces(const Drawing &drawing, Outlines outlines)
         const Step &s = drawing.steps[i];
         const QPoint n = s.anchor();
         const QPointF middle = s.middle();
+        // A diagonal passes two quarters on each side: one edge where both halves see the
+        // same faces, else an edge per half.
+        const auto appendDiagonal = [&](int left1, int right1, int left2, int right2) {
+            if (left1 == left2 && right1 == right2) {
+                map.edges.append({i, s.a, s.b, left1, right1});
+            } else {
+                map.edges.append({i, s.a, middle, left1, right1});
+                map.edges.append({i, middle, s.b, left2, right2});
+            }
+        };
         switch (s.direction()) {
         case StepDirection::Across:
             map.edges.append({i, s.a, s.b, faceOf(n - QPoint(0, 1), Bottom), faceOf(n, Top)});
@@ -284,28 +294,12 @@ FaceMap findFaces(const Drawing &drawing, Outlines outlines)
         case StepDirection::Down:
             map.edges.append({i, s.a, s.b, faceOf(n, Left), faceOf(n - QPoint(1, 0), Right)});
             break;
-        case StepDirection::DownRight: {
-            const int l1 = faceOf(n, Top), r1 = faceOf(n, Left);
-            const int l2 = faceOf(n, Right), r2 = faceOf(n, Bottom);
-            if (l1 == l2 && r1 == r2) {
-                map.edges.append({i, s.a, s.b, l1, r1});
-            } else {
-                map.edges.append({i, s.a, middle, l1, r1});
-                map.edges.append({i, middle, s.b, l2, r2});
-            }
+        case StepDirection::DownRight:
+            appendDiagonal(faceOf(n, Top), faceOf(n, Left), faceOf(n, Right), faceOf(n, Bottom));
             break;
-        }
-        case StepDirection::DownLeft: {
-            const int l1 = faceOf(n, Right), r1 = faceOf(n, Top);
-            const int l2 = faceOf(n, Bottom), r2 = faceOf(n, Left);
-            if (l1 == l2 && r1 == r2) {
-                map.edges.append({i, s.a, s.b, l1, r1});
-            } else {
-                map.edges.append({i, s.a, middle, l1, r1});
-                map.edges.append({i, middle, s.b, l2, r2});
-            }
+        case StepDirection::DownLeft:
+            appendDiagonal(faceOf(n, Right), faceOf(n, Top), faceOf(n, Bottom), faceOf(n, Left));
             break;
-        }
         }
     }
     return map;

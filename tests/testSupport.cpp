@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 
 void setUpTestApplication()
 {
@@ -46,6 +47,19 @@ bool noWindowLeft()
     for (const QPointer<QWidget> &window : windows)
         delete window.data();
     return false;
+}
+
+QByteArray runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForStarted() || !tool.waitForFinished(60000)) {
+        qWarning("%s did not run: install poppler-utils", qPrintable(program));
+        return {};
+    }
+    if (tool.exitCode() != 0)
+        qWarning("%s: %s", qPrintable(program), tool.readAllStandardError().constData());
+    return tool.readAllStandardOutput();
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)

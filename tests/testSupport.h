@@ -25,6 +25,9 @@ bool noWindowLeft();
 
 // Writes `bytes` to the file `path`, replacing what it held; false if that fails.
 bool writeFile(const QString &path, const QByteArray &bytes);
+// Runs a poppler tool and returns what it printed; a tool that is missing fails the test
+// (setup.sh installs poppler-utils).
+QByteArray runTool(const QString &program, const QStringList &arguments);
 
 // The base of the test classes that drive the main window. In init(), QVERIFY(openMainWindow());
 // in cleanup(), QVERIFY(closeMainWindow()). In between, `form` is the window, shown and active.

@@ -11,6 +11,7 @@
 #include "app/Step0FrameUnit.h"
 #include "board/ris_frame.h"
 #include "controls/accessibility.h"
+#include "controls/announce.h"
 #include "lesson/TheoryFrameUnit.h"
 
 #include <QAbstractItemView>
@@ -100,6 +101,13 @@ private:
     {
         QWidget *focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : form, Qt::Key(k), modifiers);
+    }
+
+    // The last thing the main window announced to screen readers.
+    QString announced() const
+    {
+        auto *area = form->findChild<AnnouncementArea *>();
+        return area ? area->message() : QString();
     }
 
     // "Далее >" by Enter, from wherever the focus is; waits for the press to land.
@@ -255,6 +263,48 @@ private slots:
         form->StartExecute(nullptr);
         QCOMPARE(cell(7), QStringLiteral("Шаг 7: не начат"));
         QCOMPARE(cell(1), QStringLiteral("Шаг 1: текущий, попытка 1"));
+    }
+
+    // Every judged answer, the help offered and each step reached are announced through
+    // one notification object of the window.
+    void changesAreAnnounced()
+    {
+        QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+        auto *area = form->findChild<AnnouncementArea *>();
+        QVERIFY(area);
+        QCOMPARE(accessible(area)->role(), QAccessible::Notification);
+        QVERIFY(!area->isVisible());
+        const QString task1 = w()->ui.Memo->toPlainText().simplified();
+        QCOMPARE(announced(), QStringLiteral("Шаг 1 из 12. ") + task1);
+        const auto answer = [&](const QStringList &names) {
+            for (const QString &name : names)
+                static_cast<QAbstractButton *>(current(name.toLatin1()))->click();
+            w()->ui.NextButton->click();
+        };
+        const QStringList wrong{"Question1Answer1RadioButton", "Question2Answer2RadioButton",
+                                "Question3Answer3RadioButton"};
+        answer(wrong);
+        QCOMPARE(announced(), QStringLiteral("Шаг 1: неверно, попытка 2"));
+        answer(wrong);
+        QCOMPARE(announced(), QStringLiteral("Шаг 1: неверно, попытка 3. Доступна подсказка: "
+                                             "кнопка «Подсказка»"));
+        // Help already offered is not offered again.
+        answer(wrong);
+        QCOMPARE(announced(), QStringLiteral("Шаг 1: неверно, попытка 4"));
+        answer({"Question1Answer3RadioButton", "Question2Answer1RadioButton",
+                "Question3Answer2RadioButton"});
+        QCOMPARE(form->CurrentStep, quint8(2));
+        const QString task2 = w()->ui.Memo->toPlainText().simplified();
+        QVERIFY(!task2.contains(QLatin1Char('\n')));
+        QCOMPARE(announced(), QStringLiteral("Шаг 1: верно. Шаг 2 из 12. ") + task2);
+        while (form->CurrentStep < 7)
+            form->passStep();
+        form->passStep();
+        QVERIFY(announced().startsWith(QStringLiteral("Шаг 7 пройден. Шаг 8 из 12. ")));
+        QVERIFY(reachStep(12));
+        QVERIFY(enter(13));
+        QVERIFY(announced().startsWith(QStringLiteral("Шаг 12 пройден. Урок окончен. "
+                                                      "Результаты: Вопрос 1 : 4; Вопрос 2 : 1;")));
     }
 
     // --- state after a clear ------------------------------------------------------------
@@ -460,24 +510,53 @@ private slots:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QList<TSegment>>("lines");
+        QTest::addColumn<QString>("said"); // what the last key announced
         // R L U D: arrows; S: space; E: Esc; 1, 2: tools; B: Backspace; Z: Ctrl+Z.
-        QTest::addRow("solid line") << "RRDSRRRS" << QList<TSegment>{{2, 1, 5, 1, false}};
-        QTest::addRow("dash line") << "2DDSRS" << QList<TSegment>{{0, 2, 1, 2, true}};
-        QTest::addRow("tool back to solid") << "21SDS" << QList<TSegment>{{0, 0, 0, 1, false}};
-        QTest::addRow("zero length") << "RSS" << QList<TSegment>{{1, 0, 1, 0, false}};
-        QTest::addRow("abandoned") << "SRRE" << QList<TSegment>{};
-        QTest::addRow("abandoned then drawn") << "SRESDS" << QList<TSegment>{{1, 0, 1, 1, false}};
+        QTest::addRow("solid line") << "RRDSRRRS" << QList<TSegment>{{2, 1, 5, 1, false}}
+                                    << "Линия проведена: сплошная толстая, начало: столбец 2, "
+                                       "строка 1, конец: столбец 5, строка 1. Линий: 1";
+        QTest::addRow("dash line") << "2DDSRS" << QList<TSegment>{{0, 2, 1, 2, true}}
+                                   << "Линия проведена: штрихпунктирная, начало: столбец 0, "
+                                      "строка 2, конец: столбец 1, строка 2. Линий: 1";
+        QTest::addRow("tool back to solid") << "21SDS" << QList<TSegment>{{0, 0, 0, 1, false}}
+                                            << "Линия проведена: сплошная толстая, начало: "
+                                               "столбец 0, строка 0, конец: столбец 0, строка "
+                                               "1. Линий: 1";
+        QTest::addRow("zero length") << "RSS" << QList<TSegment>{{1, 0, 1, 0, false}}
+                                     << "Линия проведена: сплошная толстая, начало: столбец 1, "
+                                        "строка 0, конец: столбец 1, строка 0. Линий: 1";
+        QTest::addRow("abandoned") << "SRRE" << QList<TSegment>{} << "Начатая линия отменена";
+        QTest::addRow("abandoned then drawn") << "SRESDS" << QList<TSegment>{{1, 0, 1, 1, false}}
+                                              << "Линия проведена: сплошная толстая, начало: "
+                                                 "столбец 1, строка 0, конец: столбец 1, строка "
+                                                 "1. Линий: 1";
         QTest::addRow("cursor stops at the top left")
-            << "LLUUSRS" << QList<TSegment>{{0, 0, 1, 0, false}};
+            << "LLUUSRS" << QList<TSegment>{{0, 0, 1, 0, false}}
+            << "Линия проведена: сплошная толстая, начало: столбец 0, строка 0, конец: столбец "
+               "1, строка 0. Линий: 1";
         QTest::addRow("taken back by Backspace")
-            << "SRSSDSB" << QList<TSegment>{{0, 0, 1, 0, false}};
-        QTest::addRow("taken back by Ctrl+Z") << "SRSZ" << QList<TSegment>{};
-        QTest::addRow("kind fixed at the end") << "S2RS" << QList<TSegment>{{0, 0, 1, 0, true}};
+            << "SRSSDSB" << QList<TSegment>{{0, 0, 1, 0, false}}
+            << "Последняя линия убрана. Линий: 1";
+        QTest::addRow("taken back by Ctrl+Z")
+            << "SRSZ" << QList<TSegment>{} << "Последняя линия убрана. Линий: 0";
+        QTest::addRow("nothing to take back")
+            << "B" << QList<TSegment>{} << "Убирать нечего: на доске нет линий";
+        QTest::addRow("kind fixed at the end")
+            << "S2RS" << QList<TSegment>{{0, 0, 1, 0, true}}
+            << "Линия проведена: штрихпунктирная, начало: столбец 0, строка 0, конец: столбец 1, "
+               "строка 0. Линий: 1";
+        QTest::addRow("cursor moved") << "RRD" << QList<TSegment>{} << "столбец 2, строка 1";
+        QTest::addRow("band followed") << "SRDE" << QList<TSegment>{} << "Начатая линия отменена";
+        QTest::addRow("dash tool chosen")
+            << "2" << QList<TSegment>{} << "Инструмент: штрихпунктирная линия с двумя точками";
+        QTest::addRow("solid tool chosen")
+            << "21" << QList<TSegment>{} << "Инструмент: сплошная толстая линия";
     }
     void boardByKeyboard()
     {
         QFETCH(QString, keys);
         QFETCH(QList<TSegment>, lines);
+        QFETCH(QString, said);
         QVERIFY(reachStep(12));
         TFrame2 *board = w()->ui.StepCFrame;
         QVERIFY(tabTo(board->PaintBox1));
@@ -524,6 +603,22 @@ private slots:
         QVERIFY(accessible(board->PaintBox1)
                     ->text(QAccessible::Name)
                     .contains(QStringLiteral("линий: %1").arg(lines.size())));
+        QCOMPARE(announced(), said);
+    }
+
+    // While a line is started, every move says where the cursor is and where the line began.
+    void boardBandAnnounced()
+    {
+        QVERIFY(reachStep(12));
+        TFrame2 *board = w()->ui.StepCFrame;
+        QVERIFY(tabTo(board->PaintBox1));
+        QTRY_VERIFY(board->CellSize > 0);
+        key(Qt::Key_Right);
+        key(Qt::Key_Space);
+        QCOMPARE(announced(), QStringLiteral("Линия начата: столбец 1, строка 0"));
+        key(Qt::Key_Down);
+        QCOMPARE(announced(),
+                 QStringLiteral("столбец 1, строка 1; начало линии: столбец 1, строка 0"));
     }
 
     // A line by keys is the line a drag between the same nodes makes.

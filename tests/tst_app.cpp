@@ -87,7 +87,7 @@ private slots:
                                << QStringList{"StepACheckFrame", "StepAClearFrame", "StepAClick",
                                               "StepAResize"};
         QTest::addRow("StepB") << "StepB" << QStringList{"StepBResize", "StepBCheckFrame"};
-        QTest::addRow("StepC") << "StepC" << QStringList{"StepCCheckFrame"};
+        QTest::addRow("StepC") << "StepC" << QStringList{"StepCCheckFrame", "StepCCheckPattern"};
         QTest::addRow("StepD") << "StepD" << QStringList{"StepDReport"};
     }
     void catalogueHoldsTheCommandsByStep()
@@ -106,7 +106,7 @@ private slots:
 
     void catalogueHasFiftyEightCommandsAndRunsTheirHandlers()
     {
-        QCOMPARE(form->MainActionList.size(), 58);
+        QCOMPARE(form->MainActionList.size(), 59);
         {
             // The report command runs, and before the results page it asks nothing.
             ModalCloser closer;
@@ -319,7 +319,7 @@ private slots:
             << QRect(500, 100, 300, 200) << QRect(340, 100, 300, 200);
         QTest::addRow("above the panel moves down")
             << QRect(10, 0, 300, 200) << QRect(10, 24, 300, 200);
-        QTest::addRow("the help window at 200 %")
+        QTest::addRow("the help window at twice the scale")
             << QRect(192, 107, 696, 480) << QRect(0, 56, 640, 480);
         QTest::addRow("larger both ways fills the area")
             << QRect(-50, -50, 2000, 2000) << QRect(0, 24, 640, 512);

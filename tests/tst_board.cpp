@@ -37,9 +37,13 @@ const QColor Black(0, 0, 0);
 std::unique_ptr<TFrame2> showBoard(QSize boardSize)
 {
     auto frame = std::make_unique<TFrame2>();
-    frame->resize(boardSize.width(), boardSize.height() + 29);
     frame->show();
+    // Sized once shown: a window larger than the screen is made to fit it as it opens, and
+    // a board may be larger than the screen the tests run on.
+    frame->resize(boardSize.width(), boardSize.height() + 29);
     if (!QTest::qWaitForWindowExposed(frame.get())) return nullptr;
+    QCoreApplication::processEvents();
+    if (frame->size() != QSize(boardSize.width(), boardSize.height() + 29)) return nullptr;
     return frame;
 }
 

@@ -19,7 +19,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -27,6 +29,8 @@
 #include <QTextDocument>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -260,7 +264,9 @@ void TestHelp::initTestCase()
                                 "<a href=\"help9.htm\">Шаг девять</a> "
                                 "<a href=\"https://example.org/lines\">Сайт</a> "
                                 "<a href=\"mailto:teacher@example.org\">Учителю</a> "
-                                "<a href=\"plan.pdf\">План урока</a></p>"
+                                "<a href=\"plan.pdf\">План урока</a> "
+                                "<a href=\"file:///bin/sh\">Оболочка</a> "
+                                "<a href=\"../elsewhere.htm\">Чужая страница</a></p>"
                                 "<p><a name=\"end\"></a>Конец страницы.</p>"),
                  "windows-1251", QStringLiteral("windows-1251"), QStringLiteral("#ffcc99"))));
     QVERIFY(writePage(QStringLiteral("red.svg"), RedPicture.toUtf8()));
@@ -714,9 +720,36 @@ void TestHelp::badPages_data()
                     "utf-8", QStringLiteral("utf-8"))
         << QStringLiteral("Развёртка коробочки");
     QTest::addRow("empty file") << QByteArray() << QStringLiteral("Файл help3.htm пуст");
-    // A folder where the page should be: it cannot be read (also not by root).
-    QTest::addRow("folder in place of the page")
-        << QByteArray("folder") << QStringLiteral("Файл help3.htm не удаётся прочитать");
+    // What stands in place of the page is made by badPages from the row's name: none of
+    // it is read, also not by root, and none of it makes the window wait.
+    const QString notRegular = QStringLiteral("Файл help3.htm — не обычный файл");
+    QTest::addRow("folder in place of the page") << QByteArray() << notRegular;
+    QTest::addRow("named pipe in place of the page") << QByteArray() << notRegular;
+    QTest::addRow("link to an endless device in place of the page") << QByteArray() << notRegular;
+    // Built to freeze or crash the layout: refused before it, each with its reason.
+    const QString cell = QStringLiteral("<table border=1><tr><td>Сгиб");
+    const QString tooDeepTables = QStringLiteral("таблицы вложены друг в друга глубже 8 уровней");
+    QTest::addRow("tables nested 20 deep (minutes of layout)")
+        << encoded(cell.repeated(20) + QStringLiteral("</td></tr></table>").repeated(20), "utf-8")
+        << tooDeepTables;
+    QTest::addRow("tables nested 5000 deep (a crash in layout)")
+        << encoded(cell.repeated(5000), "utf-8") << tooDeepTables;
+    QTest::addRow("lists nested 20 000 deep")
+        << encoded(QStringLiteral("<ul><li>x").repeated(10000), "utf-8")
+        << QStringLiteral("элементы страницы вложены друг в друга глубже 200 уровней");
+    QString cells = QStringLiteral("<table border=1><tr>");
+    for (int i = 1; i <= 20000; ++i)
+        cells +=
+            i % 20 ? QStringLiteral("<td>%1</td>").arg(i) : QStringLiteral("<td>%1<tr>").arg(i);
+    QTest::addRow("a table of 20 000 cells")
+        << encoded(cells, "utf-8") << QStringLiteral("в его таблицах больше 4000 клеток");
+    QTest::addRow("pictures too large, of every kind")
+        << helpPage(QStringLiteral("Огромные картинки"),
+                    QStringLiteral("<img src=\"wide.svg\"><img src=\"long.svg\">"
+                                   "<img src=\"endless.svg\"><img src=\"pipe.svg\">") +
+                        paragraph,
+                    "utf-8", QStringLiteral("utf-8"))
+        << QStringLiteral("Развёртка коробочки");
 }
 
 void TestHelp::badPages()
@@ -726,10 +759,35 @@ void TestHelp::badPages()
     const QString page = m_pages.filePath(QStringLiteral("help3.htm"));
     QDir(page).removeRecursively();
     QFile::remove(page);
-    if (QTest::currentDataTag() == QLatin1String("folder in place of the page"))
+    const auto removeSpecialPage = qScopeGuard([&] {
+        // A pipe or link must not stay for the next row or test.
+        QDir(page).removeRecursively();
+        QFile::remove(page);
+    });
+    const QString tag = QLatin1String(QTest::currentDataTag());
+    if (tag.startsWith(QLatin1String("folder")))
         QVERIFY(QDir().mkpath(page));
+    else if (tag.startsWith(QLatin1String("named pipe")))
+        QCOMPARE(::mkfifo(QFile::encodeName(page).constData(), 0600), 0);
+    else if (tag.startsWith(QLatin1String("link to an endless device")))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), page));
     else
         QVERIFY(writePage(QStringLiteral("help3.htm"), bytes));
+    // Pictures beyond their bounds: declared wider than drawn, too many bytes, endless, a pipe.
+    QVERIFY(
+        writePage(QStringLiteral("wide.svg"),
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" height=\"100000\">"
+                  "<rect width=\"10\" height=\"10\"/></svg>"));
+    QVERIFY(writePage(QStringLiteral("long.svg"),
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">" +
+                          QByteArray("<rect width=\"10\" height=\"10\"/>").repeated(100000) +
+                          "</svg>"));
+    const QString endless = m_pages.filePath(QStringLiteral("endless.svg"));
+    const QString pipe = m_pages.filePath(QStringLiteral("pipe.svg"));
+    QFile::remove(endless);
+    QFile::remove(pipe);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), endless));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     QVERIFY(writePage(QStringLiteral("broken.svg"),
                       "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect wi"));
     QVERIFY(writePage(QStringLiteral("broken.png"),
@@ -757,45 +815,76 @@ void TestHelp::links_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("target");
-    QTest::addColumn<bool>("inWindow");
+    QTest::addColumn<QString>("opens"); // "window", "desktop" or "nowhere"
     QTest::addColumn<QString>("shows");
-    QTest::addRow("another help page")
-        << "Руководство"
-        << "help0.htm" << true << "Урок состоит из двенадцати шагов.";
+    QTest::addRow("another help page") << "Руководство"
+                                       << "help0.htm"
+                                       << "window"
+                                       << "Урок состоит из двенадцати шагов.";
     QTest::addRow("the page itself") << "Эта страница"
-                                     << "help1.htm" << true << "Линии чертежа бывают разные.";
-    QTest::addRow("a place on the page")
-        << "В конец"
-        << "help1.htm#end" << true << "Линии чертежа бывают разные.";
-    QTest::addRow("a help page that is missing")
-        << "Шаг девять"
-        << "help9.htm" << true << "Файл help9.htm не найден";
+                                     << "help1.htm"
+                                     << "window"
+                                     << "Линии чертежа бывают разные.";
+    QTest::addRow("a place on the page") << "В конец"
+                                         << "help1.htm#end"
+                                         << "window"
+                                         << "Линии чертежа бывают разные.";
+    QTest::addRow("a help page that is missing") << "Шаг девять"
+                                                 << "help9.htm"
+                                                 << "window"
+                                                 << "Файл help9.htm не найден";
     QTest::addRow("web address") << "Сайт"
-                                 << "https://example.org/lines" << false << "";
+                                 << "https://example.org/lines"
+                                 << "desktop"
+                                 << "";
     QTest::addRow("mail") << "Учителю"
-                          << "mailto:teacher@example.org" << false << "";
+                          << "mailto:teacher@example.org"
+                          << "desktop"
+                          << "";
     QTest::addRow("a file that is not a page") << "План урока"
-                                               << "plan.pdf" << false << "";
+                                               << "plan.pdf"
+                                               << "nowhere"
+                                               << "«plan.pdf» не открывается из окна подсказки";
+    QTest::addRow("a program") << "Оболочка"
+                               << "/bin/sh"
+                               << "nowhere"
+                               << "«sh» не открывается из окна подсказки";
+    QTest::addRow("a page outside the help folder")
+        << "Чужая страница"
+        << "../elsewhere.htm"
+        << "nowhere"
+        << "«elsewhere.htm» не открывается из окна подсказки";
 }
 
 void TestHelp::links()
 {
     QFETCH(QString, link);
     QFETCH(QString, target);
-    QFETCH(bool, inWindow);
+    QFETCH(QString, opens);
     QFETCH(QString, shows);
     const QUrl page = QUrl::fromLocalFile(m_pages.filePath(QStringLiteral("help1.htm")));
     const QUrl url = page.resolved(QUrl(target));
     DesktopHandler desktop;
     QVERIFY(withHelpOn(1, [&](QTextBrowser *browser) {
+        // A refused link says why in a message box of its own, closed here.
+        QString message;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                message = box->text();
+                box->reject();
+            }
+        });
         QVERIFY(clickLink(browser, link));
-        if (!inWindow) {
-            // To the desktop's own handler; the window stays on its page.
-            QCOMPARE(desktop.opened, QList<QUrl>{url});
+        if (opens != QLatin1String("window")) {
+            // The window stays on its page; only web and mail go to the desktop.
+            QCOMPARE(desktop.opened,
+                     opens == QLatin1String("desktop") ? QList<QUrl>{url} : QList<QUrl>{});
             QCOMPARE(browser->source(), page);
             QCOMPARE(browser->documentTitle(), QStringLiteral("Подсказка к шагу 1"));
+            QVERIFY2(message.contains(shows), qPrintable(message));
             return;
         }
+        QVERIFY(message.isEmpty());
         QVERIFY(desktop.opened.isEmpty());
         QCOMPARE(browser->source(), url);
         QVERIFY2(browser->toPlainText().contains(shows), qPrintable(browser->toPlainText()));
@@ -882,7 +971,7 @@ void TestHelp::shippedPages_data()
 {
     // The pages the program asks for: the guide and the steps on which help is offered.
     QTest::addColumn<QString>("name");
-    for (int step : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10})
+    for (int step : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 12})
         QTest::addRow("help%d.htm", step) << QStringLiteral("help%1.htm").arg(step);
     // The answers of help5's self-test, a page of their own that it links to.
     QTest::addRow("help5_answers.htm") << QStringLiteral("help5_answers.htm");
@@ -919,10 +1008,12 @@ void TestHelp::shippedPages()
             const QTextCharFormat format = fragment.fragment().charFormat();
             if (format.isImageFormat()) {
                 const QString picture = format.toImageFormat().name();
-                const QImage image = QImage::fromData(
-                    browser.loadResource(QTextDocument::ImageResource, QUrl(picture))
-                        .toByteArray());
+                const QImage image = qvariant_cast<QImage>(
+                    browser.loadResource(QTextDocument::ImageResource, QUrl(picture)));
                 QVERIFY2(!image.isNull(), qPrintable(picture));
+                // The picture itself, not the note that stands for a refused one.
+                const QString file = QDir::current().absoluteFilePath(picture);
+                QVERIFY2(readHelpPicture(file).problem.isEmpty(), qPrintable(picture));
                 ++pictures;
             }
             if (format.isAnchor() && !format.anchorHref().isEmpty()) {

@@ -8,7 +8,12 @@
 
 #include "tests/testSupport.h"
 
+#include "app/HelpFormUnit.h"
+#include "app/MainFormUnit.h"
+#include "lesson/StepDFrameUnit.h"
+#include "lesson/TheoryFrameUnit.h"
 #include "lesson/lessonReport.h"
+#include "lesson/stepTable.h"
 #include "pattern/patternCheck.h"
 #include "patternview/boardLines.h"
 #include "patternview/patternCheckView.h"
@@ -17,10 +22,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QToolButton>
 
 using namespace pattern;
 
@@ -62,17 +71,6 @@ int pointsOfColour(const QImage &image, QPointF from, QPointF to, const QColor &
     return count;
 }
 
-QByteArray runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForStarted() || !tool.waitForFinished(60000)) {
-        qWarning("%s did not run: install poppler-utils", qPrintable(program));
-        return {};
-    }
-    return tool.readAllStandardOutput();
-}
-
 void saveShot(const QImage &image, const QString &name)
 {
     const QString folder = qEnvironmentVariable("TARVELO_SHOTS");
@@ -81,12 +79,54 @@ void saveShot(const QImage &image, const QString &name)
 
 } // namespace
 
-class TestPatternCheck : public QObject
+class TestPatternCheck : public MainWindowTest
 {
     Q_OBJECT
 
+    // Draws `drawing` on the board of step 12 with the mouse, one drag a line.
+    void drawOnBoard(const QList<TSegment> &drawing)
+    {
+        TFrame2 *board = w()->ui.StepCFrame;
+        QTRY_VERIFY(board->CellSize > 0);
+        const int c = board->CellSize;
+        for (const TSegment &s : drawing) {
+            QTest::mouseClick(s.DashDotDot ? board->ToolButton2 : board->ToolButton1,
+                              Qt::LeftButton);
+            QTest::mousePress(board->PaintBox1, Qt::LeftButton, {},
+                              QPoint(s.Col1 * c + 1, s.Row1 * c + 1));
+            QTest::mouseRelease(board->PaintBox1, Qt::LeftButton, {},
+                                QPoint(s.Col2 * c + 1, s.Row2 * c + 1));
+        }
+    }
+
+    // Presses Ctrl+R and hands the check window to `look`, which closes it.
+    bool checkByShortcut(const std::function<void(PatternCheckWindow *)> &look)
+    {
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *window = qobject_cast<PatternCheckWindow *>(QApplication::activeModalWidget());
+            if (!window || seen) return;
+            seen = true;
+            look(window);
+            window->reject();
+        });
+        poll.start();
+        // After a window closed, the main window is active again before the key reaches it.
+        if (!showActive(form)) return false;
+        QTest::keyClick(form, Qt::Key_R, Qt::ControlModifier);
+        return seen;
+    }
+
 private slots:
-    void cleanup() { QVERIFY(noWindowLeft()); }
+    void cleanup()
+    {
+        if (form)
+            QVERIFY(closeMainWindow());
+        else
+            QVERIFY(noWindowLeft());
+    }
 
     void windowShowsTheCheck_data();
     void windowShowsTheCheck();
@@ -94,6 +134,9 @@ private slots:
     void reportShowsTheCheck_data();
     void reportShowsTheCheck();
     void reportDrawsLinesBeyondTheGridAndTheFold();
+    void menuItemAndCommand();
+    void checksOnTheBoardAndAfter();
+    void errorLinkOpensTheHelpAtItsPart();
 };
 
 void TestPatternCheck::windowShowsTheCheck_data()
@@ -288,6 +331,88 @@ void TestPatternCheck::reportDrawsLinesBeyondTheGridAndTheFold()
         page.pixelColor(QPointF((ReportMargin + 5) * 5.0, (ReportFoldTop + 5) * 5.0).toPoint());
     QVERIFY2(qAbs(fold.red() - 200) < 8 && fold.green() < 8 && qAbs(fold.blue() - 200) < 8,
              qPrintable(fold.name()));
+}
+
+void TestPatternCheck::menuItemAndCommand()
+{
+    QVERIFY(openMainWindow());
+    // "Проверить развёртку" (Ctrl+R) right after "Сохранить отчёт...", bound to a command of
+    // the catalogue; enabled on step 12 and on the results page only.
+    const QList<QAction *> items = form->FileMainMenuItem->actions();
+    const qsizetype report = items.indexOf(form->ReportMenuItem);
+    QVERIFY(report >= 0 && report + 1 < items.size());
+    QCOMPARE(items[report + 1], form->PatternMenuItem);
+    QCOMPARE(form->PatternMenuItem->text(), QStringLiteral("Проверить развёртку"));
+    QCOMPARE(form->PatternMenuItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QAction *command = form->command(QStringLiteral("StepCCheckPattern"));
+    QVERIFY(command);
+    QCOMPARE(command->property("category").toString(), QStringLiteral("StepC"));
+    QVERIFY(!form->PatternMenuItem->isEnabled());
+    QVERIFY(reachStep(11));
+    QVERIFY(!form->PatternMenuItem->isEnabled());
+    // Run on a step without the board, the command does nothing and opens nothing.
+    form->runCommand(QStringLiteral("StepCCheckPattern"));
+    QCOMPARE(form->patternChecks(), 0);
+    QVERIFY(reachStep(12));
+    QVERIFY(form->PatternMenuItem->isEnabled());
+    QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
+    QTRY_COMPARE(form->CurrentStep, ResultsStep);
+    QVERIFY(form->PatternMenuItem->isEnabled());
+}
+
+void TestPatternCheck::checksOnTheBoardAndAfter()
+{
+    QVERIFY(openMainWindow());
+    QVERIFY(reachStep(12));
+    // A first check of a drawing with three errors; the pupil mends it and checks again.
+    drawOnBoard(threeErrors());
+    QVERIFY(checkByShortcut([](PatternCheckWindow *window) {
+        QCOMPARE(window->verdictLabel()->text(), VerdictErrors + "3 ошибки");
+        QCOMPARE(window->checksLabel()->text(), QStringLiteral("Проверок на шаге 12: 1"));
+    }));
+    TFrame2 *board = w()->ui.StepCFrame;
+    const qint32 drawn = board->SegmentCount;
+    QTest::mouseClick(board->ToolButton4, Qt::LeftButton); // the extra line taken back
+    drawOnBoard({{4, 3, 14, 3, true}});                    // the missing fold
+    QCOMPARE(board->SegmentCount, drawn);
+    QVERIFY(checkByShortcut([](PatternCheckWindow *window) {
+        QCOMPARE(window->verdictLabel()->text(), VerdictErrors + "1 ошибка");
+        QVERIFY(window->errorList()->toPlainText().contains("контурной линией"));
+        QCOMPARE(window->checksLabel()->text(), QStringLiteral("Проверок на шаге 12: 2"));
+    }));
+    QCOMPARE(form->patternChecks(), 2);
+    // The board is as the pupil left it, and "Далее >" leads on whatever the check found.
+    QCOMPARE(board->SegmentCount, drawn);
+    QVERIFY(w()->ui.NextButton->isEnabled());
+    QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
+    QTRY_COMPARE(form->CurrentStep, ResultsStep);
+    // On the results page the teacher looks too; that is no check of the pupil's.
+    QVERIFY(checkByShortcut([](PatternCheckWindow *window) {
+        QCOMPARE(window->checksLabel()->text(), QStringLiteral("Проверок на шаге 12: 2"));
+    }));
+    QCOMPARE(form->patternChecks(), 2);
+}
+
+void TestPatternCheck::errorLinkOpensTheHelpAtItsPart()
+{
+    QVERIFY(openMainWindow());
+    QVERIFY(reachStep(12));
+    drawOnBoard(keyDrawing() << TSegment{6, 6, 10, 6, false});
+    QUrl shown;
+    int scrolled = -1;
+    QVERIFY(checkByShortcut([&](PatternCheckWindow *window) {
+        QCOMPARE(window->verdictLabel()->text(), VerdictErrors + "1 ошибка");
+        QTimer::singleShot(200, this, [&] {
+            shown = form->HelpForm->WebBrowser1->source();
+            scrolled = form->HelpForm->WebBrowser1->verticalScrollBar()->value();
+            form->HelpForm->reject();
+        });
+        // Tab to the error's link, Enter follows it: the help window opens over the check.
+        QTest::keyClick(window->errorList(), Qt::Key_Tab);
+        QTest::keyClick(window->errorList(), Qt::Key_Return);
+    }));
+    QCOMPARE(shown.fileName(), QStringLiteral("help12.htm"));
+    QVERIFY2(scrolled > 0, "the help page opens at the part on extra lines, not at its top");
 }
 
 TARVELO_TEST_MAIN(TestPatternCheck)

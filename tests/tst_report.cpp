@@ -7,6 +7,7 @@
 #include "tests/testSupport.h"
 
 #include "app/MainFormUnit.h"
+#include "app/appSetup.h"
 #include "board/ris_frame.h"
 #include "foldview/foldPainter.h"
 #include "lesson/StepDFrameUnit.h"
@@ -19,7 +20,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -27,25 +30,12 @@
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
 {
-// Runs a poppler tool and returns what it printed; a tool that is missing fails the test
-// (setup.sh installs poppler-utils).
-QByteArray runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForStarted() || !tool.waitForFinished(60000)) {
-        qWarning("%s did not run: install poppler-utils", qPrintable(program));
-        return {};
-    }
-    if (tool.exitCode() != 0)
-        qWarning("%s: %s", qPrintable(program), tool.readAllStandardError().constData());
-    return tool.readAllStandardOutput();
-}
-
 QString pdfText(const QString &pdfPath)
 {
     return QString::fromUtf8(runTool(QStringLiteral("pdftotext"),
@@ -591,19 +581,150 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
     }
 
+    void printedNameHasNoControlCharacters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("printed");
+        QTest::addRow("direction override")
+            << QStringLiteral("Петя\u202Efdp.exe") << QStringLiteral("Петяfdp.exe");
+        QTest::addRow("isolates and marks")
+            << QStringLiteral("\u2067Аня\u2069 \u200FКим") << QStringLiteral("Аня Ким");
+        QTest::addRow("controls, tab and new line")
+            << QStringLiteral("Пе\u0007тя\tИванов\n\u001b[31mмл.")
+            << QStringLiteral("Петя Иванов [31mмл.");
+    }
+    void printedNameHasNoControlCharacters()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, printed);
+        QCOMPARE(printableName(name), printed);
+        QTemporaryDir dir;
+        LessonReport report = sampleReport({});
+        report.pupilName = name;
+        const QString path = dir.filePath(QStringLiteral("r.pdf"));
+        QVERIFY(writeFile(path, lessonReportPdf(report)));
+        const QString text = pdfText(path);
+        QVERIFY2(text.contains(QStringLiteral("Ученик: ") + printed), qPrintable(text.left(300)));
+    }
+
+    void aReplacedReportKeepsItsPermissions_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addRow("read-only") << 0444;
+        QTest::addRow("owner and group") << 0640;
+        QTest::addRow("owner alone") << 0600;
+    }
+    void aReplacedReportKeepsItsPermissions()
+    {
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Отчёт.pdf"));
+        QVERIFY(writeFile(path, "the report saved before"));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        if (geteuid() != 0 && !(mode & 0200)) QSKIP("only root replaces a read-only report");
+        QCOMPARE(saveReportFile(lessonReportPdf(sampleReport({})), path), QString());
+        struct stat status;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 07777), mode);
+        QVERIFY(readFile(path).startsWith("%PDF"));
+    }
+
+    // A lab image's file-size limit, in a child process as the program meets it: with the
+    // program's start-up settings the save fails with the message and the old report stays;
+    // with the signal at its default the kernel ends the process, lesson and all.
+    void fileSizeLimitOnSave_data()
+    {
+        QTest::addColumn<bool>("programStartUp");
+        QTest::addRow("with the program's start-up") << true;
+        QTest::addRow("signal at its default (the fault)") << false;
+    }
+    void fileSizeLimitOnSave()
+    {
+        QFETCH(bool, programStartUp);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Отчёт.pdf"));
+        QVERIFY(writeFile(path, "the report saved before"));
+        const QByteArray pdf = lessonReportPdf(sampleReport({}));
+        int channel[2];
+        QCOMPARE(::pipe(channel), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(channel[0]);
+            std::signal(SIGXFSZ, SIG_DFL);
+            if (programStartUp) setUpProcess();
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 4096;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+            const QByteArray message = saveReportFile(pdf, path).toUtf8();
+            // The message goes back through the pipe (a pipe is no file: not limited).
+            const bool sent =
+                ::write(channel[1], message.constData(), size_t(message.size())) == message.size();
+            ::_exit(sent ? 0 : 4);
+        }
+        ::close(channel[1]);
+        QByteArray message;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+            message.append(buffer, got);
+        ::close(channel[0]);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        if (programStartUp) {
+            QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                     qPrintable(QString::number(status)));
+            const QString text = QString::fromUtf8(message);
+            QVERIFY2(text.startsWith(QStringLiteral("Отчёт не сохранён")), qPrintable(text));
+            QVERIFY(text.contains(QStringLiteral("диск заполнен")));
+        } else {
+            QVERIFY(WIFSIGNALED(status));
+            QCOMPARE(WTERMSIG(status), SIGXFSZ);
+        }
+        QCOMPARE(readFile(path), QByteArray("the report saved before"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Отчёт.pdf")});
+    }
+
+    // The program itself ignores the signal from its first moment on.
+    void theProgramIgnoresTheFileSizeSignal()
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.start(QDir::current().absoluteFilePath(QStringLiteral("tarvelo")), {});
+        QVERIFY(program.waitForStarted());
+        const auto stop = qScopeGuard([&] {
+            program.kill();
+            program.waitForFinished();
+        });
+        const auto ignored = [&] {
+            QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+            if (!status.open(QIODevice::ReadOnly)) return false;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("SigIgn:"))
+                    return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGXFSZ - 1)) &
+                            1) != 0;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ignored(), 20000);
+    }
+
     // --- the menu item ---------------------------------------------------------------------
 
     void menuItemStandsAfterStartWithCtrlS()
     {
         const QList<QAction *> items = form->FileMainMenuItem->actions();
-        QCOMPARE(items.size(), 4);
+        QCOMPARE(items.size(), 5);
         QCOMPARE(items[0], form->StartMenuItem);
         QCOMPARE(items[1], form->ReportMenuItem);
         QCOMPARE(items[1]->objectName(), QStringLiteral("ReportMenuItem"));
         QCOMPARE(items[1]->text(), QStringLiteral("Сохранить отчёт..."));
         QCOMPARE(items[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-        QVERIFY(items[2]->isSeparator());
-        QCOMPARE(items[3], form->ExitMenuItem);
+        QCOMPARE(items[2], form->PatternMenuItem); // "Проверить развёртку"
+        QVERIFY(items[3]->isSeparator());
+        QCOMPARE(items[4], form->ExitMenuItem);
     }
 
     void menuItemEnabledOnlyOnTheResultsPage_data()

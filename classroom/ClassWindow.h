@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+#pragma once
+
+#include "classroom/classFolder.h"
+
+#include <QFileSystemWatcher>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+
+class QLabel;
+class QTableWidget;
+class PatternPicture;
+class StepChart;
+
+// The teacher's window on a class folder: a live table of the pupils' runs, the chart of
+// the steps, the picture of the pattern, and the CSV and PDF of the class. The folder is
+// read on a thread of its own, so a dead share never freezes the window; a change shows
+// within two seconds (the folder is watched, and polled too, since watches do not fire on
+// every network file system).
+class ClassWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ClassWindow(const QString &folder, QWidget *parent = nullptr);
+    ~ClassWindow() override;
+
+    const ClassSnapshot &snapshot() const { return m_snapshot; }
+    QString folder() const { return m_folder; }
+    // Empty on success, else a Russian message.
+    QString saveCsv(const QString &path) const;
+    QString savePdf(const QString &path) const;
+
+    static constexpr int PollMilliseconds = 1500;
+
+public slots:
+    void rescan();
+
+signals:
+    // A scan has been shown.
+    void scanned();
+
+private:
+    void showSnapshot(ClassSnapshot snapshot);
+    void askAndSaveCsv();
+    void askAndSavePdf();
+
+    QString m_folder;
+    std::shared_ptr<ClassFolderReader> m_reader;
+    std::shared_ptr<std::atomic<bool>> m_scanning;
+    bool m_scanAgain = false;
+    ClassSnapshot m_snapshot;
+    QFileSystemWatcher m_watcher;
+    QTimer m_poll;
+
+    QLabel *m_summary = nullptr;
+    QTableWidget *m_table = nullptr;
+    StepChart *m_chart = nullptr;
+    PatternPicture *m_pattern = nullptr;
+    QLabel *m_notes = nullptr;
+};

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+#pragma once
+
+#include "classroom/classRecord.h"
+#include "classroom/classSettings.h"
+#include "classroom/recordWriter.h"
+#include "pattern/patternCheck.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+
+// The pattern check as the record keeps it: every unit step of the key with its result (a
+// line drawn of the wrong kind under the key's kind), then the extra steps as drawn.
+PatternResult patternResult(const pattern::PatternCheck &check);
+
+// The pupil's side of the class: keeps the record of the run in progress and hands it to
+// the writer after every change. Exists only while a class folder is set.
+class ClassLesson : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The writer's thread starts at once and delivers what an earlier run left behind.
+    explicit ClassLesson(const QString &classFolder,
+                         const QString &outboxRoot = defaultOutboxRoot(),
+                         QObject *parent = nullptr);
+
+    // A new run: a new id, step 1 entered.
+    void start(const PupilIdentity &pupil);
+    void stepPassed(int step);
+    // `attempt`: the attempt number the strip now shows.
+    void wrongAnswer(int step, int attempt);
+    void helpOpened(int step);
+    // The results page: the drawing, its check, and the teacher's PDF report beside the record.
+    void finished(const QList<DrawnLine> &drawing, const std::optional<PatternResult> &pattern,
+                  const QByteArray &reportPdf);
+
+    bool running() const { return !m_record.run.isEmpty(); }
+    const PupilRecord &record() const { return m_record; }
+    RecordWriter *writer() const { return m_writer; }
+
+signals:
+    // Once: a file could not reach the class folder and waits on this computer.
+    void keptLocally();
+
+private:
+    void write();
+    PupilRecord m_record;
+    QElapsedTimer m_onStep; // since the current step was entered
+    RecordWriter *m_writer = nullptr;
+};

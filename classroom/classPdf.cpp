@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+#include "classroom/classPdf.h"
+
+#include "classroom/classPictures.h"
+#include "classroom/classSummary.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+
+QStringList classTableHeadings()
+{
+    return {QStringLiteral("Ученик"),
+            QStringLiteral("Шаг"),
+            QStringLiteral("Попытки (шаги 1–6, 8–10)"),
+            QStringLiteral("Подсказка на шагах"),
+            QStringLiteral("Развёртка"),
+            QStringLiteral("Время"),
+            QStringLiteral("Оценка"),
+            QStringLiteral("Состояние")};
+}
+
+QStringList classTableCells(const ClassRun &run, const QDateTime &now)
+{
+    const RunRow row = runRow(run, now);
+    const QString pupil =
+        row.login.isEmpty() ? row.pupil : QStringLiteral("%1 (%2)").arg(row.pupil, row.login);
+    return {pupil,
+            row.stepText,
+            row.attemptsText,
+            row.helpText,
+            row.patternText,
+            durationText(row.seconds),
+            QString::number(row.mark),
+            row.stateText};
+}
+
+QByteArray classPdf(const ClassSnapshot &snapshot, const QString &folderShown, const QDateTime &now)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(150);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                     QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
+    writer.setTitle(QStringLiteral("Сводка по классу"));
+    writer.setCreator(QStringLiteral("Tarvelo"));
+    QPainter painter(&writer);
+    const QRectF page(QPointF(0, 0), QSizeF(writer.width(), writer.height()));
+
+    QFont plain(QStringLiteral("Liberation Sans"));
+    plain.setPointSizeF(9);
+    QFont bold = plain;
+    bold.setBold(true);
+    QFont title = bold;
+    title.setPointSizeF(15);
+
+    painter.setFont(title);
+    double y = QFontMetricsF(title).height();
+    painter.drawText(QPointF(0, y), QStringLiteral("Сводка по классу"));
+    painter.setFont(plain);
+    const double line = QFontMetricsF(plain).height() * 1.35;
+    y += line;
+    painter.drawText(QPointF(0, y),
+                     QStringLiteral("Папка: %1    На %2    Уроков: %3")
+                         .arg(folderShown, now.toString(QStringLiteral("dd.MM.yyyy HH:mm")))
+                         .arg(snapshot.runs.size()));
+    y += line * 1.5;
+
+    // Column widths in shares of the page.
+    const QList<double> shares = {0.2, 0.05, 0.19, 0.12, 0.07, 0.06, 0.06, 0.25};
+    const auto drawRow = [&](const QStringList &cells, const QFont &font, bool shaded) {
+        painter.setFont(font);
+        if (shaded) painter.fillRect(QRectF(0, y, page.width(), line), QColor(235, 240, 250));
+        double x = 0;
+        for (int c = 0; c < cells.size(); ++c) {
+            const double w = page.width() * shares[c];
+            const QString text =
+                QFontMetricsF(font).elidedText(cells[c], Qt::ElideRight, w - line * 0.3);
+            painter.drawText(QRectF(x + line * 0.15, y, w - line * 0.3, line),
+                             Qt::AlignLeft | Qt::AlignVCenter, text);
+            x += w;
+        }
+        y += line;
+    };
+    drawRow(classTableHeadings(), bold, false);
+    int n = 0;
+    for (const ClassRun &run : snapshot.runs) {
+        if (y + line > page.height()) {
+            writer.newPage();
+            y = 0;
+            drawRow(classTableHeadings(), bold, false);
+        }
+        drawRow(classTableCells(run, now), plain, n++ % 2 == 1);
+    }
+    if (!snapshot.notes.isEmpty() && y + line * 2 <= page.height()) {
+        y += line * 0.5;
+        painter.setFont(plain);
+        painter.drawText(QPointF(0, y + line * 0.7),
+                         QStringLiteral("Пропущено файлов: %1 (подробно — в окне сводки).")
+                             .arg(snapshot.notes.size()));
+    }
+
+    writer.newPage();
+    painter.setFont(bold);
+    painter.drawText(QRectF(0, 0, page.width() / 2, line), Qt::AlignLeft,
+                     QStringLiteral("Трудные шаги"));
+    painter.drawText(QRectF(page.width() / 2, 0, page.width() / 2, line), Qt::AlignLeft,
+                     QStringLiteral("Развёртка: где ошибались"));
+    painter.setFont(plain);
+    paintStepChart(painter, QRectF(0, line * 1.5, page.width() / 2 - line, page.height() * 0.7),
+                   stepStats(snapshot.runs));
+    paintPatternPicture(painter,
+                        QRectF(page.width() / 2 + line, line * 1.5, page.width() / 2 - line,
+                               page.height() - line * 1.5),
+                        patternStats(snapshot.runs));
+    painter.end();
+    return bytes;
+}

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+#pragma once
+
+#include "classroom/classSummary.h"
+
+#include <QColor>
+#include <QRectF>
+
+class QPainter;
+
+// The class's two pictures, painted on any device: the window's widgets and the class PDF
+// share them.
+
+// Per step, a bar of the average attempts and a bar of the share who opened help.
+void paintStepChart(QPainter &painter, const QRectF &area,
+                    const std::array<StepStats, RecordSteps> &stats);
+
+// The key of the pattern, each line coloured by the share of checked drawings that missed
+// it or drew it of the wrong kind: green none, through yellow, to red all.
+void paintPatternPicture(QPainter &painter, const QRectF &area, const PatternStats &stats);
+
+QColor troubleColour(double share);
+inline const QColor AttemptsColour(70, 110, 190);
+inline const QColor HelpColour(220, 120, 40);

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// One pupil's lesson run as the class folder keeps it: one JSON file per run, named by the
+// run's UUID, rewritten whole after every change (docs/classRecord.md). Free of widgets;
+// the parser is a pure function from bytes to a result, so any file may be fed to it.
+
+inline constexpr int RecordSchema = 1;
+inline constexpr qsizetype MaxRecordBytes = 1024 * 1024; // a larger file is skipped unread
+inline constexpr int RecordSteps = 12;
+inline constexpr int FinishedStep = 13; // the results page
+inline constexpr qsizetype MaxRecordLines = 4096;
+inline constexpr qsizetype MaxRecordText = 200; // characters of a name, login, machine …
+
+// One line of the drawing board, from grid node to grid node.
+struct DrawnLine {
+    int col1 = 0;
+    int row1 = 0;
+    int col2 = 0;
+    int row2 = 0;
+    bool dashDotDot = false; // thin dash-dot-dot (a fold); else thick solid (the contour)
+    friend bool operator==(const DrawnLine &, const DrawnLine &) = default;
+};
+
+// How the pattern check judged one unit step of the key or of the drawing.
+enum class LineResult { Right, Missing, Extra, WrongKind };
+
+struct CheckedLine {
+    DrawnLine line; // of the key (right, missing, wrong kind) or of the drawing (extra)
+    LineResult result = LineResult::Right;
+    friend bool operator==(const CheckedLine &, const CheckedLine &) = default;
+};
+
+struct PatternResult {
+    QString verdict;
+    int score = 0; // 0 to 100
+    QList<CheckedLine> lines;
+    friend bool operator==(const PatternResult &, const PatternResult &) = default;
+};
+
+struct StepRecord {
+    int attempts = 0; // the attempt number of the strip: 1 on entry; 0 on study steps
+    bool help = false;
+    double seconds = 0; // time spent on the step so far
+    bool passed = false;
+    friend bool operator==(const StepRecord &, const StepRecord &) = default;
+};
+
+struct PupilRecord {
+    QString run;         // the run's UUID, without braces; the file is <run>.json
+    qint64 revision = 0; // raised by one at every write of the run
+    QString pupil;
+    QString login; // Moodle's user name; may be empty
+    QString machine;
+    QString version; // of the program
+    QDateTime started;
+    QDateTime updated;
+    int step = 0; // 1 to 12 the step in progress, 13 the results page
+    std::array<StepRecord, RecordSteps> steps{};
+    QList<DrawnLine> drawing;
+    std::optional<PatternResult> pattern; // once the drawing is checked
+
+    bool finished() const { return step == FinishedStep; }
+    friend bool operator==(const PupilRecord &, const PupilRecord &) = default;
+};
+
+// The record as the JSON document of the class folder (UTF-8, compact).
+QByteArray recordToJson(const PupilRecord &record);
+
+// The file name of a run's record: "<uuid>.json".
+QString recordFileName(const QString &run);
+// True for a name the program writes: a UUID in lower-case hex and ".json".
+bool isRecordFileName(const QString &name);
+
+struct RecordParse {
+    std::optional<PupilRecord> record;
+    QString error; // in Russian, when there is no record
+};
+
+// Reads a record from the bytes of a file. Never trusts them: a size bound, a nesting
+// bound, every field's type and range checked; texts are cleaned (cleanedText).
+RecordParse parseRecord(QByteArrayView bytes);
+
+// A text from outside made fit to show: control and invisible formatting characters
+// become spaces, runs of white space one space, at most `limit` characters.
+QString cleanedText(const QString &text, qsizetype limit = MaxRecordText);
+
+QString lineResultName(LineResult result);

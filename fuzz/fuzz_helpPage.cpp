@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+// The help page loader with its bounds: any bytes as a help page. A page that passes the
+// bounds is within them as Qt reads it, and is laid out as the help window would lay it out;
+// it must neither crash nor hang (libFuzzer's -timeout).
+
+#include "app/helpPage.h"
+#include "fuzz/fuzzSupport.h"
+
+#include <QTextDocument>
+
+namespace
+{
+class PageDocument : public QTextDocument
+{
+protected:
+    QVariant loadResource(int, const QUrl &) override { return {}; }
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    startFuzzApplication();
+    const QByteArray bytes = fuzzBytes(data, size);
+    const QString path = QStringLiteral("/lesson/help3.htm");
+    const QString page = helpPageFromBytes(bytes, false, path);
+    const QString html = decodeHelpPage(bytes);
+    if (page != html) return 0; // refused: a message page stands in its place
+    PageDocument document;
+    document.setHtml(html);
+    const HelpPageShape read = measureHelpDocument(document);
+    FUZZ_CHECK(read.tableDepth <= HelpPageMaxTableDepth);
+    FUZZ_CHECK(read.tableCells <= HelpPageMaxTableCells);
+    document.setTextWidth(670);
+    document.size(); // the whole layout
+    return 0;
+}

@@ -1,0 +1,747 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+// The class folder without a window: the record, the writer and its outbox on real
+// folders (several lessons at once, the folder gone, read-only, full), the reader and
+// every kind of bad file, the mark, the CSV and the class PDF.
+
+#include "classroom/classFolder.h"
+#include "classroom/classLesson.h"
+#include "classroom/classPdf.h"
+#include "classroom/classSettings.h"
+#include "classroom/classSummary.h"
+#include "classroom/recordWriter.h"
+#include "pattern/patternKey.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSemaphore>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+PupilRecord
+sampleRecord(const QString &run = QStringLiteral("0b6f4a52-7c1e-4d8a-9f3b-2a51c0e4d7a9"))
+{
+    PupilRecord r;
+    r.run = run;
+    r.revision = 7;
+    r.pupil = QStringLiteral("Иванова Мария");
+    r.login = QStringLiteral("ivanova.m");
+    r.machine = QStringLiteral("lab-07");
+    r.version = QStringLiteral("0.1a");
+    r.started = QDateTime(QDate(2026, 12, 16), QTime(9, 45, 12, 250));
+    r.updated = r.started.addSecs(600);
+    r.step = 5;
+    for (int i = 0; i < 4; ++i)
+        r.steps[size_t(i)] = StepRecord{i == 2 ? 3 : 1, i == 2, 30.5 + i, true};
+    r.steps[4] = StepRecord{2, false, 12.5, false};
+    r.drawing = {{2, 2, 8, 2, false}, {2, 5, 8, 5, true}};
+    r.pattern = PatternResult{QStringLiteral("почти верно"),
+                              80,
+                              {{{2, 2, 3, 2, false}, LineResult::Right},
+                               {{2, 5, 3, 5, true}, LineResult::WrongKind},
+                               {{4, 4, 5, 4, false}, LineResult::Missing},
+                               {{9, 9, 10, 9, false}, LineResult::Extra}}};
+    return r;
+}
+
+QString uuidName()
+{
+    return recordFileName(QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// --- the child: one pupil's lesson in a process of its own -------------------------------
+//
+// tst_classRecord --child FOLDER OUTBOX TROUBLE NAME: passes two steps, then meets the
+// trouble (none, removed, readonly, full) for three changes, then has it mended and
+// finishes the lesson. Prints "run=<id> revision=<n> kept=<0|1>".
+
+int runChild(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    const QString outbox = QString::fromLocal8Bit(argv[3]);
+    const QByteArray trouble = argv[4];
+    const QString name = QString::fromLocal8Bit(argv[5]);
+    // What start-up does: a write past the file-size limit fails like a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (trouble == "readonly" && !QDir().mkpath(folder)) return 3;
+
+    int kept = 0;
+    ClassLesson lesson(folder, outbox);
+    QObject::connect(&lesson, &ClassLesson::keptLocally, [&kept] { ++kept; });
+    const auto settle = [&lesson] { return lesson.writer()->waitIdle(20000); };
+    lesson.start({name, name.toLower()});
+    lesson.stepPassed(1);
+    // Busy rounds, so that several children write at the same moments.
+    for (int i = 2; i <= 20; ++i)
+        lesson.wrongAnswer(2, i);
+    lesson.stepPassed(2);
+    if (!settle()) return 4;
+
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    if (trouble == "removed" && !QDir(folder).removeRecursively()) return 5;
+    if (trouble == "readonly" && chmod(QFile::encodeName(folder).constData(), 0555) != 0) return 6;
+    if (trouble == "full") {
+        rlimit small = limit;
+        small.rlim_cur = 200;
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0) return 7;
+    }
+    for (const auto &change : std::initializer_list<std::function<void()>>{
+             [&] { lesson.wrongAnswer(3, 2); }, [&] { lesson.helpOpened(3); },
+             [&] { lesson.stepPassed(3); }}) {
+        change();
+        if (!settle()) return 8;
+    }
+    // Meanwhile the teacher still reads the last whole record, never a cut one.
+    if (trouble == "readonly" || trouble == "full") {
+        const RecordParse there =
+            readRecordFile(QDir(folder).filePath(recordFileName(lesson.record().run)),
+                           recordFileName(lesson.record().run));
+        if (!there.record || there.record->revision != lesson.record().revision - 3) return 13;
+    }
+    if (trouble == "removed" && !QDir().mkpath(folder)) return 9;
+    if (trouble == "readonly" && chmod(QFile::encodeName(folder).constData(), 0755) != 0) return 10;
+    if (trouble == "full" && setrlimit(RLIMIT_FSIZE, &limit) != 0) return 11;
+
+    for (int step = 4; step <= 11; ++step)
+        lesson.stepPassed(step);
+    lesson.finished({{1, 1, 5, 1, false}}, PatternResult{QStringLiteral("верно"), 100, {}},
+                    QByteArray("%PDF-1.4 report"));
+    if (!settle()) return 12;
+    QCoreApplication::processEvents();
+    QTextStream(stdout) << "run=" << lesson.record().run << " revision=" << lesson.record().revision
+                        << " kept=" << kept << Qt::endl;
+    return 0;
+}
+
+struct ChildResult {
+    QString run;
+    qint64 revision = -1;
+    int kept = -1;
+};
+
+std::optional<ChildResult> childResult(QProcess &child)
+{
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+    static const QRegularExpression line(QStringLiteral("run=(\\S+) revision=(\\d+) kept=(\\d+)"));
+    const QRegularExpressionMatch m = line.match(out);
+    if (child.exitCode() != 0 || !m.hasMatch()) {
+        qWarning() << "child failed" << child.exitCode() << out << child.readAllStandardError();
+        return std::nullopt;
+    }
+    return ChildResult{m.captured(1), m.captured(2).toLongLong(), m.captured(3).toInt()};
+}
+
+} // namespace
+
+class TestClassRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recordReadsBackAsWritten()
+    {
+        const PupilRecord written = sampleRecord();
+        const RecordParse parse = parseRecord(recordToJson(written));
+        QVERIFY2(parse.record, qPrintable(parse.error));
+        QCOMPARE(*parse.record, written);
+
+        PupilRecord unchecked = written;
+        unchecked.pattern.reset();
+        const RecordParse again = parseRecord(recordToJson(unchecked));
+        QVERIFY(again.record);
+        QVERIFY(!again.record->pattern);
+    }
+
+    void namesAreShownCleaned_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("control characters")
+            << QStringLiteral("Ива\u0007нов\nПётр\t") << QStringLiteral("Ива нов Пётр");
+        QTest::addRow("right-to-left override")
+            << QStringLiteral("Петров\u202Egpj.exe") << QStringLiteral("Петров gpj.exe");
+        QTest::addRow("escape sequence")
+            << QStringLiteral("\x1b[31mКрасный") << QStringLiteral("[31mКрасный");
+        QTest::addRow("overlong") << QString(500, QLatin1Char('a'))
+                                  << QString(MaxRecordText, QLatin1Char('a'));
+        // The cut after MaxRecordText characters lands on a space, or on a surrogate pair
+        // after a space: no trailing space is left (it would be gone when read again).
+        const QString cutWord = QStringLiteral("Иванова") + QString(192, QChar(u'я'));
+        QTest::addRow("overlong, cut on a space") << cutWord + QStringLiteral(" Мария") << cutWord;
+        QTest::addRow("overlong, cut in a pair after a space")
+            << QString(198, QChar(u'я')) + QStringLiteral(" \U0001F600x")
+            << QString(198, QChar(u'я'));
+    }
+    void namesAreShownCleaned()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, shown);
+        PupilRecord r = sampleRecord();
+        r.pupil = given; // as a foreign program might write it
+        const RecordParse parse = parseRecord(recordToJson(r));
+        QVERIFY(parse.record);
+        QCOMPARE(parse.record->pupil, shown);
+    }
+
+    void badFilesAreSkippedWithANote_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("note");
+
+        const QByteArray good = recordToJson(sampleRecord());
+        QByteArray otherVersion = good;
+        otherVersion.replace("\"schema\":1", "\"schema\":2");
+        QByteArray wrongType = good;
+        wrongType.replace("\"revision\":7", "\"revision\":\"7\"");
+        QByteArray wrongStepType = good;
+        wrongStepType.replace("\"attempts\":3", "\"attempts\":true");
+        QByteArray fraction = good;
+        fraction.replace("\"step\":5,", "\"step\":5.5,");
+        QByteArray tooFewSteps = good;
+        tooFewSteps.replace("\"steps\":[", "\"steps\":[],\"x\":[");
+        // Each edit must have found its place in the record.
+        for (const QByteArray *edited :
+             {&otherVersion, &wrongType, &wrongStepType, &fraction, &tooFewSteps})
+            QVERIFY(*edited != good);
+        QByteArray huge = good;
+        huge.append(QByteArray(MaxRecordBytes, ' '));
+
+        QTest::addRow("other version") << uuidName() << otherVersion << "другой версии";
+        QTest::addRow("truncated") << uuidName() << good.left(good.size() / 2) << "оборван";
+        QTest::addRow("empty") << uuidName() << QByteArray() << "пустой";
+        QTest::addRow("not JSON") << uuidName() << QByteArray("%PDF-1.4 \x01\x02") << "не JSON";
+        QTest::addRow("JSON, not a record") << uuidName() << QByteArray("[1, 2, 3]") << "не запись";
+        QTest::addRow("over 1 MB") << uuidName() << huge << "больше 1 МБ";
+        QTest::addRow("deeply nested")
+            << uuidName() << QByteArray(100000, '[') + QByteArray(100000, ']') << "вложенность";
+        QTest::addRow("revision a text") << uuidName() << wrongType << "revision";
+        QTest::addRow("attempts a boolean") << uuidName() << wrongStepType << "attempts";
+        QTest::addRow("step a fraction") << uuidName() << fraction << "«step»";
+        QTest::addRow("steps missing") << uuidName() << tooFewSteps << "шагов";
+        QTest::addRow("copied under another name") << uuidName() << good << "не совпадает";
+        QTest::addRow("control characters in the file name")
+            << QStringLiteral("\x01\x1b[2Jзапись\n.json") << QByteArray("{") << "оборван";
+    }
+    void badFilesAreSkippedWithANote()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, note);
+        QTemporaryDir folder;
+        const PupilRecord good = sampleRecord();
+        QVERIFY(writeBytes(folder.filePath(recordFileName(good.run)), recordToJson(good)));
+        QVERIFY(writeBytes(folder.filePath(name), bytes));
+
+        ClassFolderReader reader(folder.path());
+        const ClassSnapshot snapshot = reader.scan();
+        QCOMPARE(snapshot.runs.size(), 1);
+        QCOMPARE(snapshot.runs.front().record, good);
+        QCOMPARE(snapshot.notes.size(), 1);
+        QVERIFY2(snapshot.notes.front().text.contains(note),
+                 qPrintable(snapshot.notes.front().text));
+        QCOMPARE(snapshot.notes.front().file, cleanedText(name));
+        for (const QChar c : snapshot.notes.front().file)
+            QVERIFY(c.category() != QChar::Other_Control);
+    }
+
+    void specialFilesNeverBlockTheReader()
+    {
+        QTemporaryDir folder;
+        // A FIFO opened for reading would wait for a writer for ever.
+        QCOMPARE(mkfifo(QFile::encodeName(folder.filePath(uuidName())).constData(), 0644), 0);
+        QVERIFY(QDir(folder.path()).mkdir(uuidName())); // a folder named like a record
+        const ClassSnapshot snapshot = ClassFolderReader(folder.path()).scan();
+        QCOMPARE(snapshot.runs.size(), 0);
+        QCOMPARE(snapshot.notes.size(), 1);
+        QCOMPARE(snapshot.notes.front().text, QStringLiteral("не обычный файл"));
+    }
+
+    void aFileThatVanishesIsNotedAndForgotten()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(uuidName());
+        QCOMPARE(readRecordFile(path, QFileInfo(path).fileName()).error,
+                 QStringLiteral("файл исчез, пока его читали"));
+
+        // Gone between two scans: the second scan no longer shows it.
+        const PupilRecord r = sampleRecord();
+        const QString recordPath = folder.filePath(recordFileName(r.run));
+        QVERIFY(writeBytes(recordPath, recordToJson(r)));
+        ClassFolderReader reader(folder.path());
+        QCOMPARE(reader.scan().runs.size(), 1);
+        QVERIFY(QFile::remove(recordPath));
+        const ClassSnapshot after = reader.scan();
+        QCOMPARE(after.runs.size(), 0);
+        QCOMPARE(after.notes.size(), 0);
+    }
+
+    void aChangedFileIsReadAgain()
+    {
+        QTemporaryDir folder;
+        PupilRecord r = sampleRecord();
+        const QString path = folder.filePath(recordFileName(r.run));
+        QVERIFY(writeBytes(path, recordToJson(r)));
+        ClassFolderReader reader(folder.path());
+        QCOMPARE(reader.scan().runs.front().record.step, 5);
+        r.step = 6;
+        r.revision = 8;
+        QVERIFY(writeBytes(path, recordToJson(r) + "\n"));
+        QCOMPARE(reader.scan().runs.front().record.step, 6);
+    }
+
+    void aMissingFolderIsSaidSo()
+    {
+        QTemporaryDir parent;
+        const ClassSnapshot snapshot = ClassFolderReader(parent.filePath("7b")).scan();
+        QVERIFY(snapshot.runs.isEmpty());
+        QVERIFY(!snapshot.folderError.isEmpty());
+    }
+
+    void tenThousandRecords()
+    {
+        QTemporaryDir folder;
+        PupilRecord r = sampleRecord();
+        for (int i = 0; i < 10000; ++i) {
+            r.run = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            r.pupil = QStringLiteral("Ученик %1").arg(i);
+            QVERIFY(writeBytes(folder.filePath(recordFileName(r.run)), recordToJson(r)));
+        }
+        const ClassSnapshot snapshot = ClassFolderReader(folder.path()).scan();
+        QCOMPARE(snapshot.runs.size(), 10000);
+        QVERIFY(snapshot.notes.isEmpty());
+        QCOMPARE(stepStats(snapshot.runs)[2].helpShare, 1.0);
+        QCOMPARE(patternStats(snapshot.runs).checkedRuns, 10000);
+    }
+
+    // --- the writer -------------------------------------------------------------------
+
+    void severalLessonsWriteAtOnce()
+    {
+        QTemporaryDir space;
+        const QString folder = space.filePath("7b");
+        QVERIFY(QDir().mkpath(folder));
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int i = 0; i < 3; ++i) {
+            children.push_back(std::make_unique<QProcess>());
+            children.back()->start(QCoreApplication::applicationFilePath(),
+                                   {QStringLiteral("--child"), folder,
+                                    space.filePath(QStringLiteral("outbox%1").arg(i)),
+                                    QStringLiteral("none"), QStringLiteral("Ученик %1").arg(i)});
+        }
+        QStringList runs;
+        for (auto &child : children) {
+            QVERIFY(child->waitForFinished(60000));
+            const std::optional<ChildResult> result = childResult(*child);
+            QVERIFY(result);
+            QCOMPARE(result->kept, 0);
+            runs << result->run;
+        }
+        const ClassSnapshot snapshot = ClassFolderReader(folder).scan();
+        QVERIFY(snapshot.notes.isEmpty());
+        QCOMPARE(snapshot.runs.size(), 3);
+        for (const ClassRun &run : snapshot.runs) {
+            QVERIFY(runs.contains(run.record.run));
+            QVERIFY(run.record.finished());
+            QCOMPARE(run.record.steps[1].attempts, 20);
+        }
+        // Nothing but the three records and their reports: no temporary file left.
+        QCOMPARE(filesIn(folder).size(), 6);
+    }
+
+    void everyRecordArrivesOnceThroughTrouble_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addRow("folder removed") << "removed";
+        QTest::addRow("folder read-only") << "readonly";
+        QTest::addRow("disk full") << "full";
+        QTest::addRow("no trouble") << "none";
+    }
+    void everyRecordArrivesOnceThroughTrouble()
+    {
+        QFETCH(QString, trouble);
+        QTemporaryDir space;
+        const QString folder = space.filePath("7b");
+        const QString outboxRoot = space.filePath("outbox");
+        QString program = QCoreApplication::applicationFilePath();
+        QStringList arguments = {QStringLiteral("--child"), folder, outboxRoot, trouble,
+                                 QStringLiteral("Сидоров Илья")};
+        if (trouble == QLatin1String("readonly") && geteuid() == 0) {
+            // Root writes into a read-only folder anyway: the lesson runs as nobody.
+            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+            if (setpriv.isEmpty()) QSKIP("running as root without setpriv: no read-only folder");
+            QVERIFY(QFile::setPermissions(space.path(),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::WriteOther | QFileDevice::ExeOther));
+            arguments.prepend(program);
+            arguments =
+                QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                            QStringLiteral("--clear-groups")} +
+                arguments;
+            program = setpriv;
+        } else if (trouble != QLatin1String("readonly")) {
+            QVERIFY(QDir().mkpath(folder));
+        }
+        QProcess child;
+        child.start(program, arguments);
+        QVERIFY(child.waitForFinished(60000));
+        const std::optional<ChildResult> result = childResult(child);
+        QVERIFY(result);
+        QCOMPARE(result->kept, trouble == QLatin1String("none") ? 0 : 1);
+
+        // Once: one record and one report, under the run's own names; the outbox empty.
+        QCOMPARE(filesIn(folder), (QStringList{result->run + QStringLiteral(".json"),
+                                               result->run + QStringLiteral(".pdf")}));
+        QVERIFY(filesIn(outboxFolder(outboxRoot, folder)).isEmpty());
+        const RecordParse parse = readRecordFile(QDir(folder).filePath(recordFileName(result->run)),
+                                                 recordFileName(result->run));
+        QVERIFY2(parse.record, qPrintable(parse.error));
+        QCOMPARE(parse.record->revision, result->revision);
+        QVERIFY(parse.record->finished());
+        QCOMPARE(parse.record->steps[2],
+                 (StepRecord{2, true, parse.record->steps[2].seconds, true}));
+        QCOMPARE(parse.record->pupil, QStringLiteral("Сидоров Илья"));
+    }
+
+    void theOutboxIsDeliveredAtTheNextStart()
+    {
+        QTemporaryDir space;
+        const QString folder = space.filePath("7b");
+        const QString outboxRoot = space.filePath("outbox");
+        const PupilRecord r = sampleRecord();
+        {
+            RecordWriter writer(folder, outboxRoot);
+            QSignalSpy kept(&writer, &RecordWriter::keptLocally);
+            writer.post(recordFileName(r.run), recordToJson(r), r.revision);
+            QVERIFY(writer.waitIdle(10000));
+            QCOMPARE(filesIn(writer.outbox()), QStringList{recordFileName(r.run)});
+            QTRY_COMPARE(kept.size(), 1);
+        }
+        QVERIFY(QDir().mkpath(folder));
+        RecordWriter nextStart(folder, outboxRoot);
+        QTRY_COMPARE_WITH_TIMEOUT(filesIn(folder), QStringList{recordFileName(r.run)}, 10000);
+        QVERIFY(nextStart.waitIdle(10000));
+        QVERIFY(filesIn(nextStart.outbox()).isEmpty());
+    }
+
+    void anOlderCopyNeverReplacesANewerOne()
+    {
+        QTemporaryDir space;
+        const QString folder = space.filePath("7b");
+        const QString outboxRoot = space.filePath("outbox");
+        QVERIFY(QDir().mkpath(folder));
+        PupilRecord newer = sampleRecord();
+        newer.revision = 9;
+        PupilRecord older = newer;
+        older.revision = 4;
+        older.step = 2;
+        QVERIFY(writeBytes(QDir(folder).filePath(recordFileName(newer.run)), recordToJson(newer)));
+        const QString box = outboxFolder(outboxRoot, folder);
+        QVERIFY(QDir().mkpath(box));
+        QVERIFY(writeBytes(QDir(box).filePath(recordFileName(older.run)), recordToJson(older)));
+
+        RecordWriter writer(folder, outboxRoot);
+        QTRY_VERIFY_WITH_TIMEOUT(filesIn(box).isEmpty(), 10000);
+        const RecordParse there = readRecordFile(QDir(folder).filePath(recordFileName(newer.run)),
+                                                 recordFileName(newer.run));
+        QVERIFY(there.record);
+        QCOMPARE(there.record->revision, 9);
+    }
+
+    void aHangingShareNeitherBlocksNorLoses()
+    {
+        QTemporaryDir space;
+        const QString folder = space.filePath("7b");
+        QVERIFY(QDir().mkpath(folder));
+        // A dead network mount: the write never returns until released.
+        auto gate = std::make_shared<QSemaphore>(0);
+        auto entered = std::make_shared<QSemaphore>(0);
+        PupilRecord r = sampleRecord();
+        {
+            RecordWriter writer(
+                folder, space.filePath("outbox"),
+                [gate, entered](const QString &f, const QString &n, const QByteArray &b) {
+                    entered->release();
+                    gate->acquire();
+                    gate->release();
+                    return writeFileAtomically(f, n, b);
+                });
+            writer.post(recordFileName(r.run), recordToJson(r), r.revision);
+            QVERIFY(entered->tryAcquire(1, 10000));
+            // The lesson goes on: later records only queue.
+            for (int revision = 8; revision <= 12; ++revision) {
+                r.revision = revision;
+                writer.post(recordFileName(r.run), recordToJson(r), r.revision);
+            }
+            QVERIFY(!writer.waitIdle(200));
+        } // the program ends with the share still hanging
+        const QString box = outboxFolder(space.filePath("outbox"), folder);
+        const RecordParse kept =
+            readRecordFile(QDir(box).filePath(recordFileName(r.run)), recordFileName(r.run));
+        QVERIFY(kept.record);
+        QCOMPARE(kept.record->revision, 12);
+        gate->release(); // let the stranded thread finish
+    }
+
+    // --- settings ---------------------------------------------------------------------
+
+    void theUserFileOverridesTheMachine_data()
+    {
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("folder");
+        QTest::addRow("nothing set") << ""
+                                     << ""
+                                     << "";
+        QTest::addRow("machine only") << "[class]\nfolder=/mnt/class/7b\n"
+                                      << ""
+                                      << "/mnt/class/7b";
+        QTest::addRow("user wins") << "[class]\nfolder=/mnt/class/7b\n"
+                                   << "[class]\nfolder=/home/t/7v\n"
+                                   << "/home/t/7v";
+        QTest::addRow("user turns it off") << "[class]\nfolder=/mnt/class/7b\n"
+                                           << "[class]\nfolder=\n"
+                                           << "";
+    }
+    void theUserFileOverridesTheMachine()
+    {
+        QFETCH(QString, system);
+        QFETCH(QString, user);
+        QFETCH(QString, folder);
+        QTemporaryDir space;
+        QVERIFY(QDir().mkpath(space.filePath("etc/tarvelo")));
+        QVERIFY(QDir().mkpath(space.filePath("home/tarvelo")));
+        if (!system.isEmpty())
+            QVERIFY(writeBytes(space.filePath("etc/tarvelo/tarvelo.conf"), system.toUtf8()));
+        if (!user.isEmpty())
+            QVERIFY(writeBytes(space.filePath("home/tarvelo/tarvelo.conf"), user.toUtf8()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, space.filePath("etc"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, space.filePath("home"));
+        QCOMPARE(configuredClassFolder(), folder);
+        rememberPupil({QStringLiteral("Котов Лев"), QStringLiteral("kotov")});
+        QCOMPARE(rememberedPupil().login, QStringLiteral("kotov"));
+        QCOMPARE(configuredClassFolder(), folder);
+    }
+
+    // --- what the teacher gets ---------------------------------------------------------
+
+    void theMark_data()
+    {
+        QTest::addColumn<int>("attempts"); // on every question step
+        QTest::addColumn<bool>("help");    // on step 3
+        QTest::addColumn<int>("lastPassed");
+        QTest::addColumn<int>("pattern"); // -1: not checked
+        QTest::addColumn<int>("mark");
+        QTest::addRow("all first time, pattern right") << 1 << false << 12 << 100 << 100;
+        QTest::addRow("all first time, pattern 50") << 1 << false << 12 << 50 << 95;
+        QTest::addRow("all first time, pattern not checked") << 1 << false << 12 << -1 << 90;
+        QTest::addRow("second attempts everywhere") << 2 << false << 12 << 100 << 78;
+        QTest::addRow("help on step 3 at its third attempt") << 3 << true << 12 << 100 << 53;
+        QTest::addRow("fifth attempts: nothing left") << 5 << false << 12 << 0 << 0;
+        QTest::addRow("stopped after step 4") << 1 << false << 4 << -1 << 40;
+    }
+    void theMark()
+    {
+        QFETCH(int, attempts);
+        QFETCH(bool, help);
+        QFETCH(int, lastPassed);
+        QFETCH(int, pattern);
+        QFETCH(int, mark);
+        PupilRecord r = sampleRecord();
+        r.step = lastPassed == 12 ? FinishedStep : lastPassed + 1;
+        r.pattern.reset();
+        if (pattern >= 0) r.pattern = PatternResult{QString(), pattern, {}};
+        for (int step = 1; step <= RecordSteps; ++step)
+            r.steps[size_t(step - 1)] = StepRecord{isQuestionStep(step) ? attempts : 0,
+                                                   help && step == 3, 10, step <= lastPassed};
+        QCOMPARE(lessonMark(r), mark);
+    }
+
+    void stuckAndIdlePupilsAreMarked_data()
+    {
+        QTest::addColumn<int>("attempt");
+        QTest::addColumn<int>("quietSeconds");
+        QTest::addColumn<bool>("stuck");
+        QTest::addColumn<bool>("idle");
+        QTest::addRow("working") << 3 << 60 << false << false;
+        QTest::addRow("three wrong answers") << 4 << 60 << true << false;
+        QTest::addRow("five minutes quiet") << 1 << 300 << false << true;
+        QTest::addRow("both") << 6 << 900 << true << true;
+    }
+    void stuckAndIdlePupilsAreMarked()
+    {
+        QFETCH(int, attempt);
+        QFETCH(int, quietSeconds);
+        QFETCH(bool, stuck);
+        QFETCH(bool, idle);
+        PupilRecord r = sampleRecord();
+        r.steps[4].attempts = attempt;
+        const QDateTime now = QDateTime::currentDateTime();
+        const RunRow row = runRow(ClassRun{r, now.addSecs(-quietSeconds)}, now);
+        QCOMPARE(row.stuck, stuck);
+        QCOMPARE(row.idle, idle);
+        QCOMPARE(row.stepText, QStringLiteral("5"));
+        QCOMPARE(row.helpText, QStringLiteral("3"));
+
+        r.step = FinishedStep; // a finished lesson is never stuck nor idle
+        const RunRow done = runRow(ClassRun{r, now.addSecs(-quietSeconds)}, now);
+        QVERIFY(!done.stuck && !done.idle);
+    }
+
+    void theCsvIsWhatMoodleImports()
+    {
+        QList<ClassRun> runs;
+        PupilRecord a = sampleRecord(QStringLiteral("00000000-0000-4000-8000-000000000001"));
+        a.step = FinishedStep;
+        a.pupil = QStringLiteral("=HYPERLINK(\"http://x\";\"Жми\")");
+        a.login = QStringLiteral("@evil");
+        PupilRecord b = sampleRecord(QStringLiteral("00000000-0000-4000-8000-000000000002"));
+        b.pupil = QStringLiteral("Яковлев Юрий");
+        b.login.clear();
+        PupilRecord bAgain = b; // the same pupil again later: the newer run counts
+        bAgain.run = QStringLiteral("00000000-0000-4000-8000-000000000003");
+        bAgain.started = b.started.addSecs(3600);
+        bAgain.step = FinishedStep;
+        for (StepRecord &s : bAgain.steps)
+            s = StepRecord{1, false, 5, true};
+        bAgain.pattern = PatternResult{QString(), 100, {}};
+        runs << ClassRun{a, {}} << ClassRun{b, {}} << ClassRun{bAgain, {}};
+
+        const QByteArray csv = classCsv(runs);
+        QCOMPARE(QString::fromUtf8(csv).toUtf8(), csv); // valid UTF-8
+        QVERIFY(!csv.startsWith("\xEF\xBB\xBF"));
+        const QStringList lines =
+            QString::fromUtf8(csv).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QStringLiteral("\"Ученик\",\"Логин\",\"Оценка\",\"Отзыв\""));
+        QVERIFY2(lines[1].startsWith(
+                     QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\";\"\"Жми\"\")\",\"'@evil\",\"")),
+                 qPrintable(lines[1]));
+        QVERIFY(lines[2].startsWith(
+            QStringLiteral("\"Яковлев Юрий\",\"\",\"100\",\"Попытки по шагам — 1: 1,")));
+        QCOMPARE(csvCell(QStringLiteral("-1")), QStringLiteral("\"'-1\""));
+        QCOMPARE(csvCell(QStringLiteral("+7 900")), QStringLiteral("\"'+7 900\""));
+        QCOMPARE(csvCell(QStringLiteral("Ок")), QStringLiteral("\"Ок\""));
+    }
+
+    void theChartAndThePictureCountTheClass()
+    {
+        PupilRecord a = sampleRecord(); // on step 5; help on 3; step 3 at attempt 3
+        PupilRecord b = sampleRecord(QStringLiteral("00000000-0000-4000-8000-000000000002"));
+        b.step = 2;
+        b.steps.fill(StepRecord{});
+        b.steps[0] = StepRecord{1, false, 1, true};
+        b.pattern.reset();
+        const QList<ClassRun> runs{{a, {}}, {b, {}}};
+        const auto steps = stepStats(runs);
+        QCOMPARE(steps[0].pupils, 2);
+        QCOMPARE(steps[0].averageAttempts, 1.0);
+        QCOMPARE(steps[2].pupils, 1);
+        QCOMPARE(steps[2].averageAttempts, 3.0);
+        QCOMPARE(steps[2].helpShare, 1.0);
+        QCOMPARE(steps[5].pupils, 0);
+
+        const PatternStats pattern = patternStats(runs);
+        QCOMPARE(pattern.checkedRuns, 1);
+        QCOMPARE(pattern.keyLines.size(), 3); // the extra line is not the key's
+        QCOMPARE(pattern.keyLines[1].wrongKind, 1);
+        QCOMPARE(pattern.keyLines[2].missed, 1);
+    }
+
+    void thePatternCheckAsTheRecordKeepsIt()
+    {
+        using namespace pattern;
+        const QList<Step> key = normalise(boxKey().lines).steps;
+        QVERIFY(key.size() > 3);
+        // The pupil drew the pattern turned and moved: the record keeps the key's places.
+        PatternCheck check;
+        check.empty = false;
+        check.placement = Placement{1, false, QPoint(3, 1)};
+        const auto placed = [&check](const Step &s, LineKind kind) {
+            return Step{check.placement.place(s.a), check.placement.place(s.b), kind};
+        };
+        const LineKind other = key[2].kind == LineKind::Fold ? LineKind::Contour : LineKind::Fold;
+        check.verdict = QStringLiteral("Развёртка начерчена с ошибками: 1 ошибка");
+        check.score = 90;
+        check.steps = {{placed(key[0], key[0].kind), StepMark::Right, false},
+                       {placed(key[1], key[1].kind), StepMark::Missing, false},
+                       {placed(key[2], other), StepMark::WrongKind, false}, // kind as drawn
+                       {stepAt({9, 9}, StepDirection::Across), StepMark::Extra, false},
+                       {stepAt({-70, 1}, StepDirection::Across), StepMark::Extra, true}};
+        const PatternResult result = patternResult(check);
+        QCOMPARE(result.verdict, check.verdict);
+        QCOMPARE(result.score, 90);
+        const auto line = [](const Step &s) {
+            return DrawnLine{s.a.x(), s.a.y(), s.b.x(), s.b.y(), s.kind == LineKind::Fold};
+        };
+        const QList<CheckedLine> expected = {{line(key[0]), LineResult::Right},
+                                             {line(key[1]), LineResult::Missing},
+                                             {line(key[2]), LineResult::WrongKind},
+                                             {{9, 9, 10, 9, false}, LineResult::Extra}};
+        QCOMPARE(result.lines, expected);
+
+        // An empty board: every step of the key missing.
+        const PatternResult empty = patternResult(checkPattern(QList<Line>{}));
+        QCOMPARE(empty.lines.size(), key.size());
+        for (const CheckedLine &checked : empty.lines)
+            QCOMPARE(checked.result, LineResult::Missing);
+        PupilRecord r = sampleRecord();
+        r.pattern = empty;
+        QVERIFY(parseRecord(recordToJson(r)).record);
+    }
+
+    void theClassPdf()
+    {
+        QList<ClassRun> runs;
+        for (int i = 0; i < 60; ++i) {
+            PupilRecord r = sampleRecord(QUuid::createUuid().toString(QUuid::WithoutBraces));
+            runs << ClassRun{r, QDateTime::currentDateTime()};
+        }
+        const QByteArray pdf =
+            classPdf(ClassSnapshot{runs, {}, {}}, QStringLiteral("/mnt/class/7b"),
+                     QDateTime::currentDateTime());
+        QVERIFY(pdf.startsWith("%PDF-"));
+        // Sixty rows take two pages of table, then the page of pictures.
+        QCOMPARE(
+            pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 3);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc == 6 && qstrcmp(argv[1], "--child") == 0) return runChild(argc, argv);
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tarvelo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("test"));
+    TestClassRecord test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_classRecord.moc"

@@ -1,0 +1,492 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+// The class through its windows: the pupil's name dialog, the lesson writing its record
+// (and, with no class folder set, doing nothing new at all), the teacher's class window,
+// and the command line.
+
+#include "tests/testSupport.h"
+
+#include "app/MainFormUnit.h"
+#include "app/appSetup.h"
+#include "classroom/ClassWindow.h"
+#include "classroom/classLesson.h"
+#include "classroom/classPictures.h"
+#include "classroom/classSummary.h"
+#include "classroom/patternPicture.h"
+#include "classroom/pupilNameDialog.h"
+#include "classroom/stepChart.h"
+#include "lesson/TheoryFrameUnit.h"
+#include "lesson/stepTable.h"
+
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace
+{
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+// The names of the process's threads, sorted, so that a failure names the new ones. Qt's own
+// pool threads ("Thread (pooled)"), which its image scaling may start, are left out: the
+// class's writer is a thread of its own.
+QStringList threadNames()
+{
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        const QString name = comm.open(QIODevice::ReadOnly)
+                                 ? QString::fromUtf8(comm.readAll()).trimmed()
+                                 : QStringLiteral("?");
+        if (name != QLatin1String("Thread (pooled)")) names << name;
+    }
+    names.sort();
+    return names;
+}
+
+PupilRecord record(const QString &pupil, int step, int attemptsNow, bool withPattern)
+{
+    PupilRecord r;
+    r.run = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    r.revision = 1;
+    r.pupil = pupil;
+    r.started = QDateTime::currentDateTime().addSecs(-1200);
+    r.updated = r.started;
+    r.step = step;
+    for (int s = 1; s < qMin(step, 13); ++s)
+        r.steps[size_t(s - 1)] = StepRecord{isQuestionStep(s) ? 1 + s % 3 : 0, s == 5, 40, true};
+    if (step <= RecordSteps)
+        r.steps[size_t(step - 1)] =
+            StepRecord{isQuestionStep(step) ? attemptsNow : 0, false, 60, false};
+    if (withPattern)
+        r.pattern = PatternResult{QStringLiteral("почти верно"),
+                                  75,
+                                  {{{2, 2, 8, 2, false}, LineResult::Right},
+                                   {{8, 2, 8, 6, false}, LineResult::Missing},
+                                   {{2, 4, 8, 4, true}, LineResult::WrongKind},
+                                   {{2, 6, 8, 6, false}, LineResult::Right},
+                                   {{2, 2, 2, 6, false}, LineResult::Right}}};
+    return r;
+}
+
+QString writeRecord(const QString &folder, const PupilRecord &r)
+{
+    const QString path = QDir(folder).filePath(recordFileName(r.run));
+    return writeBytes(path, recordToJson(r)) ? path : QString();
+}
+
+// Types a text as the keyboard would, Cyrillic included.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
+                            Qt::NoModifier);
+}
+
+// Answers the name dialog when it opens, as a pupil would type.
+void answerNameDialog(const QString &name, const QString &login)
+{
+    QTimer::singleShot(0, [name, login] {
+        QTRY_VERIFY(qobject_cast<PupilNameDialog *>(QApplication::activeModalWidget()));
+        auto *dialog = qobject_cast<PupilNameDialog *>(QApplication::activeModalWidget());
+        auto *nameEdit = dialog->findChild<QLineEdit *>(QStringLiteral("PupilNameEdit"));
+        auto *loginEdit = dialog->findChild<QLineEdit *>(QStringLiteral("PupilLoginEdit"));
+        nameEdit->clear();
+        typeText(nameEdit, name);
+        loginEdit->clear();
+        typeText(loginEdit, login);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("StartLessonButton")),
+                          Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+class TestClassWindow : public MainWindowTest
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_space;
+    QString m_classFolder;
+
+    // The machine's settings as a test wants them: `folder` empty sets no class.
+    void configure(const QString &folder)
+    {
+        const QString etc = m_space.filePath(QStringLiteral("etc"));
+        QDir(etc).removeRecursively();
+        QDir(m_space.filePath(QStringLiteral("home"))).removeRecursively();
+        QVERIFY(QDir().mkpath(etc + QStringLiteral("/tarvelo")));
+        if (!folder.isEmpty())
+            QVERIFY(writeBytes(etc + QStringLiteral("/tarvelo/tarvelo.conf"),
+                               QStringLiteral("[class]\nfolder=%1\n").arg(folder).toUtf8()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_space.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                           m_space.filePath(QStringLiteral("etc")));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           m_space.filePath(QStringLiteral("home")));
+        qputenv("XDG_DATA_HOME", m_space.filePath(QStringLiteral("data")).toLocal8Bit());
+        m_classFolder = m_space.filePath(QStringLiteral("7b"));
+    }
+
+    void cleanup()
+    {
+        QVERIFY(closeMainWindow());
+        QDir(m_classFolder).removeRecursively();
+        QDir(m_space.filePath(QStringLiteral("data"))).removeRecursively();
+    }
+
+    // --- the pupil's side --------------------------------------------------------------
+
+    void theNameDialog()
+    {
+        PupilNameDialog dialog({QStringLiteral("Орлов\u0007 Глеб\n"), QStringLiteral("orlov")});
+        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("PupilNameEdit"));
+        auto *start = dialog.findChild<QPushButton *>(QStringLiteral("StartLessonButton"));
+        QVERIFY(showActive(&dialog));
+        QCOMPARE(name->text(), QStringLiteral("Орлов Глеб")); // remembered, shown cleaned
+        QVERIFY(start->isEnabled());
+        name->clear();
+        typeText(name, QStringLiteral("   "));
+        QVERIFY(!start->isEnabled()); // no lesson without a name
+        typeText(name, QStringLiteral("Белова Ася "));
+        QVERIFY(start->isEnabled());
+        QCOMPARE(dialog.pupil().name, QStringLiteral("Белова Ася"));
+        QCOMPARE(dialog.pupil().login, QStringLiteral("orlov"));
+    }
+
+    void withoutAClassFolderTheLessonIsAsToday()
+    {
+        configure(QString());
+        const QStringList threadsBefore = threadNames();
+        QVERIFY(openMainWindow());
+        ModalCloser closer;
+        QVERIFY(reachStep(2));
+        form->Step2CheckFrameExecute(nullptr); // nothing chosen: a wrong answer
+        form->Step2CheckFrameExecute(nullptr);
+        form->TheoryFrameHelpButtonClick(nullptr);
+        QVERIFY(reachStep(LastStep));
+        form->ClickNextExecute(nullptr);
+        QCOMPARE(form->CurrentStep, ResultsStep);
+        QTRY_COMPARE(closer.closed.size(), 1); // the help window alone
+        QVERIFY(!form->classLesson());
+        QVERIFY2(threadNames() == threadsBefore,
+                 qPrintable(QStringLiteral("threads before: %1; now: %2")
+                                .arg(threadsBefore.join(QLatin1Char(',')),
+                                     threadNames().join(QLatin1Char(',')))));
+        QVERIFY(filesUnder(m_space.path()).isEmpty());
+    }
+
+    void theLessonWritesItsRecord()
+    {
+        configure(m_classFolder);
+        QVERIFY(QDir().mkpath(m_classFolder));
+        QVERIFY(openMainWindow());
+        QVERIFY(form->classLesson());
+        answerNameDialog(QStringLiteral("Зайцева Ирина"), QStringLiteral("zaitseva"));
+        form->StartExecute(nullptr);
+        QCOMPARE(form->CurrentStep, 1);
+        const QString run = form->classLesson()->record().run;
+        const QString path = QDir(m_classFolder).filePath(recordFileName(run));
+        QTRY_VERIFY(QFileInfo::exists(path));
+
+        QVERIFY(reachStep(3));
+        {
+            ModalCloser closer;
+            form->Step3CheckFrameExecute(nullptr);
+            form->Step3CheckFrameExecute(nullptr);
+            form->Step3CheckFrameExecute(nullptr);
+            form->TheoryFrameHelpButtonClick(nullptr);
+            QTRY_COMPARE(closer.closed.size(), 1);
+        }
+        QVERIFY(form->classLesson()->writer()->waitIdle(10000));
+        ClassFolderReader reader(m_classFolder);
+        ClassSnapshot snapshot = reader.scan();
+        QCOMPARE(snapshot.runs.size(), 1);
+        const PupilRecord &now = snapshot.runs.front().record;
+        QCOMPARE(now.pupil, QStringLiteral("Зайцева Ирина"));
+        QCOMPARE(now.login, QStringLiteral("zaitseva"));
+        QCOMPARE(now.step, 3);
+        QCOMPARE(now.steps[2].attempts, 4);
+        QVERIFY(now.steps[2].help);
+        QVERIFY(now.steps[1].passed);
+        QVERIFY(runRow(snapshot.runs.front(), QDateTime::currentDateTime()).stuck);
+
+        // The share goes away: the pupil is told once, the lesson goes on.
+        QVERIFY(QDir(m_classFolder).removeRecursively());
+        QVERIFY(reachStep(5));
+        QTRY_VERIFY(form->findChild<QMessageBox *>(QStringLiteral("ClassKeptLocallyBox")));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(reachStep(7));
+        QCOMPARE(form->findChildren<QMessageBox *>(QStringLiteral("ClassKeptLocallyBox")).size(),
+                 1);
+        form->findChild<QMessageBox *>(QStringLiteral("ClassKeptLocallyBox"))->close();
+
+        // Back again: the record and the teacher's report arrive at the next write.
+        QVERIFY(QDir().mkpath(m_classFolder));
+        QVERIFY(reachStep(LastStep));
+        form->ClickNextExecute(nullptr);
+        QVERIFY(form->classLesson()->writer()->waitIdle(10000));
+        QCOMPARE(QDir(m_classFolder).entryList(QDir::Files),
+                 (QStringList{recordFileName(run), run + QStringLiteral(".pdf")}));
+        snapshot = reader.scan();
+        QVERIFY(snapshot.runs.front().record.finished());
+        // The empty board, checked: the key's lines all missing, so the picture shows them.
+        QVERIFY(snapshot.runs.front().record.pattern);
+        QCOMPARE(snapshot.runs.front().record.pattern->score, 0);
+        QVERIFY(!patternStats(snapshot.runs).keyLines.isEmpty());
+        QFile pdf(QDir(m_classFolder).filePath(run + QStringLiteral(".pdf")));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    void cancellingTheNameDialogStartsNothing()
+    {
+        configure(m_classFolder);
+        QVERIFY(QDir().mkpath(m_classFolder));
+        QVERIFY(openMainWindow());
+        ModalCloser closer; // rejects the dialog
+        form->StartExecute(nullptr);
+        QCOMPARE(closer.closed, QStringList{QStringLiteral("Урок для класса")});
+        QCOMPARE(form->CurrentStep, 0);
+        QVERIFY(!form->classLesson()->running());
+        QVERIFY(QDir(m_classFolder).isEmpty());
+    }
+
+    // --- the teacher's side ------------------------------------------------------------
+
+    void theClassWindowShowsTheClassLive()
+    {
+        QVERIFY(QDir().mkpath(m_classFolder));
+        const PupilRecord working = record(QStringLiteral("Андреев Борис"), 4, 2, false);
+        const PupilRecord stuck = record(QStringLiteral("Волкова Дарья"), 6, 4, false);
+        PupilRecord quiet = record(QStringLiteral("Гусев Егор"), 9, 1, false);
+        const PupilRecord done = record(QStringLiteral("Дёмина Жанна"), FinishedStep, 0, true);
+        QVERIFY(!writeRecord(m_classFolder, working).isEmpty());
+        QVERIFY(!writeRecord(m_classFolder, stuck).isEmpty());
+        QFile quietFile(writeRecord(m_classFolder, quiet));
+        QVERIFY(quietFile.open(QIODevice::ReadWrite));
+        QVERIFY(quietFile.setFileTime(QDateTime::currentDateTime().addSecs(-600),
+                                      QFileDevice::FileModificationTime));
+        quietFile.close();
+        QVERIFY(!writeRecord(m_classFolder, done).isEmpty());
+        QVERIFY(writeBytes(QDir(m_classFolder).filePath(QStringLiteral("\x1b[2Jсломан.json")),
+                           "{\"format\""));
+
+        ClassWindow window(m_classFolder);
+        QVERIFY(showActive(&window));
+        auto *table = window.findChild<QTableWidget *>(QStringLiteral("ClassTable"));
+        QTRY_COMPARE(table->rowCount(), 4);
+        const auto rowOf = [table](const QString &pupil) {
+            for (int r = 0; r < table->rowCount(); ++r)
+                if (table->item(r, 0)->text() == pupil) return r;
+            return -1;
+        };
+        QCOMPARE(table->item(rowOf(working.pupil), 1)->text(), QStringLiteral("4"));
+        QCOMPARE(table->item(rowOf(done.pupil), 1)->text(), QStringLiteral("готово"));
+        QCOMPARE(table->item(rowOf(done.pupil), 4)->text(), QStringLiteral("75"));
+        QVERIFY(table->item(rowOf(stuck.pupil), 7)->text().startsWith(QStringLiteral("застрял")));
+        QVERIFY(table->item(rowOf(quiet.pupil), 7)->text().contains(QStringLiteral("5 минут")));
+        // Marked rows stand out; the others keep the table's own colour.
+        QVERIFY(table->item(rowOf(stuck.pupil), 0)->background().style() != Qt::NoBrush);
+        QVERIFY(table->item(rowOf(quiet.pupil), 0)->background().style() != Qt::NoBrush);
+        QCOMPARE(table->item(rowOf(working.pupil), 0)->background().style(), Qt::NoBrush);
+        auto *notes = window.findChild<QLabel *>(QStringLiteral("ClassNotesLabel"));
+        QVERIFY(notes->text().contains(QStringLiteral("сломан.json")));
+        QVERIFY(!notes->text().contains(QChar(0x1b)));
+
+        // A pupil moves on and a new one starts: both show within two seconds.
+        PupilRecord later = working;
+        later.step = 5;
+        later.revision = 2;
+        later.steps[3].passed = true;
+        later.steps[4].attempts = 1;
+        QVERIFY(!writeRecord(m_classFolder, later).isEmpty());
+        QVERIFY(!writeRecord(m_classFolder, record(QStringLiteral("Ершов Иван"), 1, 1, false))
+                     .isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 5, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(table->item(rowOf(working.pupil), 1)->text(), QStringLiteral("5"),
+                                  2000);
+
+        const QString saved = m_space.filePath(QStringLiteral("marks.csv"));
+        QVERIFY(window.saveCsv(saved).isEmpty());
+        QFile csv(saved);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(csv.readLine(), QByteArray("\"Ученик\",\"Логин\",\"Оценка\",\"Отзыв\"\n"));
+        const QString pdfPath = m_space.filePath(QStringLiteral("class.pdf"));
+        QVERIFY(window.savePdf(pdfPath).isEmpty());
+        QVERIFY(QFileInfo(pdfPath).size() > 1000);
+        QVERIFY(!window.saveCsv(m_space.filePath(QStringLiteral("no/such/folder.csv"))).isEmpty());
+
+        // The pictures: a bar on the hard step, the missed line of the key in red.
+        auto *chart = window.findChild<StepChart *>();
+        auto *picture = window.findChild<PatternPicture *>();
+        QVERIFY(chart->isVisible() && picture->isVisible());
+        const QString shots = qEnvironmentVariable("TARVELO_CLASS_SHOTS");
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            window.grab().save(QDir(shots).filePath(QStringLiteral("classWindow.png")));
+            QFile::copy(pdfPath, QDir(shots).filePath(QStringLiteral("class.pdf")));
+        }
+        const QImage drawn = picture->grab().toImage();
+        bool red = false;
+        for (int y = 0; y < drawn.height() && !red; ++y)
+            for (int x = 0; x < drawn.width() && !red; ++x)
+                red = drawn.pixel(x, y) == troubleColour(1.0).rgb();
+        QVERIFY(red);
+    }
+
+    void aMissingFolderIsShownAndAwaited()
+    {
+        ClassWindow window(m_space.filePath(QStringLiteral("not/mounted")));
+        QVERIFY(showActive(&window));
+        auto *summary = window.findChild<QLabel *>(QStringLiteral("ClassSummaryLabel"));
+        QTRY_VERIFY(summary->text().contains(QStringLiteral("нет или она недоступна")));
+    }
+
+    // --- the command line --------------------------------------------------------------
+
+    void theCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("csv");
+        QTest::addRow("nothing") << QStringList{} << int(CommandLine::Lesson) << ""
+                                 << "";
+        QTest::addRow("class, configured folder")
+            << QStringList{"--class"} << int(CommandLine::ClassWindow) << ""
+            << "";
+        QTest::addRow("class with folder") << QStringList{"--class", "/mnt/class/7b"}
+                                           << int(CommandLine::ClassWindow) << "/mnt/class/7b"
+                                           << "";
+        QTest::addRow("folder first") << QStringList{"/mnt/class/7b", "--class"}
+                                      << int(CommandLine::ClassWindow) << "/mnt/class/7b"
+                                      << "";
+        QTest::addRow("csv") << QStringList{"--class", "/mnt/7b", "--csv", "marks.csv"}
+                             << int(CommandLine::ClassCsv) << "/mnt/7b"
+                             << "marks.csv";
+        QTest::addRow("csv with =")
+            << QStringList{"--csv=m.csv", "--class"} << int(CommandLine::ClassCsv) << ""
+            << "m.csv";
+        QTest::addRow("help") << QStringList{"--help"} << int(CommandLine::ShowHelp) << ""
+                              << "";
+        QTest::addRow("-h") << QStringList{"-h"} << int(CommandLine::ShowHelp) << ""
+                            << "";
+        QTest::addRow("version") << QStringList{"--version"} << int(CommandLine::ShowVersion) << ""
+                                 << "";
+        QTest::addRow("Qt's -reverse") << QStringList{"-reverse"} << int(CommandLine::Error) << ""
+                                       << "";
+        QTest::addRow("Qt's -style")
+            << QStringList{"-style", "fusion"} << int(CommandLine::Error) << ""
+            << "";
+        QTest::addRow("folder without --class")
+            << QStringList{"/tmp"} << int(CommandLine::Error) << ""
+            << "";
+        QTest::addRow("two folders")
+            << QStringList{"--class", "/a", "/b"} << int(CommandLine::Error) << ""
+            << "";
+        QTest::addRow("--csv without a file")
+            << QStringList{"--class", "--csv"} << int(CommandLine::Error) << ""
+            << "";
+        QTest::addRow("a folder named like an option")
+            << QStringList{"--class", "--", "--csv"} << int(CommandLine::ClassWindow) << "--csv"
+            << "";
+    }
+    void theCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, action);
+        QFETCH(QString, folder);
+        QFETCH(QString, csv);
+        const CommandLine command =
+            parseCommandLine(QStringList{QStringLiteral("/usr/bin/tarvelo")} + arguments);
+        QCOMPARE(int(command.action), action);
+        QCOMPARE(command.folder, folder);
+        QCOMPARE(command.csvFile, csv);
+        if (action == CommandLine::Error || action == CommandLine::ShowHelp)
+            QVERIFY(command.message.contains(QStringLiteral("tarvelo --help")) ||
+                    command.message.contains(QStringLiteral("--csv ФАЙЛ")));
+    }
+
+    void theConfiguredFolderStandsIn()
+    {
+        configure(QStringLiteral("/mnt/class/7b"));
+        CommandLine command =
+            parseCommandLine({QStringLiteral("tarvelo"), QStringLiteral("--class")});
+        resolveClassFolder(command);
+        QCOMPARE(int(command.action), int(CommandLine::ClassWindow));
+        QCOMPARE(command.folder, QStringLiteral("/mnt/class/7b"));
+        configure(QString());
+        command = parseCommandLine({QStringLiteral("tarvelo"), QStringLiteral("--class")});
+        resolveClassFolder(command);
+        QCOMPARE(int(command.action), int(CommandLine::Error));
+        QVERIFY(command.message.contains(QStringLiteral("Папка класса не задана")));
+    }
+
+    void theProgramWritesTheCsvWithoutADisplay()
+    {
+        QVERIFY(QDir().mkpath(m_classFolder));
+        QVERIFY(
+            !writeRecord(m_classFolder, record(QStringLiteral("=cmd|' /C calc'!A0"), 13, 0, true))
+                 .isEmpty());
+        const QString out = m_space.filePath(QStringLiteral("out.csv"));
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        program.setProcessEnvironment(environment);
+        program.start(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tarvelo")),
+            {QStringLiteral("--class"), m_classFolder, QStringLiteral("--csv"), out});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
+        QFile csv(out);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = csv.readAll().split('\n');
+        QCOMPARE(lines.size(), 3); // header, one pupil, the final line end
+        QVERIFY(lines[1].startsWith("\"'=cmd|' /C calc'!A0\",\"\",\""));
+
+        program.start(program.program(), {QStringLiteral("--version")});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.readAllStandardOutput(), QByteArray("Tarvelo 0.1a\n"));
+        program.start(program.program(), {QStringLiteral("-reverse")});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 2);
+        QVERIFY(QString::fromLocal8Bit(program.readAllStandardError())
+                    .contains(QStringLiteral("неизвестный параметр «reverse»")));
+    }
+};
+
+TARVELO_TEST_MAIN(TestClassWindow)
+
+#include "tst_classWindow.moc"
