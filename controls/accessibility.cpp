@@ -61,6 +61,28 @@ QString joinBrokenLines(const QStringList &lines)
     return text;
 }
 
+namespace
+{
+constexpr char ReadByPanelProperty[] = "tarveloReadByPanel";
+
+// A line of text that its panel reads as a whole: on screen, but not there for a reader.
+class AccessibleHiddenLine : public QAccessibleWidget
+{
+public:
+    explicit AccessibleHiddenLine(QWidget *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
+} // namespace
+
 void makeReadableAsOne(QWidget *panel, const QString &title)
 {
     QList<QLabel *> labels;
@@ -77,8 +99,21 @@ void makeReadableAsOne(QWidget *panel, const QString &title)
     for (const QLabel *label : labels)
         lines << label->text();
     const QString text = joinBrokenLines(lines);
+    // The lines themselves are hidden from screen readers: the panel says them whole, and a
+    // reader that collects a page's loose labels would read them again, across the columns.
+    for (QLabel *label : labels) {
+        label->setProperty(ReadByPanelProperty, true);
+        // An interface made before (a reader may have asked already) is made again, hidden.
+        QAccessibleInterface *made = QAccessible::queryAccessibleInterface(label);
+        if (made && !dynamic_cast<AccessibleHiddenLine *>(made))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
     panel->setFocusPolicy(Qt::TabFocus);
-    panel->setAccessibleName(text.isEmpty() ? title : title + QStringLiteral(": ") + text);
+    // A panel whose first line is its title already ("ВИДЫ:") says it once.
+    if (text.startsWith(title, Qt::CaseInsensitive))
+        panel->setAccessibleName(text);
+    else
+        panel->setAccessibleName(text.isEmpty() ? title : title + QStringLiteral(": ") + text);
 }
 
 void nameLetterCells(QWidget *box)
@@ -343,6 +378,8 @@ QAccessibleInterface *tarveloInterface(const QString &className, QObject *object
         return new QAccessibleWidget(widget, QAccessible::Pane);
     if (auto *browser = qobject_cast<QTextBrowser *>(widget))
         return new AccessibleDocument(browser);
+    if (className == QLatin1String("QLabel") && widget->property(ReadByPanelProperty).toBool())
+        return new AccessibleHiddenLine(widget);
     if (className == QLatin1String("AnnouncementArea"))
         return new QAccessibleWidget(widget, QAccessible::Notification);
     if (className == QLatin1String("RadioButton"))

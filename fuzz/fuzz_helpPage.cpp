@@ -8,14 +8,25 @@
 #include "app/helpPage.h"
 #include "fuzz/fuzzSupport.h"
 
+#include <QImage>
 #include <QTextDocument>
 
 namespace
 {
+// Loads nothing, as the help window does for a picture it cannot read; there Qt's widgets
+// draw a 16 x 16 stand-in. Without widgets Qt has no stand-in, and a picture with a width and
+// no image at all puts its table layout into an endless loop, which no help page can reach
+// in the program; so the stand-in is given here too.
 class PageDocument : public QTextDocument
 {
 protected:
-    QVariant loadResource(int, const QUrl &) override { return {}; }
+    QVariant loadResource(int type, const QUrl &) override
+    {
+        if (type != QTextDocument::ImageResource) return {};
+        QImage standIn(16, 16, QImage::Format_ARGB32_Premultiplied);
+        standIn.fill(Qt::gray);
+        return standIn;
+    }
 };
 } // namespace
 

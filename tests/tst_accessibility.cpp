@@ -206,6 +206,16 @@ private slots:
         for (QAccessibleInterface *iface : std::as_const(found)) {
             const QString what = iface->object() ? iface->object()->objectName() : QString();
             QVERIFY2(iface->role() != QAccessible::Border, qPrintable(what));
+            // A line of text that a panel already reads whole is not read again on its own
+            // (a reader collects the loose labels of a page, across its columns).
+            if (iface->role() == QAccessible::StaticText) {
+                QString line = iface->text(QAccessible::Name).simplified();
+                if (line.endsWith(QLatin1Char('-'))) line.chop(1);
+                QAccessibleInterface *up = iface->parent();
+                for (int depth = 0; line.size() > 3 && up && depth < 12; ++depth, up = up->parent())
+                    QVERIFY2(!up->text(QAccessible::Name).contains(line),
+                             qPrintable(what + QStringLiteral(": ") + line));
+            }
             if (!isControl(iface->role())) continue;
             const QString name = iface->text(QAccessible::Name);
             QVERIFY2(!name.isEmpty(), qPrintable(what));

@@ -70,6 +70,7 @@ await() {
 }
 
 # Xvfb picks a free display itself and writes its number once it takes clients.
+rm -f "$workdir/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
 pids="$! $pids"
 await "$workdir/display" "$!" Xvfb

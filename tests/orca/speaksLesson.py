@@ -60,8 +60,23 @@ def key(*names):
     subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "60", *names], check=True)
 
 
+CYRILLIC = dict(zip("абвгдеёжзийклмнопрстуфхцчшщъыьэюя",
+                    "a be ve ghe de ie io zhe ze i shorti ka el em en o pe er es te u ef ha tse "
+                    "che sha shcha hardsign yeru softsign e yu ya".split()))
+
+
+def keyOf(char):
+    """The key that types `char`, by its key name: "xdotool type" drops letters that are not
+    on the keyboard's layout, while "xdotool key" with the letter's own name does not."""
+    name = CYRILLIC.get(char.lower())
+    if name is None:
+        return char
+    return "Cyrillic_" + name if char.islower() else "shift+Cyrillic_" + name
+
+
 def typeText(text):
-    subprocess.run(["xdotool", "type", "--delay", "120", text], check=True)
+    for char in text:
+        key(keyOf(char))
 
 
 def heard(since, pattern, timeout=8.0):
@@ -167,27 +182,31 @@ def main():
 
 
 def answerLines(answers):
-    """Steps 1 and 2: Tab into each question's group, the arrows walk within it, choosing
-    as they go, until Orca names the wanted answer."""
+    """Steps 1 and 2: one answer in each question's group."""
     for question, answer in enumerate(answers, start=1):
-        since = speech.mark()
-        tabTo(r"radio button", inside=r"^Вопрос №%d$" % question)
-        if heard(since, r"^%s\.$" % answer, timeout=0.1) is None:
-            for arrow in ["Down"] * 3 + ["Up"] * 3:
-                since = speech.mark()
-                key(arrow)
-                if heard(since, r"^%s\.$" % answer, timeout=2.0):
-                    break
-        quiet(0.3)
-        since = speech.mark()
-        key("space")
-        heard(since, r"selected", timeout=4.0)
-        quiet(0.3)
+        chooseAnswer(r"Вопрос №%d" % question, answer)
+
+
+def chooseAnswer(group, answer):
+    """Tabs into the radio buttons of `group`; the arrows walk them, choosing as they go,
+    until Orca names `answer`."""
+    since = speech.mark()
+    tabTo(r"radio button", inside=r"^%s$" % group)
+    if heard(since, r"^%s\.$" % answer, timeout=0.1) is None:
+        for arrow in ["Down"] * 3 + ["Up"] * 3:
+            since = speech.mark()
+            key(arrow)
+            if heard(since, r"^%s\.$" % answer, timeout=2.0):
+                break
+    quiet(0.3)
+    since = speech.mark()
+    key("space")
+    heard(since, r"selected", timeout=4.0)
+    quiet(0.3)
 
 
 def typeWord(letters):
-    """Types letter by letter, each once Orca has echoed the one before: xdotool lends a
-    spare key to each letter, and a key read late would be read as the next letter."""
+    """Types letter by letter, each once Orca has echoed the one before."""
     for letter in letters:
         since = speech.mark()
         typeText(letter)
@@ -242,11 +261,6 @@ def run(home):
 
     answerLines(["Линия невидимого контура", "Линия видимого контура", "Размерная линия"])
     step("step 3 reached", r"Шаг 2: верно\. Шаг 3 из 12\. ")
-    # The rest of the lesson, the board and the report by keys: typing the letter cells
-    # through xdotool still loses letters on a busy machine, so this part runs only when
-    # asked for (TARVELO_ORCA_WHOLE_LESSON=1).
-    if os.environ.get("TARVELO_ORCA_WHOLE_LESSON") != "1":
-        return
     # Step 3: the letters; a given letter is said with the cell next to it.
     since = speech.mark()
     typeWord("голниаандалиейа")
@@ -272,7 +286,7 @@ def run(home):
 
     # Step 7, a study page: its pictures and texts are reached by Tab.
     tabTo(r"Коробочка и шесть направлений")
-    tabTo(r"Виды: ")
+    tabTo(r"(?i)^Виды: 1 - спереди")
     step("step 8 reached", r"Шаг 7 пройден\. Шаг 8 из 12\. ")
 
     # Step 8: six lists; the focus starts on the first.
@@ -293,11 +307,14 @@ def run(home):
         quiet(0.3)
     step("step 10 reached", r"Шаг 9: верно\. Шаг 10 из 12\. ")
 
-    # Step 10: each definition read whole, in reading order.
-    tabTo(r"Определение A: .*выполненное с помощью чертежных инструментов по определенным")
-    tabTo(r"^Чертеж")
-    key("space")
-    quiet(0.3)
+    # Step 10: each definition read whole, in reading order, and never line by line.
+    since = speech.mark()
+    tabTo(r"Определение A: A\) Чертеж - изображение изделия, выполнен+ое с помощью чертежных "
+          r"инструментов по определенным правилам")
+    tabTo(r"Определение C: C\) Эскиз - изображение детали, выполнен+ое от руки")
+    if any(re.search(r"\w- \w", p) for p in speech.said[since:]):
+        failures.append("a definition was read with its line breaks: %s" % speech.said[since:])
+    chooseAnswer(r"Варианты ответа", "Чертеж")
     step("step 11 reached", r"Шаг 10: верно\. Шаг 11 из 12\. ")
 
     tabTo(r"Правила: ")
