@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -94,8 +95,11 @@ QVariant HelpBrowser::pictureResource(const QUrl &url)
 {
     if (!url.isLocalFile()) return {};
     const HelpPicture picture = readHelpPicture(url.toLocalFile());
-    if (picture.problem.isEmpty()) return picture.image;
-    return refusedPictureNote(QFileInfo(url.toLocalFile()).fileName(), picture.problem);
+    // Kept as a pixmap: the page asks for its pictures at every layout and paint, and an
+    // image would be converted to a pixmap anew each time.
+    if (picture.problem.isEmpty()) return QPixmap::fromImage(picture.image);
+    return QPixmap::fromImage(
+        refusedPictureNote(QFileInfo(url.toLocalFile()).fileName(), picture.problem));
 }
 
 void HelpBrowser::openPage(const QUrl &url)
