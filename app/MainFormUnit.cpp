@@ -7,6 +7,7 @@
 #include "app/appSetup.h"
 
 #include "app/Step0FrameUnit.h"
+#include "controls/announce.h"
 #include "controls/pageGeometry.h"
 #include "controls/windowFrame.h"
 #include "lesson/TheoryFrameUnit.h"
@@ -172,6 +173,10 @@ void TMainForm::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (m_placedAtStart) return;
     m_placedAtStart = true;
+    // A pupil with a screen reader gets the workspace made while reading the introduction:
+    // made at "Начать обучение", its pages would flood the reader, which would then drop
+    // the announcement of step 1.
+    whenScreenReaderListens(this, [this] { TheoryFrame.get(); });
     // Centred on the desktop by the outer frame, title bar included; the frame is asked of
     // the window manager before the window is first mapped.
     placeOuterFrame(this, [this](QSize outer) {

@@ -4,6 +4,9 @@
 #include "controls/announce.h"
 
 #include <QAccessible>
+#include <QTimer>
+
+#include <utility>
 
 AnnouncementArea::AnnouncementArea(QWidget *window) : QWidget(window)
 {
@@ -28,4 +31,38 @@ void announce(QWidget *anyWidget, const QString &message)
     QAccessible::updateAccessibility(&renamed);
     QAccessibleEvent shown(area, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+namespace
+{
+class ReaderObserver : public QObject, public QAccessible::ActivationObserver
+{
+public:
+    ReaderObserver(QObject *context, std::function<void()> work)
+        : QObject(context), m_work(std::move(work))
+    {
+        QAccessible::installActivationObserver(this);
+    }
+    ~ReaderObserver() override { QAccessible::removeActivationObserver(this); }
+
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active || m_started) return;
+        m_started = true;
+        QTimer::singleShot(0, this, [this] {
+            m_work();
+            deleteLater();
+        });
+    }
+
+private:
+    std::function<void()> m_work;
+    bool m_started = false;
+};
+} // namespace
+
+void whenScreenReaderListens(QObject *context, std::function<void()> work)
+{
+    auto *observer = new ReaderObserver(context, std::move(work));
+    if (QAccessible::isActive()) observer->accessibilityActiveChanged(true);
 }

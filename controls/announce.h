@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 // The one way the program tells a screen reader of a change that a sighted pupil sees
 // (an answer judged, help offered, a step reached, a line drawn, the report saved).
 //
@@ -29,3 +31,9 @@ public:
 // Says `message` through the announcement object of `anyWidget`'s window (made on first
 // use). An empty message says nothing.
 void announce(QWidget *anyWidget, const QString &message);
+
+// Runs `work` once, as soon as the event loop is free, from the moment a screen reader
+// listens (now or later); never if none does. For work that would otherwise be done while
+// the reader is busy: a window made at once sends it a flood of events, and Orca drops
+// what comes during a flood, the next announcement included. Tied to `context`'s life.
+void whenScreenReaderListens(QObject *context, std::function<void()> work);

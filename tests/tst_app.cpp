@@ -20,6 +20,7 @@
 #include "pages/StepBFrameUnit.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -179,6 +180,21 @@ private slots:
         QCOMPARE(form->CurrentStep, quint8(1));
         QVERIFY(form->TheoryFrame->isVisible());
         QCOMPARE(form->Step0Frame->ui.InformationMemo->toPlainText().count('\n'), 3);
+    }
+
+    void workspaceMadeEarlyForAScreenReader()
+    {
+        // With a screen reader listening, the workspace is made while the introduction is
+        // read, hidden, rather than at "Начать обучение" (where its flood of events would
+        // drown the announcement of step 1).
+        QVERIFY(!form->TheoryFrame.isMade());
+        QAccessible::setActive(true);
+        QTRY_VERIFY(form->TheoryFrame.isMade());
+        QAccessible::setActive(false);
+        QVERIFY(!form->TheoryFrame->isVisible());
+        QVERIFY(form->Step0Frame->isVisible());
+        QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+        QVERIFY(form->TheoryFrame->page(QStringLiteral("Step1Frame"))->isVisible());
     }
 
     void workspaceAndWindowsMadeOnFirstUse()
