@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace
@@ -126,6 +128,10 @@ void HelpBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType type
     switch (target) {
     case HelpLink::InWindow:
         QTextBrowser::doSetSource(url, type);
+        // The page keeps its shaped text once laid out: drawn again when the window is
+        // opened again, it is not shaped anew (a few kilobytes for a help page).
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+            block.layout()->setCacheEnabled(true);
         return;
     case HelpLink::Desktop:
         QDesktopServices::openUrl(url);
