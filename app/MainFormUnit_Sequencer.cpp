@@ -89,14 +89,24 @@ void TMainForm::ClickNextExecute(QObject *Sender)
 void TMainForm::enterPage(const StepRow &row, const StepRow *left)
 {
     QWidget *page = TheoryFrame->page(QLatin1String(row.page));
-    if (left && qstrcmp(left->page, row.page) != 0)
-        TheoryFrame->page(QLatin1String(left->page))->hide();
-    if (row.panelShown) {
-        page->findChild<QWidget *>(QLatin1String(row.panelHidden))->hide();
-        page->findChild<QWidget *>(QLatin1String(row.panelShown))->show();
-    }
+    QWidget *panelLeft =
+        row.panelShown ? page->findChild<QWidget *>(QLatin1String(row.panelHidden)) : nullptr;
+    QWidget *pageLeft = left && qstrcmp(left->page, row.page) != 0
+                            ? TheoryFrame->page(QLatin1String(left->page))
+                            : nullptr;
+    const auto hideLeft = [&] {
+        if (panelLeft) panelLeft->hide();
+        if (pageLeft) pageLeft->hide();
+    };
+    // A step whose page names a control to focus gets it straight away, and only then is the
+    // page left hidden: hidden first, it would hand its focus to "Далее >" on the way, and a
+    // screen reader would read that button with the whole progress strip before the step.
+    if (!row.focus) hideLeft();
+    if (row.panelShown) page->findChild<QWidget *>(QLatin1String(row.panelShown))->show();
     page->show();
     TheoryFrame->scrollPageToTopLeft();
+    focusRowControl(row);
+    if (row.focus) hideLeft();
 }
 
 void TMainForm::focusRowControl(const StepRow &row)
@@ -123,7 +133,6 @@ void TMainForm::passStep()
     TheoryFrame->ui.HelpButton->setEnabled(false);
     if (next.clearCommand) runCommand(QLatin1String(next.clearCommand));
     enterPage(next, &passed);
-    focusRowControl(next);
     TheoryFrame->ui.NextButton->setEnabled(next.nextOnEntry);
     const QString judged = passed.counted ? QStringLiteral("Шаг %1: верно. ").arg(passed.step)
                                           : QStringLiteral("Шаг %1 пройден. ").arg(passed.step);

@@ -13,6 +13,7 @@
 #include "controls/accessibility.h"
 #include "controls/announce.h"
 #include "lesson/TheoryFrameUnit.h"
+#include "lesson/stepTable.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -500,6 +501,40 @@ private slots:
             return area->viewport()->rect().contains(r);
         };
         QTRY_VERIFY(shown());
+    }
+
+    // Entering a step that names a control to focus, the focus goes there straight from the
+    // page left: it never passes "Далее >", which a screen reader would read, with the whole
+    // progress strip, before the step.
+    void focusGoesStraightToTheNextStep_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("control");
+        QTest::addRow("step 3") << 3 << "Word1Char2Edit";
+        QTest::addRow("step 6") << 6 << "Word1Char1Edit";
+        QTest::addRow("step 8") << 8 << "Answer1ComboBox";
+    }
+    void focusGoesStraightToTheNextStep()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, control);
+        QVERIFY(reachStep(step - 1));
+        QWidget *left = w()->page(QLatin1String(stepRow(quint8(step - 1)).page));
+        QWidget *answer = nullptr;
+        for (QWidget *c : left->findChildren<QWidget *>())
+            if (!answer && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
+                answer = c;
+        QVERIFY(answer);
+        answer->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(answer->hasFocus());
+        QList<QWidget *> focused;
+        connect(qApp, &QApplication::focusChanged, this,
+                [&](QWidget *, QWidget *now) { focused << now; });
+        QVERIFY(reachStep(step));
+        disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+        QVERIFY(!focused.contains(w()->ui.NextButton));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), control);
     }
 
     void pagesEnteredAtTopLeft()
