@@ -8,6 +8,7 @@
 // dash-dot-dot); then where that time goes: the kinds of line, and three ways of filling
 // the gaps of the dash-dot-dot lines. Prints figures; run with QT_QPA_PLATFORM=offscreen.
 
+#include "bench/benchSupport.h"
 #include "board/ris_frame.h"
 
 #include <QApplication>
@@ -49,18 +50,10 @@ void drawLines(TFrame2 &frame, int count, Kinds kinds = Kinds::Alternate)
     frame.PaintBox1MouseMove(600, 450);
 }
 
-// Microseconds per call, the best of five rounds so that a busy machine counts less.
+// Microseconds per call, the best of five rounds.
 double microseconds(const std::function<void()> &work, int calls = 100)
 {
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < calls; ++i)
-            work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1000.0 / calls);
-    }
-    return best;
+    return bestNanosecondsPerCall(work, calls) / 1000.0;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "app/MainFormUnit.h"
 #include "app/appSetup.h"
+#include "bench/benchSupport.h"
 #include "classroom/classFolder.h"
 #include "classroom/classLesson.h"
 #include "classroom/classSummary.h"
@@ -42,12 +43,6 @@ double peakMegabytes()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
     return 0;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 PupilRecord sample(int i)

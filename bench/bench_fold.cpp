@@ -6,6 +6,7 @@
 // (the same image only filled). Also the fold itself (faces, tree and the analysis) for both.
 // Prints figures; run with QT_QPA_PLATFORM=offscreen.
 
+#include "bench/benchSupport.h"
 #include "foldview/foldPainter.h"
 #include "pattern/patternKey.h"
 
@@ -25,18 +26,10 @@ namespace
 // The size of the picture in the check window.
 const QSize Frame(700, 520);
 
-// Milliseconds per call, the best of five rounds so that a busy machine counts less.
+// Milliseconds per call, the best of five rounds.
 double milliseconds(const std::function<void()> &work, int calls)
 {
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < calls; ++i)
-            work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6 / calls);
-    }
-    return best;
+    return bestNanosecondsPerCall(work, calls) / 1e6;
 }
 
 QList<pattern::Line> randomLines(int count)

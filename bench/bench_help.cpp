@@ -19,6 +19,7 @@
 #include "app/HelpFormUnit.h"
 #include "app/MainFormUnit.h"
 #include "app/appSetup.h"
+#include "bench/benchSupport.h"
 #include "lesson/TheoryFrameUnit.h"
 
 #include <QApplication>
@@ -55,13 +56,6 @@ constexpr int TimedRuns = 5;
 // twice in a row.
 constexpr quint8 FirstPage = 1;
 constexpr quint8 LaterPages[] = {2, 3, 4, 5, 6, 8, 9, 10};
-
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 struct Figure {
     double wall = 0;
@@ -111,22 +105,6 @@ private:
     Figure m_figure;
 };
 
-// Peak resident memory of this process so far, in MiB (VmHWM).
-double peakMemoryMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    static const QRegularExpression hwm(QStringLiteral("VmHWM:\\s*(\\d+) kB"));
-    const auto match = hwm.match(QString::fromLatin1(status.readAll()));
-    return match.hasMatch() ? match.captured(1).toDouble() / 1024 : 0;
-}
-
-template <typename T> T median(QList<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? T{} : values.at(values.size() / 2);
-}
-
 // Runs the event loop until `widget` has been painted once.
 void waitPainted(QWidget *widget)
 {
@@ -159,7 +137,7 @@ int measure(int argc, char *argv[])
     form.failStep();
     form.failStep();
     QPushButton *helpButton = form.TheoryFrame->ui.HelpButton;
-    const double memoryBefore = peakMemoryMiB();
+    const double memoryBefore = (peakMemoryKiB() / 1024.0);
 
     PaintClock clock;
     const auto openHelp = [&](const char *what, quint8 step) {
@@ -174,7 +152,7 @@ int measure(int argc, char *argv[])
         openHelp("help-new", step);
         openHelp("help-again", step);
     }
-    const double memoryAfter = peakMemoryMiB();
+    const double memoryAfter = (peakMemoryKiB() / 1024.0);
 
     // An empty modal dialog of the help window's size, measured after help, so that help
     // pays the costs of the process's first dialog.

@@ -8,6 +8,7 @@
 // (on a busy machine the fastest run is the truer figure of the code).
 //   bench_pattern [runs, default 200]
 
+#include "bench/benchSupport.h"
 #include "pattern/patternCheck.h"
 
 #include <QCoreApplication>
@@ -74,11 +75,10 @@ int main(int argc, char *argv[])
             check = checkPattern(normalise(lines));
             ms.push_back(clock.nsecsElapsed() / 1e6);
         }
-        std::sort(ms.begin(), ms.end());
-        const double median = ms[ms.size() / 2];
+        const double middle = median(ms);
         std::printf("%-28s %8lld %10.3f %10.3f %9.0f%% %7d%%\n", name,
-                    static_cast<long long>(check.rightSteps + check.extraSteps), median, ms.front(),
-                    100 * median / GoalMs, check.score);
+                    static_cast<long long>(check.rightSteps + check.extraSteps), middle,
+                    *std::min_element(ms.begin(), ms.end()), 100 * middle / GoalMs, check.score);
     }
     return 0;
 }

@@ -21,6 +21,7 @@
 
 #include "app/MainFormUnit.h"
 #include "app/appSetup.h"
+#include "bench/benchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -47,23 +48,6 @@ constexpr int WallRuns = 7;
 constexpr double InstructionGoal = 1.3;
 constexpr double TimeGoal = 1.15;
 constexpr double MemoryGoal = 1.15;
-
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-// Peak resident memory of this process so far, in KiB (VmHWM).
-long peakMemoryKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    static const QRegularExpression hwm(QStringLiteral("VmHWM:\\s*(\\d+) kB"));
-    const auto match = hwm.match(QString::fromLatin1(status.readAll()));
-    return match.hasMatch() ? match.captured(1).toLong() : 0;
-}
 
 // At the end of the first paint of the watched window: prints the figures of this process
 // and ends it at once, so that nothing after the first paint is counted.
@@ -164,12 +148,6 @@ double countInstructions(const QString &mode)
     static const QRegularExpression totals(QStringLiteral("^(?:summary|totals): (\\d+)"),
                                            QRegularExpression::MultilineOption);
     return totals.match(QString::fromLatin1(file.readAll())).captured(1).toDouble();
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 void printRatio(const char *what, double program, double minimal, const char *unit, double goal)

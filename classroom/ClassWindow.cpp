@@ -215,24 +215,28 @@ QString ClassWindow::savePdf(const QString &path) const
 
 void ClassWindow::askAndSaveCsv()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Оценки для Moodle"),
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(QStringLiteral("Оценки класса.csv")),
-        QStringLiteral("Таблица CSV (*.csv)"));
-    if (path.isEmpty()) return;
-    const QString error = saveCsv(path);
-    if (!error.isEmpty()) QMessageBox::critical(this, QStringLiteral("CSV не сохранён"), error);
+    askAndSave(QStringLiteral("Оценки для Moodle"), QStringLiteral("Оценки класса.csv"),
+               QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("CSV не сохранён"),
+               &ClassWindow::saveCsv);
 }
 
 void ClassWindow::askAndSavePdf()
 {
+    askAndSave(QStringLiteral("Сводка по классу"), QStringLiteral("Сводка по классу.pdf"),
+               QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("PDF не сохранён"),
+               &ClassWindow::savePdf);
+}
+
+void ClassWindow::askAndSave(const QString &title, const QString &proposed, const QString &filter,
+                             const QString &failure,
+                             QString (ClassWindow::*save)(const QString &) const)
+{
     const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Сводка по классу"),
+        this, title,
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(QStringLiteral("Сводка по классу.pdf")),
-        QStringLiteral("Документ PDF (*.pdf)"));
+            .filePath(proposed),
+        filter);
     if (path.isEmpty()) return;
-    const QString error = savePdf(path);
-    if (!error.isEmpty()) QMessageBox::critical(this, QStringLiteral("PDF не сохранён"), error);
+    const QString error = (this->*save)(path);
+    if (!error.isEmpty()) QMessageBox::critical(this, failure, error);
 }

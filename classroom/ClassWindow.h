@@ -49,6 +49,10 @@ private:
     void showSnapshot(ClassSnapshot snapshot);
     void askAndSaveCsv();
     void askAndSavePdf();
+    // Asks where to save (`proposed` in the documents folder), saves with `save`, and shows
+    // what went wrong under the title `failure`.
+    void askAndSave(const QString &title, const QString &proposed, const QString &filter,
+                    const QString &failure, QString (ClassWindow::*save)(const QString &) const);
 
     QString m_folder;
     std::shared_ptr<ClassFolderReader> m_reader;
