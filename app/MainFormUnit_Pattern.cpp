@@ -42,7 +42,7 @@ void TMainForm::StepCCheckPatternExecute(QObject *)
     // The checks of the pupil at work; a look from the results page is the teacher's.
     if (CurrentStep == LastStep) ++m_patternChecks;
 
-    const QList<pattern::Line> lines = patternLines(*TheoryFrame->ui.StepCFrame);
+    const QList<pattern::Line> lines = patternLines(*TheoryFrame->page<TFrame2>());
     PatternCheckWindow window(this);
     window.setCheck(pattern::checkPattern(lines, TFrame2::GridCells), m_patternChecks);
     connect(&window, &PatternCheckWindow::helpRequested, this, &TMainForm::showPatternHelp);

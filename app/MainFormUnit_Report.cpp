@@ -32,10 +32,10 @@ LessonReport TMainForm::currentReport(const QString &name) const
     report.pupilName = name;
     report.madeAt = QDateTime::currentDateTime();
     for (quint8 step = FirstStep; step <= LastStep; ++step) {
-        report.resultLines << TheoryFrame->ui.StepDFrame->line(step)->text();
+        report.resultLines << TheoryFrame->page<TStepDFrame>()->line(step)->text();
         report.helpUsed << (TheoryFrame->cellColour(step) == TTheoryFrame::CellRed);
     }
-    const TFrame2 *board = TheoryFrame->ui.StepCFrame;
+    const TFrame2 *board = TheoryFrame->page<TFrame2>();
     for (qint32 i = 0; i < board->SegmentCount; ++i)
         report.drawing << board->Segments[i];
     report.patternChecks = m_patternChecks;
