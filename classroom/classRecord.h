@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "files/cleanedText.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -21,7 +23,7 @@ inline constexpr qsizetype MaxRecordBytes = 1024 * 1024; // a larger file is ski
 inline constexpr int RecordSteps = 12;
 inline constexpr int FinishedStep = 13; // the results page
 inline constexpr qsizetype MaxRecordLines = 4096;
-inline constexpr qsizetype MaxRecordText = 200; // characters of a name, login, machine …
+inline constexpr qsizetype MaxRecordText = MaxCleanedText; // of a name, login, machine …
 
 // One line of the drawing board, from grid node to grid node.
 struct DrawnLine {
@@ -91,9 +93,5 @@ struct RecordParse {
 // Reads a record from the bytes of a file. Never trusts them: a size bound, a nesting
 // bound, every field's type and range checked; texts are cleaned (cleanedText).
 RecordParse parseRecord(QByteArrayView bytes);
-
-// A text from outside made fit to show: control and invisible formatting characters
-// become spaces, runs of white space one space, at most `limit` characters.
-QString cleanedText(const QString &text, qsizetype limit = MaxRecordText);
 
 QString lineResultName(LineResult result);

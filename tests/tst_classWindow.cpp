@@ -242,18 +242,28 @@ private slots:
         // The share goes away: the pupil is told once, the lesson goes on.
         QVERIFY(QDir(m_classFolder).removeRecursively());
         QVERIFY(reachStep(5));
-        QTRY_VERIFY(form->findChild<QMessageBox *>(QStringLiteral("ClassKeptLocallyBox")));
+        QTRY_VERIFY(
+            form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox")) &&
+            form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox"))->isVisible());
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(reachStep(7));
-        QCOMPARE(form->findChildren<QMessageBox *>(QStringLiteral("ClassKeptLocallyBox")).size(),
-                 1);
-        form->findChild<QMessageBox *>(QStringLiteral("ClassKeptLocallyBox"))->close();
+        QCOMPARE(form->findChildren<QMessageBox *>(QStringLiteral("ClassDeliveryBox")).size(), 1);
+        const QString told =
+            form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox"))->text();
+        QVERIFY2(told.contains(QStringLiteral("сохранён на этом компьютере")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("папки нет")), qPrintable(told));
+        form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox"))->close();
 
-        // Back again: the record and the teacher's report arrive at the next write.
+        // Back again: the record and the teacher's report arrive at the next write, and the
+        // pupil, told of the trouble, is told that too.
         QVERIFY(QDir().mkpath(m_classFolder));
         QVERIFY(reachStep(LastStep));
         form->ClickNextExecute(nullptr);
         QVERIFY(form->classLesson()->writer()->waitIdle(10000));
+        QTRY_COMPARE(form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox"))->text(),
+                     QStringLiteral("Результат урока записан в папку класса."));
+        QVERIFY(form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox"))->isVisible());
+        form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox"))->close();
         QCOMPARE(QDir(m_classFolder).entryList(QDir::Files),
                  (QStringList{recordFileName(run), run + QStringLiteral(".pdf")}));
         snapshot = reader.scan();

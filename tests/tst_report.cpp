@@ -9,6 +9,7 @@
 #include "app/MainFormUnit.h"
 #include "app/appSetup.h"
 #include "board/ris_frame.h"
+#include "files/cleanedText.h"
 #include "foldview/foldPainter.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
@@ -597,7 +598,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, printed);
-        QCOMPARE(printableName(name), printed);
+        QCOMPARE(cleanedText(name), printed);
         QTemporaryDir dir;
         LessonReport report = sampleReport({});
         report.pupilName = name;
