@@ -21,14 +21,20 @@ constexpr mode_t SharedMode = 0640;
 // Names tried before the folder is given up as full of them.
 constexpr int TemporaryNameAttempts = 16;
 
-std::mutex testNamesMutex;
-std::function<QString(int)> testNames;
+std::mutex testMutex;
+TemporaryFilesForTests forTests;
+
+bool alwaysNamed()
+{
+    std::lock_guard guard(testMutex);
+    return forTests.named;
+}
 
 QString temporaryName(int attempt)
 {
     {
-        std::lock_guard guard(testNamesMutex);
-        if (testNames) return testNames(attempt);
+        std::lock_guard guard(testMutex);
+        if (forTests.names) return forTests.names(attempt);
     }
     // A fixed length, whatever the target's: the temporary name is never too long where
     // the target's name is not.
@@ -276,11 +282,14 @@ FileWrite writeFileAtomically(const QString &folder, const QString &name, const 
     // First choice: a file with no name until it is complete (O_TMPFILE), so that a write
     // cut short by a crash or a kill leaves nothing behind. Where the file system has no
     // such files (network shares, FUSE), or cannot give one a name, a named temporary file.
-    do {
-        fd = ::openat(dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        return systemFailure(errno);
+    fd = -1;
+    if (!alwaysNamed()) {
+        do {
+            fd = ::openat(dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return systemFailure(errno);
+    }
     if (fd >= 0) {
         Descriptor file(fd);
         QByteArray temporary;
@@ -325,8 +334,8 @@ FileWrite writeFileAtomically(const QString &folder, const QString &name, const 
     return putInPlace(dir.get(), temporary, targetName, target);
 }
 
-void setTemporaryNamesForTests(std::function<QString(int attempt)> names)
+void setTemporaryFilesForTests(TemporaryFilesForTests how)
 {
-    std::lock_guard guard(testNamesMutex);
-    testNames = std::move(names);
+    std::lock_guard guard(testMutex);
+    forTests = std::move(how);
 }

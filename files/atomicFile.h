@@ -58,6 +58,12 @@ struct FileWrite {
 FileWrite writeFileAtomically(const QString &folder, const QString &name, const QByteArray &bytes,
                               WriteTarget target = WriteTarget::SharedFolder);
 
-// Tests only: the temporary names to try, in order; empty restores the random ones.
-// A name that exists already (whatever it is) is skipped for the next one.
-void setTemporaryNamesForTests(std::function<QString(int attempt)> names);
+// Tests only: how temporary files are made. `names`: the names to try, in order (empty: the
+// random ones); a name that exists already, whatever it is, is skipped for the next one.
+// `named`: always the named temporary file, as on a file system without nameless ones.
+// `{}` restores the usual.
+struct TemporaryFilesForTests {
+    std::function<QString(int attempt)> names;
+    bool named = false;
+};
+void setTemporaryFilesForTests(TemporaryFilesForTests how);

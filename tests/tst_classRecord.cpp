@@ -12,6 +12,7 @@
 #include "classroom/classSummary.h"
 #include "classroom/recordWriter.h"
 #include "pattern/patternKey.h"
+#include "tests/plantedFiles.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -451,6 +452,62 @@ private slots:
         QCOMPARE(parse.record->steps[2],
                  (StepRecord{2, true, parse.record->steps[2].seconds, true}));
         QCOMPARE(parse.record->pupil, QStringLiteral("Сидоров Илья"));
+    }
+
+    // A classmate plants something at the name of the pupil's record or report in the
+    // class folder, or (with the folder gone) in the outbox. It is left alone, nothing is
+    // written through it, and the pupil is told the truth: kept in the outbox, or not kept.
+    void whatIsPlantedAtARecordsNameIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<RecordWriter::Delivery>("told");
+        for (const QString &kind : plantedKinds()) {
+            QTest::addRow("record in the folder, %s", qPrintable(kind))
+                << "record" << kind << RecordWriter::Delivery::KeptInOutbox;
+            QTest::addRow("report in the folder, %s", qPrintable(kind))
+                << "report" << kind << RecordWriter::Delivery::KeptInOutbox;
+            QTest::addRow("record in the outbox, %s", qPrintable(kind))
+                << "outbox" << kind << RecordWriter::Delivery::Lost;
+        }
+    }
+    void whatIsPlantedAtARecordsNameIsLeftAlone()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, kind);
+        QFETCH(RecordWriter::Delivery, told);
+        if (kind == QLatin1String("classmate's file") && ::geteuid() != 0)
+            QSKIP("only root can give a file to another account");
+        QTemporaryDir space;
+        const QString folder = space.filePath("7b");
+        const QString outboxRoot = space.filePath("outbox");
+        const QString victim = space.filePath("home/own.txt");
+        QVERIFY(QDir().mkpath(space.filePath("home")));
+        const PupilRecord r = sampleRecord();
+        const QString name = where == QLatin1String("report") ? r.run + QStringLiteral(".pdf")
+                                                              : recordFileName(r.run);
+        const QString box = outboxFolder(outboxRoot, folder);
+        const QString planted =
+            QDir(where == QLatin1String("outbox") ? box : folder).filePath(name);
+        if (where != QLatin1String("outbox")) QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(box));
+        QVERIFY(plant(kind, planted, victim));
+
+        RecordWriter writer(folder, outboxRoot);
+        QSignalSpy news(&writer, &RecordWriter::delivery);
+        writer.post(name, recordToJson(r), r.revision);
+        QVERIFY(writer.waitIdle(10000));
+        QTRY_COMPARE(news.size(), 1);
+        QCOMPARE(news.front().at(0).value<RecordWriter::Delivery>(), told);
+        verifyUntouched(kind, planted, victim);
+        if (where == QLatin1String("outbox")) {
+            QVERIFY2(news.front().at(2).toString().contains(QStringLiteral("не тронут")),
+                     qPrintable(news.front().at(2).toString()));
+        } else {
+            QVERIFY2(news.front().at(1).toString().contains(QStringLiteral("не тронут")),
+                     qPrintable(news.front().at(1).toString()));
+            QCOMPARE(contentOf(QDir(box).filePath(name)), recordToJson(r));
+        }
     }
 
     void theOutboxIsDeliveredAtTheNextStart()
