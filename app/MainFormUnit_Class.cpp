@@ -77,12 +77,17 @@ QString classDeliveryText(RecordWriter::Delivery outcome, const QString &folderP
                               "Он сохранён на этом компьютере и попадёт к учителю позже. Урок "
                               "можно продолжать.")
             .arg(folderProblem);
-    case RecordWriter::Delivery::Lost:
-        return QStringLiteral("Результат урока не удалось сохранить: в папку класса — %1; на "
-                              "этом компьютере — %2.\n\nПрограмма пробует снова, пока она "
-                              "открыта. Если её закрыть, последние результаты урока пропадут: "
-                              "скажите об этом учителю.")
-            .arg(folderProblem, outboxProblem);
+    case RecordWriter::Delivery::Lost: {
+        const QString where =
+            folderProblem == outboxProblem
+                ? QStringLiteral("ни в папке класса, ни на этом компьютере: %1").arg(folderProblem)
+                : QStringLiteral("в папке класса — %1; на этом компьютере — %2")
+                      .arg(folderProblem, outboxProblem);
+        return QStringLiteral("Результат урока не удалось сохранить %1.\n\nПрограмма пробует "
+                              "снова, пока она открыта, и урок можно продолжать. Если её закрыть, "
+                              "последние результаты урока пропадут: скажите об этом учителю.")
+            .arg(where);
+    }
     }
     return {};
 }
