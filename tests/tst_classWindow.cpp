@@ -306,6 +306,9 @@ private slots:
         QTest::addRow("folder read-only") << "readonly"
                                           << "сохранён на этом компьютере"
                                           << "не удалось сохранить" << true;
+        QTest::addRow("folder's disk full") << "full"
+                                            << "диск заполнен"
+                                            << "не удалось сохранить" << true;
         QTest::addRow("file-size limit: folder and outbox fail")
             << "limit"
             << "Результат урока не удалось сохранить"
@@ -326,9 +329,11 @@ private slots:
             if (mounted) ::umount2(folder8.constData(), MNT_DETACH);
             ::chmod(folder8.constData(), 0755);
         });
-        if (trouble == QLatin1String("readonly") && ::geteuid() == 0) {
-            mounted = ::mount("tarvelo-test", folder8.constData(), "tmpfs", 0, "size=1m") == 0;
-            if (!mounted) QSKIP("root writes into a read-only folder, and no disk can be mounted");
+        if ((trouble == QLatin1String("readonly") && ::geteuid() == 0) ||
+            trouble == QLatin1String("full")) {
+            mounted = ::geteuid() == 0 &&
+                      ::mount("tarvelo-test", folder8.constData(), "tmpfs", 0, "size=64k") == 0;
+            if (!mounted) QSKIP("no small disk can be mounted here (root and a tmpfs needed)");
         }
         QVERIFY(openMainWindow());
         answerNameDialog(QStringLiteral("Зайцева Ирина"), QStringLiteral("zaitseva"));
@@ -355,6 +360,13 @@ private slots:
                          0);
             else
                 QCOMPARE(::chmod(folder8.constData(), 0555), 0);
+        } else if (trouble == QLatin1String("full")) {
+            // Filled to the last block: a filler as large as the disk allows.
+            QFile filler(QDir(m_classFolder).filePath(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size()) {
+            }
         } else if (trouble == QLatin1String("limit")) {
             rlimit small = before;
             small.rlim_cur = 300; // less than a record
