@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -178,9 +179,16 @@ bool RecordWriter::State::deliverOutbox()
         const OutsideFile kept = readOutsideFile(box.filePath(name), MaxRecordBytes * 64);
         if (!kept.ok() || kept.cut) continue;
         if (name.endsWith(QLatin1String(".json"))) {
-            // A newer copy may have reached the folder from another run of the program.
-            const OutsideFile there = readOutsideFile(QDir(folder).filePath(name), MaxRecordBytes);
-            if (there.ok() && !there.cut && revisionOf(there.bytes) >= revisionOf(kept.bytes)) {
+            // A newer copy may have reached the folder from another run of the program; only
+            // a file of this account's counts as one, never a link or a classmate's file.
+            const QString therePath = QDir(folder).filePath(name);
+            const QFileInfo thereInfo(therePath);
+            const bool own = !thereInfo.isSymLink() && thereInfo.isFile() &&
+                             thereInfo.ownerId() == uint(::geteuid());
+            const OutsideFile there =
+                own ? readOutsideFile(therePath, MaxRecordBytes) : OutsideFile{};
+            if (own && there.ok() && !there.cut &&
+                revisionOf(there.bytes) >= revisionOf(kept.bytes)) {
                 QFile::remove(box.filePath(name));
                 continue;
             }

@@ -559,6 +559,40 @@ private slots:
         QCOMPARE(there.record->revision, 9);
     }
 
+    // A link at the record's name in the folder, to a copy of a later revision, is no newer
+    // copy: the outbox keeps its record instead of dropping it.
+    void aLinkPosingAsANewerCopyDropsNothing()
+    {
+        QTemporaryDir space;
+        const QString folder = space.filePath("7b");
+        const QString outboxRoot = space.filePath("outbox");
+        QVERIFY(QDir().mkpath(folder));
+        PupilRecord kept = sampleRecord();
+        kept.revision = 4;
+        PupilRecord forged = kept;
+        forged.revision = 99;
+        const QString elsewhere = space.filePath("forged.json");
+        QVERIFY(writeBytes(elsewhere, recordToJson(forged)));
+        const QString name = recordFileName(kept.run);
+        QCOMPARE(::symlink(QFile::encodeName(elsewhere).constData(),
+                           QFile::encodeName(QDir(folder).filePath(name)).constData()),
+                 0);
+        const QString box = outboxFolder(outboxRoot, folder);
+        QVERIFY(QDir().mkpath(box));
+        QVERIFY(writeBytes(QDir(box).filePath(name), recordToJson(kept)));
+
+        RecordWriter writer(folder, outboxRoot);
+        // A file of the round that also goes through the outbox: idle after it, the outbox
+        // has been seen to.
+        writer.post(QStringLiteral("other.pdf"), "%PDF-");
+        QVERIFY(writer.waitIdle(10000));
+        QCOMPARE(contentOf(QDir(folder).filePath(QStringLiteral("other.pdf"))),
+                 QByteArray("%PDF-"));
+        QCOMPARE(contentOf(QDir(box).filePath(name)), recordToJson(kept));
+        QCOMPARE(contentOf(elsewhere), recordToJson(forged));
+        QVERIFY(QFileInfo(QDir(folder).filePath(name)).isSymLink());
+    }
+
     void aHangingShareNeitherBlocksNorLoses()
     {
         QTemporaryDir space;
