@@ -45,7 +45,7 @@ enum class WriteProblem {
 
 struct FileWrite {
     WriteProblem problem = WriteProblem::None;
-    int systemError = 0; // errno of the failing call; 0 for TargetRefused
+    int systemError = 0; // errno of the failing call; 0 where the writer itself refused
 
     bool ok() const { return problem == WriteProblem::None; }
     // What went wrong in the program's words, with the system's message in parentheses:
