@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "lessonFacts/lessonFacts.h"
 #include "ui_TheoryFrame.h"
 
 #include <QColor>
@@ -65,8 +66,8 @@ private:
 
     Ui::TTheoryFrame m_ui;
 
-    QFrame *m_panels[12] = {};
-    QLabel *m_labels[12] = {};
+    QFrame *m_panels[StepCount] = {};
+    QLabel *m_labels[StepCount] = {};
 };
 
 template <class Page> Page *TTheoryFrame::page() const
