@@ -43,8 +43,10 @@ void TMainForm::StepCCheckPatternExecute(QObject *)
 
     // What is on the board now: on step 12 the pupil may have drawn since the last look.
     const QList<pattern::Line> lines = TheoryFrame->page<TFrame2>()->lines();
+    const pattern::PatternCheck check = pattern::checkPattern(lines, GridCells);
+    if (CurrentStep == LastStep) classPatternChecked(check);
     PatternCheckWindow window(this);
-    window.setCheck(pattern::checkPattern(lines, GridCells), m_patternChecks);
+    window.setCheck(check, m_patternChecks);
     connect(&window, &PatternCheckWindow::helpRequested, this, &TMainForm::showPatternHelp);
     // Further views of the same drawing, one line each: window.addView(view, title).
     window.addView(new FoldView(lines), QStringLiteral("Сложить"));

@@ -30,8 +30,11 @@ public:
     // A new run: a new id, step 1 entered.
     void start(const PupilIdentity &pupil);
     void stepPassed(int step);
-    // `attempt`: the attempt number the strip now shows.
-    void wrongAnswer(int step, int attempt);
+    // `attempt`: the attempt number the strip now shows; `given`: the answer as the pupil gave
+    // it, a short text (pages/answerText.h), kept in the record as it is cleaned.
+    void wrongAnswer(int step, int attempt, const QString &given = {});
+    // "Проверить развёртку" on the board's step: what the check found.
+    void patternChecked(const PatternResult &check);
     void helpOpened(int step);
     // The results page: the drawing, its check, and the teacher's PDF report beside the record.
     void finished(const QList<pattern::Line> &drawing, const std::optional<PatternResult> &pattern,

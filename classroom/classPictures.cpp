@@ -3,6 +3,8 @@
 
 #include "classroom/classPictures.h"
 
+#include "classroom/classAnswers.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -15,6 +17,20 @@ QColor troubleColour(double share)
     return QColor::fromRgbF(0.9f, float(0.65 * (1 - share) * 2), 0.1f);
 }
 
+QRectF stepChartPlot(const QRectF &area, double line)
+{
+    return area.adjusted(line * 3.6, line * 2.2, -line * 2.2, -line * 3.2);
+}
+
+int stepChartStepAt(const QRectF &area, double line, QPointF at)
+{
+    const QRectF plot = stepChartPlot(area, line);
+    if (at.x() < plot.left() || at.x() >= plot.right() || at.y() < area.top() ||
+        at.y() > area.bottom())
+        return 0;
+    return qBound(1, int((at.x() - plot.left()) / (plot.width() / StepCount)) + 1, StepCount);
+}
+
 void paintStepChart(QPainter &painter, const QRectF &area,
                     const std::array<StepStats, StepCount> &stats)
 {
@@ -22,7 +38,7 @@ void paintStepChart(QPainter &painter, const QRectF &area,
     painter.setRenderHint(QPainter::Antialiasing);
     const QFontMetricsF metrics(painter.font());
     const double line = metrics.height();
-    const QRectF plot = area.adjusted(line * 2.2, line * 2.2, -line * 2.2, -line * 2.4);
+    const QRectF plot = stepChartPlot(area, line);
 
     double maxAttempts = 3;
     for (const StepStats &s : stats)
@@ -78,8 +94,24 @@ void paintStepChart(QPainter &painter, const QRectF &area,
         painter.drawText(QRectF(plot.left() + slot * i, plot.bottom() + line * 0.2, slot, line),
                          Qt::AlignCenter, QString::number(i + 1));
     }
-    painter.drawText(QRectF(plot.left(), plot.bottom() + line * 1.1, plot.width(), line * 0.9),
-                     Qt::AlignCenter, QStringLiteral("шаг урока"));
+    // Under each step: the runs that reached it and those on it now.
+    const QColor soft(90, 90, 90);
+    for (int i = 0; i < StepCount; ++i) {
+        const StepStats &s = stats[size_t(i)];
+        painter.setPen(soft);
+        painter.drawText(QRectF(plot.left() + slot * i, plot.bottom() + line * 1.1, slot, line),
+                         Qt::AlignCenter, QString::number(s.pupils));
+        painter.setPen(s.onStep > 0 ? QColor(Qt::black) : soft);
+        painter.drawText(QRectF(plot.left() + slot * i, plot.bottom() + line * 2.0, slot, line),
+                         Qt::AlignCenter, s.onStep > 0 ? QString::number(s.onStep) : QStringLiteral("·"));
+    }
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(area.left(), plot.bottom() + line * 0.2, plot.left() - area.left() - 2, line),
+                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("шаг"));
+    painter.drawText(QRectF(area.left(), plot.bottom() + line * 1.1, plot.left() - area.left() - 2, line),
+                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("дошли"));
+    painter.drawText(QRectF(area.left(), plot.bottom() + line * 2.0, plot.left() - area.left() - 2, line),
+                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("сейчас"));
     painter.restore();
 }
 
@@ -121,22 +153,39 @@ void paintPatternPicture(QPainter &painter, const QRectF &area, const PatternSta
     for (int r = minRow; r <= maxRow; ++r)
         painter.drawLine(at(minCol, r), at(maxCol, r));
 
-    const double checked = qMax(1, stats.checkedRuns);
     for (const KeyLineStats &k : stats.keyLines) {
-        const double share = (k.missed + k.wrongKind) / checked;
+        const double share = troubleShare(k, stats.checkedRuns);
         const bool fold = k.line.kind == pattern::LineKind::Fold;
         QPen pen(troubleColour(share), fold ? cell * 0.08 : cell * 0.16,
                  fold ? Qt::DashDotDotLine : Qt::SolidLine, Qt::RoundCap);
         painter.setPen(pen);
         painter.drawLine(at(k.line.from.x(), k.line.from.y()), at(k.line.to.x(), k.line.to.y()));
     }
+    // Each line that was got wrong carries its share, so the picture reads without colour.
+    QFont small = painter.font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    painter.setFont(small);
+    const QFontMetricsF smallMetrics(small);
+    for (const KeyLineStats &k : troubledLines(stats)) {
+        const QString text =
+            QStringLiteral("%1%").arg(std::lround(100 * troubleShare(k, stats.checkedRuns)));
+        const QPointF middle =
+            (at(k.line.from.x(), k.line.from.y()) + at(k.line.to.x(), k.line.to.y())) / 2;
+        QRectF box(0, 0, smallMetrics.horizontalAdvance(text) + 4, smallMetrics.height());
+        box.moveCenter(middle);
+        painter.fillRect(box, QColor(255, 255, 255, 230));
+        painter.setPen(Qt::black);
+        painter.drawText(box, Qt::AlignCenter, text);
+    }
+    painter.restore();
+    painter.save();
 
     // Legend: what the colours mean, then the scale.
     painter.setPen(Qt::black);
     painter.drawText(QRectF(area.left(), area.bottom() - line * 4.3, area.width(), line * 2.2),
                      Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("Цвет линии: доля учеников, пропустивших её или начертивших "
-                                    "не тем типом (проверено развёрток: %1)")
+                     QStringLiteral("Число у линии и цвет: доля учеников, пропустивших её или "
+                                    "начертивших не тем типом (проверено развёрток: %1)")
                          .arg(stats.checkedRuns));
     const double top = area.bottom() - line * 2.0;
     const double width = area.width() * 0.4;

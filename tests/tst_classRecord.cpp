@@ -119,7 +119,8 @@ int runChild(int argc, char *argv[])
         if (setrlimit(RLIMIT_FSIZE, &small) != 0) return 7;
     }
     for (const auto &change : std::initializer_list<std::function<void()>>{
-             [&] { lesson.wrongAnswer(3, 2); }, [&] { lesson.helpOpened(3); },
+             [&] { lesson.wrongAnswer(3, 2, QStringLiteral("ГОЛЕНЬ")); },
+             [&] { lesson.helpOpened(3); },
              [&] { lesson.stepPassed(3); }}) {
         change();
         if (!settle()) return 8;
@@ -230,7 +231,7 @@ private slots:
 
         const QByteArray good = recordToJson(sampleRecord());
         QByteArray otherVersion = good;
-        otherVersion.replace("\"schema\":1", "\"schema\":2");
+        otherVersion.replace("\"schema\":2", "\"schema\":3");
         QByteArray wrongType = good;
         wrongType.replace("\"revision\":7", "\"revision\":\"7\"");
         QByteArray wrongStepType = good;
@@ -451,7 +452,8 @@ private slots:
         QCOMPARE(parse.record->revision, result->revision);
         QVERIFY(parse.record->finished());
         QCOMPARE(parse.record->steps[2],
-                 (StepRecord{2, true, parse.record->steps[2].seconds, true}));
+                 (StepRecord{2, true, parse.record->steps[2].seconds, true,
+                             {QStringLiteral("ГОЛЕНЬ")}}));
         QCOMPARE(parse.record->pupil, QStringLiteral("Сидоров Илья"));
     }
 
