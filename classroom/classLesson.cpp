@@ -60,6 +60,13 @@ void ClassLesson::helpOpened(int step)
     write();
 }
 
+void ClassLesson::patternChecked(int checks)
+{
+    if (!running() || m_record.step != RecordSteps) return;
+    m_record.steps[size_t(RecordSteps - 1)].attempts = checks;
+    write();
+}
+
 void ClassLesson::finished(const QList<DrawnLine> &drawing,
                            const std::optional<PatternResult> &pattern, const QByteArray &reportPdf)
 {

@@ -727,6 +727,14 @@ void FoldModel::findOverlaps(const QList<QMatrix4x4> &folded)
     }
 }
 
+void FoldModel::noteCheck(const pattern::PatternCheck &check)
+{
+    m_differences.clear();
+    if (m_verdict != FoldVerdict::Closed || !check.foldsButDiffers()) return;
+    for (const pattern::NamedError &e : check.errors)
+        m_differences << e.text + u'.';
+}
+
 QString FoldModel::resultLine() const
 {
     switch (m_verdict) {
@@ -738,7 +746,9 @@ QString FoldModel::resultLine() const
         return u"Развёртка не складывается: ни одна линия сгиба не лежит между двумя её "
                u"частями."_qs;
     case FoldVerdict::Closed:
-        return u"Коробочка закрылась."_qs;
+        if (m_differences.isEmpty()) return u"Коробочка закрылась."_qs;
+        return u"Коробочка закрылась, но развёртка отличается от чертежа. "_qs +
+               m_differences.join(u' ');
     case FoldVerdict::Faulty:
         break;
     }
@@ -761,6 +771,12 @@ QString FoldModel::headline() const
 
 QString FoldModel::numberedResult() const
 {
+    if (m_verdict == FoldVerdict::Closed && !m_differences.isEmpty()) {
+        QStringList lines{u"Коробочка закрылась, но развёртка отличается от чертежа."_qs};
+        for (qsizetype i = 0; i < m_differences.size(); ++i)
+            lines << QStringLiteral("%1. %2").arg(i + 1).arg(m_differences[i]);
+        return lines.join(u'\n');
+    }
     if (m_verdict != FoldVerdict::Faulty) return resultLine();
     QStringList lines{headline()};
     for (qsizetype i = 0; i < std::min<qsizetype>(m_faults.size(), ListedFaults); ++i)

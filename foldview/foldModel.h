@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pattern/faces.h"
+#include "pattern/patternCheck.h"
 #include "pattern/patternKey.h"
 
 #include <QLineF>
@@ -13,6 +14,7 @@
 #include <QPolygonF>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector3D>
 
 // The pupil's flat pattern folded as drawn: every face that the lines enclose is a plate
@@ -106,6 +108,10 @@ public:
     // The same with the faults numbered as the view marks them.
     QString numberedResult() const;
 
+    // What the check of the same drawing found that still folds: a box that closed is then
+    // told that it differs from the drawing, and how, as the check says it.
+    void noteCheck(const pattern::PatternCheck &check);
+
     // The flat extent of all plates, for fitting a view.
     QRectF flatBounds() const { return m_bounds; }
 
@@ -136,6 +142,7 @@ private:
     QList<std::pair<int, QLineF>> m_baseHinges;
     // Plates that hang on a part of the base that is a wall left unfolded: named with it.
     QSet<int> m_explainedPlates;
+    QStringList m_differences; // of a pattern that folds but differs from the drawing
     // Sides of the base (top, bottom, left, right) whose wall is named as not folding.
     QSet<int> m_explainedSides;
 };

@@ -62,6 +62,7 @@ PatternCheckWindow::PatternCheckWindow(QWidget *parent) : QDialog(parent)
         sample->setAccessibleName(name->text());
         legend->addWidget(sample, row, 0);
         legend->addWidget(name, row, 1);
+        if (mark == pattern::StepMark::Missing) m_missingLegend = {sample, name};
         ++row;
     }
     legend->setColumnStretch(1, 1);
@@ -95,8 +96,13 @@ PatternCheckWindow::PatternCheckWindow(QWidget *parent) : QDialog(parent)
     m_errors->setFocus();
 }
 
-void PatternCheckWindow::setCheck(const pattern::PatternCheck &check, int checksMade, int gridCells)
+void PatternCheckWindow::setCheck(const pattern::PatternCheck &full, int checksMade, int gridCells,
+                                  Answer answer)
 {
+    const pattern::PatternCheck check =
+        answer == Answer::Hidden ? pattern::withoutAnswer(full) : full;
+    for (QWidget *w : std::as_const(m_missingLegend))
+        w->setVisible(answer == Answer::Shown);
     m_picture->setCheck(check, gridCells);
     m_verdict->setText(check.verdict);
     m_verdict->setAccessibleName(check.verdict);

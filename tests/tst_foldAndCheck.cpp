@@ -8,6 +8,7 @@
 #include "foldview/foldModel.h"
 #include "pattern/patternCheck.h"
 #include "pattern/patternKey.h"
+#include "pattern/placement.h"
 #include "pattern/tabs.h"
 
 #include <QtTest>
@@ -124,62 +125,219 @@ class TestFoldAndCheck : public QObject
 private slots:
     void drawings_data();
     void drawings();
+    void tabGeometry();
 };
 
 void TestFoldAndCheck::drawings_data()
 {
     QTest::addColumn<QList<Line>>("lines");
     QTest::addColumn<int>("grid");
-    QTest::addRow("the key") << boxKey().lines << 18;
-    QTest::addRow("turned") << mapped(boxKey().lines, [](QPoint p) {
-        return QPoint(18 - p.y(), p.x());
-    }) << 18;
-    QTest::addRow("mirrored") << mapped(boxKey().lines, [](QPoint p) {
-        return QPoint(18 - p.x(), p.y());
-    }) << 18;
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QStringList>("never"); // said neither by the check nor by the fold
+    QTest::addColumn<FoldVerdict>("folds");
+    QTest::addColumn<QStringList>("foldSays");
+
+    // Nothing the check or the fold may say of a drawing unless it is so.
+    const QStringList sizes{"размером"};
+    const QStringList lowWalls{"ниже остальных"};
+    const QStringList mm20{"20 × 15"};
+    const QString closed = u"Коробочка закрылась."_qs;
+    const QString differs = u"Коробочка закрылась, но развёртка отличается от чертежа."_qs;
+    const auto errors = [](int n) { return VerdictErrors + errorCountText(n); };
+
+    QTest::addRow("the key") << boxKey().lines << 18 << VerdictRight << QStringList()
+                             << (sizes + lowWalls) << FoldVerdict::Closed << QStringList{closed};
+    QTest::addRow("turned") << mapped(boxKey().lines,
+                                      [](QPoint p) { return QPoint(18 - p.y(), p.x()); })
+                            << 18 << VerdictRight << QStringList() << sizes << FoldVerdict::Closed
+                            << QStringList{closed};
+    QTest::addRow("mirrored") << mapped(boxKey().lines,
+                                        [](QPoint p) { return QPoint(18 - p.x(), p.y()); })
+                              << 18 << VerdictRight << QStringList() << sizes << FoldVerdict::Closed
+                              << QStringList{closed};
     QTest::addRow("one fold missing")
-        << linesOf(changed(keySteps(), {fold(4, 3, 14, 3)}, {})) << 18;
+        << linesOf(changed(keySteps(), {fold(4, 3, 14, 3)}, {})) << 18 << errors(1)
+        << QStringList{"Нет линии сгиба между дном и верхней стенкой"}
+        << (sizes + lowWalls + QStringList{"выступает", "у дна нет стенки"}) << FoldVerdict::Faulty
+        << QStringList{"1. Верхняя стенка не сгибается: между ней и дном не начерчена линия "
+                       "сгиба."};
     QTest::addRow("a fold drawn as contour")
-        << linesOf(changed(keySteps(), {fold(4, 15, 14, 15)}, {contour(4, 15, 14, 15)})) << 18;
+        << linesOf(changed(keySteps(), {fold(4, 15, 14, 15)}, {contour(4, 15, 14, 15)})) << 18
+        << errors(1)
+        << QStringList{"Линия сгиба между дном и нижней стенкой начерчена контурной линией, а "
+                       "нужна штрихпунктирная с двумя точками"}
+        << (sizes + lowWalls) << FoldVerdict::Faulty
+        << QStringList{"1. Нижняя стенка не сгибается, а отпадает: на месте линии сгиба "
+                       "начерчена контурная линия."};
     QTest::addRow("a wall one cell short")
         << linesOf(changed(keySteps(), {contour(1, 3, 1, 15)},
                            {contour(2, 3, 2, 15), contour(1, 3, 2, 3), contour(1, 15, 2, 15)}))
-        << 18;
+        << 18 << errors(1)
+        << QStringList{"Левая стенка начерчена размером 10 × 60 мм, по чертежу — 15 × 60 мм"}
+        << QStringList{"Правая стенка", "Верхняя стенка", "Нижняя стенка"} << FoldVerdict::Faulty
+        << QStringList{"1. Левая стенка ниже остальных: над ней остаётся щель."};
     QTest::addRow("a tab on the wrong wall")
         << linesOf(changed(
                keySteps(), boxKey().tabs[0].outline() + QList{contour(1, 3, 1, 6)},
                QList{contour(1, 0, 1, 3)} +
                    tabOutline({QPoint(1, 3), QPoint(1, 6), QPoint(-1, 0)}, TabShape::Trapezoid)))
-        << 18;
+        << 18 << errors(1)
+        << QStringList{"Язычок начерчен не на той стенке: язычки — на концах верхней и нижней "
+                       "стенок"}
+        << (sizes + lowWalls + QStringList{"Лишние", "Нет "}) << FoldVerdict::Faulty
+        << QStringList{"1. Левая стенка выступает за край коробочки."};
     QTest::addRow("tabs left out")
-        << linesOf(changed(keySteps(), keyTabLines(), keyTabRoots())) << 18;
+        << linesOf(changed(keySteps(), keyTabLines(), keyTabRoots())) << 18
+        << VerdictFoldsButDiffers << QStringList{"Не начерчены язычки клапанов: 4 из 4"}
+        << (sizes + mm20 + QStringList{"Лишние", "Нет "}) << FoldVerdict::Closed
+        << QStringList{differs, "1. Не начерчены язычки клапанов: 4 из 4."};
     QTest::addRow("rectangular tabs")
-        << linesOf(changed(keySteps(), keyTabLines(), keyTabRectangles())) << 18;
+        << linesOf(changed(keySteps(), keyTabLines(), keyTabRectangles())) << 18
+        << VerdictFoldsButDiffers
+        << QStringList{"Язычки начерчены прямоугольниками, а по чертежу у язычка срезаны углы "
+                       "5 × 5 мм: 4 из 4"}
+        << (sizes + QStringList{"Лишние", "не полностью", "Нет "}) << FoldVerdict::Closed
+        << QStringList{differs};
     Steps other = keySteps();
     for (int x0 : {1, 14})
         for (int y0 : {0, 15})
             other = flapOnSideWall(other, x0, y0);
-    QTest::addRow("flaps on the other walls") << linesOf(other, QPoint(1, 1)) << 20;
+    QTest::addRow("flaps on the other walls")
+        << linesOf(other, QPoint(1, 1)) << 20 << VerdictFoldsButDiffers
+        << QStringList{"Верхний левый клапан соединён линией сгиба с левой стенкой, а по "
+                       "чертежу — с верхней стенкой",
+                       "Верхний правый клапан соединён линией сгиба с правой стенкой, а по "
+                       "чертежу — с верхней стенкой",
+                       "Нижний левый клапан соединён линией сгиба с левой стенкой, а по чертежу "
+                       "— с нижней стенкой",
+                       "Нижний правый клапан соединён линией сгиба с правой стенкой, а по "
+                       "чертежу — с нижней стенкой"}
+        << (sizes + QStringList{"Лишние", "контурной линией", "линией сгиба, а", "язычки"})
+        << FoldVerdict::Closed << QStringList{differs};
     QTest::addRow("each flap on a different wall")
-        << linesOf(flapOnSideWall(flapOnSideWall(keySteps(), 14, 0), 1, 15), QPoint(1, 1)) << 20;
-    QTest::addRow("an empty board") << QList<Line>() << 18;
+        << linesOf(flapOnSideWall(flapOnSideWall(keySteps(), 14, 0), 1, 15), QPoint(1, 1)) << 20
+        << VerdictFoldsButDiffers
+        << QStringList{"Верхний правый клапан соединён линией сгиба с правой стенкой, а по "
+                       "чертежу — с верхней стенкой",
+                       "Нижний левый клапан соединён линией сгиба с левой стенкой, а по чертежу "
+                       "— с нижней стенкой"}
+        << (sizes + QStringList{"Верхний левый", "Нижний правый", "Лишние"}) << FoldVerdict::Closed
+        << QStringList{differs};
+    QTest::addRow("an empty board")
+        << QList<Line>() << 18 << VerdictNothing << QStringList() << (sizes + QStringList{"верно"})
+        << FoldVerdict::NoDrawing << QStringList{"На доске нет развёртки: складывать нечего."};
     QTest::addRow("a few random lines")
         << QList{contour(2, 2, 9, 2), fold(5, 1, 5, 8), contour(1, 0, 6, 0), contour(3, 12, 8, 17)}
-        << 18;
-    QTest::addRow("one line only") << QList{contour(1, 0, 17, 0)} << 18;
+        << 18 << errors(2)
+        << QStringList{"Начерченное не похоже на развёртку коробочки",
+                       "Лишние линии, которых нет на развёртке: 4"}
+        << (sizes + QStringList{"Нет ", "верно"}) << FoldVerdict::NoFaces
+        << QStringList{"Линии не замыкают ни одной части развёртки: складывать нечего."};
+    QTest::addRow("one line only")
+        << QList{contour(1, 0, 17, 0)} << 18 << errors(2)
+        << QStringList{"Начерченное не похоже на развёртку коробочки",
+                       "Лишние линии, которых нет на развёртке: 1"}
+        << (sizes + QStringList{"Нет ", "верно"}) << FoldVerdict::NoFaces
+        << QStringList{"Линии не замыкают ни одной части развёртки: складывать нечего."};
 }
 
 void TestFoldAndCheck::drawings()
 {
     QFETCH(QList<Line>, lines);
     QFETCH(int, grid);
+    QFETCH(QString, verdict);
+    QFETCH(QStringList, errors);
+    QFETCH(QStringList, never);
+    QFETCH(FoldVerdict, folds);
+    QFETCH(QStringList, foldSays);
     const PatternCheck check = checkPattern(lines, grid);
-    const FoldModel fold = FoldModel::fromLines(lines);
+    FoldModel fold = FoldModel::fromLines(lines);
+    fold.noteCheck(check);
     QStringList named;
     for (const NamedError &e : check.errors)
         named << e.text;
-    qDebug().noquote() << check.verdict << check.score << named << "|"
-                       << fold.numberedResult().replace(u'\n', u" / "_qs) << fold.boxHeight();
+    QCOMPARE(check.verdict, verdict);
+    QCOMPARE(named, errors);
+    const QString said = named.join(u'\n') + u'\n' + fold.numberedResult();
+    for (const QString &n : never)
+        QVERIFY2(!said.contains(n), qPrintable(n + QStringLiteral(" in: ") + said));
+
+    // The fold takes the drawing's height, and agrees with the check on whether it closes.
+    QCOMPARE(fold.verdict(), folds);
+    for (const QString &text : foldSays)
+        QVERIFY2(fold.numberedResult().split(u'\n').contains(text),
+                 qPrintable(fold.numberedResult()));
+    QCOMPARE(fold.verdict() == FoldVerdict::Closed, check.isRight() || check.foldsButDiffers());
+    if (fold.boxHeight() > 0) QCOMPARE(fold.boxHeight(), qreal(wallCells()));
+
+    // Scores: a right pattern 100, one that folds but differs less, and more than wrong ones.
+    if (check.isRight()) QCOMPARE(check.score, 100);
+    if (check.foldsButDiffers()) {
+        QVERIFY(check.score < 100);
+        QVERIFY(check.score >= 100 - DifferencePoints * 3);
+    }
+    // Lines unlike the pattern: none of them right.
+    if (!check.errors.isEmpty() && check.errors[0].kind == ErrorKind::NotThePattern)
+        QCOMPARE(check.rightSteps, 0);
+
+    // What the pupil sees while drawing: no missing line anywhere, every drawn step shown.
+    const PatternCheck shown = withoutAnswer(check);
+    int drawn = 0;
+    for (const MarkedStep &m : shown.steps) {
+        QVERIFY(m.mark != StepMark::Missing);
+        ++drawn;
+    }
+    QCOMPARE(drawn, int(normalise(lines).steps.size()));
+    for (const NamedError &e : shown.errors)
+        for (const Step &s : e.steps)
+            QVERIFY2(normalise(lines).steps.contains(s) ||
+                         std::any_of(normalise(lines).steps.begin(), normalise(lines).steps.end(),
+                                     [&](const Step &d) { return d.a == s.a && d.b == s.b; }),
+                     qPrintable(e.text));
+    QCOMPARE(shown.verdict, check.verdict);
+    QCOMPARE(shown.errors.size(), check.errors.size());
+}
+
+void TestFoldAndCheck::tabGeometry()
+{
+    // A tab on the left edge of a plate, root from (1, 0) to (1, 3).
+    const TabPlace place{QPoint(1, 0), QPoint(1, 3), QPoint(-1, 0)};
+    QCOMPARE(tabOutline(place, TabShape::Trapezoid),
+             (QList{contour(1, 0, 0, 1), contour(0, 1, 0, 2), contour(0, 2, 1, 3)}));
+    QCOMPARE(tabOutline(place, TabShape::Rectangle),
+             (QList{contour(1, 0, 0, 0), contour(0, 0, 0, 3), contour(0, 3, 1, 3)}));
+    QCOMPARE(rootSteps(place).size(), 3);
+    // The four edges of a plate of 3 x 3 cells from node (1, 0), each pointing away.
+    const QRect flap(QPoint(1, 0), QSize(3, 3));
+    QCOMPARE(edgePlace(flap, 0), (TabPlace{QPoint(1, 0), QPoint(4, 0), QPoint(0, -1)}));
+    QCOMPARE(edgePlace(flap, 1), (TabPlace{QPoint(4, 0), QPoint(4, 3), QPoint(1, 0)}));
+    QCOMPARE(edgePlace(flap, 2), (TabPlace{QPoint(1, 3), QPoint(4, 3), QPoint(0, 1)}));
+    QCOMPARE(edgePlace(flap, 3), place);
+    // The key's four tabs are found among its lines, and nothing else is taken for a tab.
+    QList<TabPlace> keyTabs;
+    for (const KeyTab &t : boxKey().tabs)
+        keyTabs.append({t.rootFrom, t.rootTo, t.out});
+    QCOMPARE(findTrapezoidTabs(keySteps()), keyTabs);
+    QVERIFY(findTrapezoidTabs(stepsOf(keyTabRectangles())).isEmpty());
+    // A rectangle of 3 x 1 cells is no tab; a trapezoid turned any way is one.
+    QVERIFY(findTrapezoidTabs(stepsOf({contour(0, 0, 3, 0), contour(3, 0, 3, 1),
+                                       contour(3, 1, 0, 1), contour(0, 1, 0, 0)}))
+                .isEmpty());
+    for (const QPoint out : {QPoint(0, -1), QPoint(0, 1), QPoint(1, 0), QPoint(-1, 0)}) {
+        const QPoint along(qAbs(out.y()), qAbs(out.x()));
+        const TabPlace t{QPoint(5, 5), QPoint(5, 5) + along * 3, out};
+        QCOMPARE(findTrapezoidTabs(tabSteps(t, TabShape::Trapezoid)), QList{t});
+    }
+    // The flap as the drawing measures it: 15 x 15 mm without its tab, whichever way the key
+    // lies; the walls 15 mm high.
+    for (const OrientedKey &key : orientedKeys())
+        for (int f = 0; f < boxKey().faces.size(); ++f)
+            if (boxKey().faces[f].role == FaceRole::Flap) {
+                QCOMPARE(key.faceBounds[f].size(), QSizeF(3, 3));
+                QCOMPARE(key.faceArea[f], 9.0);
+            }
+    QCOMPARE(wallCells() * MillimetresPerCell, 15);
 }
 
 QTEST_GUILESS_MAIN(TestFoldAndCheck)

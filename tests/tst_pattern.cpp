@@ -423,15 +423,15 @@ void TestPattern::checkDrawing_data()
         << keyChanged({}, {contour(20, 0, 20, 5), fold(-3, 2, -1, 2), contour(0, 0, 0, -30000)})
         << n << VerdictErrors + "1 ошибка" << QStringList{"Линии за пределами сетки: 3"} << 94;
     QTest::addRow("the key moved off the grid")
-        << keyMapped([](QPoint p) { return p + QPoint(0, 18); }) << n << VerdictErrors + "2 ошибки"
+        << keyMapped([](QPoint p) { return p + QPoint(0, 18); }) << n << VerdictErrors + "3 ошибки"
         << QStringList{"Начерченное не похоже на развёртку коробочки",
-                       "Линии за пределами сетки: 23"}
+                       "Лишние линии, которых нет на развёртке: 1", "Линии за пределами сетки: 23"}
         << 0;
     QTest::addRow("a scribble") << QList{contour(0, 0, 18, 18), fold(3, 5, 3, 9),
                                          contour(2, 2, 7, 4)}
                                 << n << VerdictErrors + "2 ошибки"
                                 << QStringList{"Начерченное не похоже на развёртку коробочки",
-                                               "Лишние линии, которых нет на развёртке: 2"}
+                                               "Лишние линии, которых нет на развёртке: 3"}
                                 << 0;
     QTest::addRow("an empty board") << QList<Line>() << n << VerdictNothing << QStringList() << 0;
     QTest::addRow("only lines of no length") << QList{contour(3, 3, 3, 3), fold(0, 0, 0, 0)} << n
