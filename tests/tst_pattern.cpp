@@ -10,6 +10,7 @@
 #include "pattern/patternKey.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -320,6 +321,42 @@ void TestPattern::keyIsTheIntroductionsDrawing()
     }
     QVERIFY(!xml.hasError());
     QCOMPARE(stepsText(normalise(drawn).steps), stepsText(normalise(boxKey().lines).steps));
+
+    // The pictorial view is the tray that the pattern folds into: its dimensions are the
+    // base's two sides and the walls' height, read off the key; the picture's description for
+    // screen readers names the same numbers.
+    QVERIFY(svg.seek(0));
+    QXmlStreamReader pictorial(&svg);
+    bool inTray = false;
+    QList<int> marked;
+    while (!pictorial.atEnd()) {
+        pictorial.readNext();
+        if (pictorial.isComment()) inTray = pictorial.text().trimmed().startsWith(u"tray:");
+        if (inTray && pictorial.isStartElement() && pictorial.name() == u"text")
+            marked.append(pictorial.readElementText().toInt());
+    }
+    const FaceMap keyFaces = findFaces(normalise(boxKey().lines));
+    const QRectF base = keyFaces.faces[keyFaces.faceAt(boxKey().faces[0].inside)].bounds;
+    QList<int> tray{int(base.width()) * MillimetresPerCell, int(base.height()) * MillimetresPerCell,
+                    wallCells() * MillimetresPerCell};
+    std::sort(marked.begin(), marked.end());
+    std::sort(tray.begin(), tray.end());
+    QCOMPARE(marked, tray);
+    QCOMPARE(tray, (QList<int>{15, 50, 60}));
+    QFile description(QStringLiteral(TARVELO_SOURCE_DIR "/app/Step0FrameUnit.cpp"));
+    QVERIFY(description.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(description.readAll()).contains(u"с размерами 60, 50 \"\n"));
+    // The fold line of the legend and the pattern: the board's dash-dot-dot, two dots a dash.
+    QVERIFY(svg.seek(0));
+    const QString source = QString::fromUtf8(svg.readAll());
+    const QRegularExpression dashes(
+        QStringLiteral("class=\"c\"[^>]*stroke-dasharray=\"([^\"]+)\""));
+    int foldLines = 0;
+    for (const QRegularExpressionMatch &m : dashes.globalMatch(source)) {
+        QCOMPARE(m.captured(1).split(u' ').size(), 6);
+        ++foldLines;
+    }
+    QVERIFY(foldLines > 8);
 
     const QImage picture(QStringLiteral(TARVELO_SOURCE_DIR "/resources/images/intro.jpg"));
     QVERIFY(!picture.isNull());
