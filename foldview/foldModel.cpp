@@ -772,10 +772,10 @@ QString FoldModel::headline() const
 QString FoldModel::numberedResult() const
 {
     if (m_verdict == FoldVerdict::Closed && !m_differences.isEmpty()) {
-        QStringList lines{u"Коробочка закрылась, но развёртка отличается от чертежа."_qs};
-        for (qsizetype i = 0; i < m_differences.size(); ++i)
-            lines << QStringLiteral("%1. %2").arg(i + 1).arg(m_differences[i]);
-        return lines.join(u'\n');
+        // Differences in the drawing, not faults of the fold: no mark on the box, no number.
+        return (QStringList{u"Коробочка закрылась, но развёртка отличается от чертежа."_qs} +
+                m_differences)
+            .join(u'\n');
     }
     if (m_verdict != FoldVerdict::Faulty) return resultLine();
     QStringList lines{headline()};

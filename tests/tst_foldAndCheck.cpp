@@ -10,6 +10,7 @@
 #include "pattern/patternKey.h"
 #include "pattern/placement.h"
 #include "pattern/tabs.h"
+#include "tests/tableDrawings.h"
 
 #include <QtTest>
 
@@ -17,106 +18,7 @@
 
 using namespace pattern;
 
-namespace
-{
-
-// A drawing as unit steps, so that a case can change a piece of a line.
-using Steps = QList<Step>;
-
-Steps keySteps()
-{
-    return normalise(boxKey().lines).steps;
-}
-
-Steps stepsOf(const QList<Line> &lines)
-{
-    return normalise(lines).steps;
-}
-
-Line contour(int x1, int y1, int x2, int y2)
-{
-    return {QPoint(x1, y1), QPoint(x2, y2), LineKind::Contour};
-}
-
-Line fold(int x1, int y1, int x2, int y2)
-{
-    return {QPoint(x1, y1), QPoint(x2, y2), LineKind::Fold};
-}
-
-// `steps` with every step on the places of `drop` taken out (of either kind) and `add` in.
-Steps changed(Steps steps, const QList<Line> &drop, const QList<Line> &add)
-{
-    const Steps dropped = stepsOf(drop);
-    steps.removeIf([&](const Step &s) {
-        return std::any_of(dropped.begin(), dropped.end(),
-                           [&](const Step &d) { return d.a == s.a && d.b == s.b; });
-    });
-    return steps + stepsOf(add);
-}
-
-QList<Line> linesOf(const Steps &steps, QPoint by = {})
-{
-    QList<Line> lines;
-    for (const Step &s : steps)
-        lines.append({s.a + by, s.b + by, s.kind});
-    return lines;
-}
-
-QList<Line> mapped(const QList<Line> &lines, const std::function<QPoint(QPoint)> &map)
-{
-    QList<Line> out;
-    for (const Line &l : lines)
-        out.append({map(l.from), map(l.to), l.kind});
-    return out;
-}
-
-// The key's four tabs and what closes each flap without one.
-QList<Line> keyTabLines()
-{
-    QList<Line> lines;
-    for (const KeyTab &t : boxKey().tabs)
-        lines += t.outline();
-    return lines;
-}
-QList<Line> keyTabRoots()
-{
-    QList<Line> lines;
-    for (const KeyTab &t : boxKey().tabs)
-        lines.append({t.rootFrom, t.rootTo, LineKind::Contour});
-    return lines;
-}
-QList<Line> keyTabRectangles()
-{
-    QList<Line> lines;
-    for (const KeyTab &t : boxKey().tabs)
-        lines += tabOutline({t.rootFrom, t.rootTo, t.out}, TabShape::Rectangle);
-    return lines;
-}
-
-// The flap of the corner at column x0 (1 or 14) and row y0 (0 or 15) hinged on the side wall
-// instead: its fold and its cut change kinds, its tab moves to the edge across from the cut.
-Steps flapOnSideWall(Steps steps, int x0, int y0)
-{
-    const int hingeX = x0 == 1 ? 4 : 14;
-    const int cutY = y0 == 0 ? 3 : 15;
-    const int edgeY = y0 == 0 ? 0 : 18;
-    const int tabX = x0 == 1 ? 1 : 17;
-    const KeyTab *tab = nullptr;
-    for (const KeyTab &t : boxKey().tabs)
-        if (t.rootFrom.x() == tabX && std::min(t.rootFrom.y(), t.rootTo.y()) == y0) tab = &t;
-    Q_ASSERT(tab);
-    const int outY = y0 == 0 ? -1 : 1;
-    return changed(steps,
-                   tab->outline() + QList{contour(hingeX, y0, hingeX, y0 + 3),
-                                          contour(x0, cutY, x0 + 3, cutY),
-                                          contour(x0, edgeY, x0 + 3, edgeY)},
-                   QList{contour(hingeX, y0, hingeX, y0 + 3), fold(x0, cutY, x0 + 3, cutY),
-                         Line{tab->rootFrom, tab->rootTo, LineKind::Contour}} +
-                       tabOutline({QPoint(x0, edgeY), QPoint(x0 + 3, edgeY), QPoint(0, outY)},
-                                  TabShape::Trapezoid));
-}
-
-} // namespace
+using namespace tableDrawings;
 
 class TestFoldAndCheck : public QObject
 {
@@ -145,66 +47,58 @@ void TestFoldAndCheck::drawings_data()
     const QString closed = u"Коробочка закрылась."_qs;
     const QString differs = u"Коробочка закрылась, но развёртка отличается от чертежа."_qs;
     const auto errors = [](int n) { return VerdictErrors + errorCountText(n); };
+    // Each drawing of the table by its name, with its board.
+    const QList<Named> table = all();
+    QStringList used;
+    const auto row = [&](const char *name) -> QTestData & {
+        const auto d = std::find_if(table.begin(), table.end(),
+                                    [&](const Named &n) { return qstrcmp(n.name, name) == 0; });
+        Q_ASSERT(d != table.end());
+        used << QString::fromLatin1(name);
+        return QTest::newRow(name) << d->lines << d->grid;
+    };
 
-    QTest::addRow("the key") << boxKey().lines << 18 << VerdictRight << QStringList()
-                             << (sizes + lowWalls) << FoldVerdict::Closed << QStringList{closed};
-    QTest::addRow("turned") << mapped(boxKey().lines,
-                                      [](QPoint p) { return QPoint(18 - p.y(), p.x()); })
-                            << 18 << VerdictRight << QStringList() << sizes << FoldVerdict::Closed
-                            << QStringList{closed};
-    QTest::addRow("mirrored") << mapped(boxKey().lines,
-                                        [](QPoint p) { return QPoint(18 - p.x(), p.y()); })
-                              << 18 << VerdictRight << QStringList() << sizes << FoldVerdict::Closed
-                              << QStringList{closed};
-    QTest::addRow("one fold missing")
-        << linesOf(changed(keySteps(), {fold(4, 3, 14, 3)}, {})) << 18 << errors(1)
-        << QStringList{"Нет линии сгиба между дном и верхней стенкой"}
+    row("the key") << VerdictRight << QStringList() << (sizes + lowWalls) << FoldVerdict::Closed
+                   << QStringList{closed};
+    row("turned") << VerdictRight << QStringList() << sizes << FoldVerdict::Closed
+                  << QStringList{closed};
+    row("mirrored") << VerdictRight << QStringList() << sizes << FoldVerdict::Closed
+                    << QStringList{closed};
+    row("one fold missing")
+        << errors(1) << QStringList{"Нет линии сгиба между дном и верхней стенкой"}
         << (sizes + lowWalls + QStringList{"выступает", "у дна нет стенки"}) << FoldVerdict::Faulty
         << QStringList{"1. Верхняя стенка не сгибается: между ней и дном не начерчена линия "
                        "сгиба."};
-    QTest::addRow("a fold drawn as contour")
-        << linesOf(changed(keySteps(), {fold(4, 15, 14, 15)}, {contour(4, 15, 14, 15)})) << 18
+    row("a fold drawn as contour")
         << errors(1)
         << QStringList{"Линия сгиба между дном и нижней стенкой начерчена контурной линией, а "
                        "нужна штрихпунктирная с двумя точками"}
         << (sizes + lowWalls) << FoldVerdict::Faulty
         << QStringList{"1. Нижняя стенка не сгибается, а отпадает: на месте линии сгиба "
                        "начерчена контурная линия."};
-    QTest::addRow("a wall one cell short")
-        << linesOf(changed(keySteps(), {contour(1, 3, 1, 15)},
-                           {contour(2, 3, 2, 15), contour(1, 3, 2, 3), contour(1, 15, 2, 15)}))
-        << 18 << errors(1)
+    row("a wall one cell short")
+        << errors(1)
         << QStringList{"Левая стенка начерчена размером 10 × 60 мм, по чертежу — 15 × 60 мм"}
         << QStringList{"Правая стенка", "Верхняя стенка", "Нижняя стенка"} << FoldVerdict::Faulty
         << QStringList{"1. Левая стенка ниже остальных: над ней остаётся щель."};
-    QTest::addRow("a tab on the wrong wall")
-        << linesOf(changed(
-               keySteps(), boxKey().tabs[0].outline() + QList{contour(1, 3, 1, 6)},
-               QList{contour(1, 0, 1, 3)} +
-                   tabOutline({QPoint(1, 3), QPoint(1, 6), QPoint(-1, 0)}, TabShape::Trapezoid)))
-        << 18 << errors(1)
+    row("a tab on the wrong wall")
+        << errors(1)
         << QStringList{"Язычок начерчен не на той стенке: язычки — на концах верхней и нижней "
                        "стенок"}
         << (sizes + lowWalls + QStringList{"Лишние", "Нет "}) << FoldVerdict::Faulty
         << QStringList{"1. Левая стенка выступает за край коробочки."};
-    QTest::addRow("tabs left out")
-        << linesOf(changed(keySteps(), keyTabLines(), keyTabRoots())) << 18
-        << VerdictFoldsButDiffers << QStringList{"Не начерчены язычки клапанов: 4 из 4"}
-        << (sizes + mm20 + QStringList{"Лишние", "Нет "}) << FoldVerdict::Closed
-        << QStringList{differs, "1. Не начерчены язычки клапанов: 4 из 4."};
-    QTest::addRow("rectangular tabs")
-        << linesOf(changed(keySteps(), keyTabLines(), keyTabRectangles())) << 18
+    row("tabs left out") << VerdictFoldsButDiffers
+                         << QStringList{"Не начерчены язычки клапанов: 4 из 4"}
+                         << (sizes + mm20 + QStringList{"Лишние", "Нет "}) << FoldVerdict::Closed
+                         << QStringList{differs, "Не начерчены язычки клапанов: 4 из 4."};
+    row("rectangular tabs")
         << VerdictFoldsButDiffers
         << QStringList{"Язычки начерчены прямоугольниками, а по чертежу у язычка срезаны углы "
                        "5 × 5 мм: 4 из 4"}
         << (sizes + QStringList{"Лишние", "не полностью", "Нет "}) << FoldVerdict::Closed
         << QStringList{differs};
-    Steps other = keySteps();
-    for (int x0 : {1, 14})
-        for (int y0 : {0, 15})
-            other = flapOnSideWall(other, x0, y0);
-    QTest::addRow("flaps on the other walls")
-        << linesOf(other, QPoint(1, 1)) << 20 << VerdictFoldsButDiffers
+    row("flaps on the other walls")
+        << VerdictFoldsButDiffers
         << QStringList{"Верхний левый клапан соединён линией сгиба с левой стенкой, а по "
                        "чертежу — с верхней стенкой",
                        "Верхний правый клапан соединён линией сгиба с правой стенкой, а по "
@@ -215,8 +109,7 @@ void TestFoldAndCheck::drawings_data()
                        "чертежу — с нижней стенкой"}
         << (sizes + QStringList{"Лишние", "контурной линией", "линией сгиба, а", "язычки"})
         << FoldVerdict::Closed << QStringList{differs};
-    QTest::addRow("each flap on a different wall")
-        << linesOf(flapOnSideWall(flapOnSideWall(keySteps(), 14, 0), 1, 15), QPoint(1, 1)) << 20
+    row("each flap on a different wall")
         << VerdictFoldsButDiffers
         << QStringList{"Верхний правый клапан соединён линией сгиба с правой стенкой, а по "
                        "чертежу — с верхней стенкой",
@@ -224,22 +117,23 @@ void TestFoldAndCheck::drawings_data()
                        "— с нижней стенкой"}
         << (sizes + QStringList{"Верхний левый", "Нижний правый", "Лишние"}) << FoldVerdict::Closed
         << QStringList{differs};
-    QTest::addRow("an empty board")
-        << QList<Line>() << 18 << VerdictNothing << QStringList() << (sizes + QStringList{"верно"})
-        << FoldVerdict::NoDrawing << QStringList{"На доске нет развёртки: складывать нечего."};
-    QTest::addRow("a few random lines")
-        << QList{contour(2, 2, 9, 2), fold(5, 1, 5, 8), contour(1, 0, 6, 0), contour(3, 12, 8, 17)}
-        << 18 << errors(2)
+    row("an empty board") << VerdictNothing << QStringList() << (sizes + QStringList{"верно"})
+                          << FoldVerdict::NoDrawing
+                          << QStringList{"На доске нет развёртки: складывать нечего."};
+    row("a few random lines")
+        << errors(2)
         << QStringList{"Начерченное не похоже на развёртку коробочки",
                        "Лишние линии, которых нет на развёртке: 4"}
         << (sizes + QStringList{"Нет ", "верно"}) << FoldVerdict::NoFaces
         << QStringList{"Линии не замыкают ни одной части развёртки: складывать нечего."};
-    QTest::addRow("one line only")
-        << QList{contour(1, 0, 17, 0)} << 18 << errors(2)
-        << QStringList{"Начерченное не похоже на развёртку коробочки",
-                       "Лишние линии, которых нет на развёртке: 1"}
-        << (sizes + QStringList{"Нет ", "верно"}) << FoldVerdict::NoFaces
-        << QStringList{"Линии не замыкают ни одной части развёртки: складывать нечего."};
+    row("one line only") << errors(2)
+                         << QStringList{"Начерченное не похоже на развёртку коробочки",
+                                        "Лишние линии, которых нет на развёртке: 1"}
+                         << (sizes + QStringList{"Нет ", "верно"}) << FoldVerdict::NoFaces
+                         << QStringList{
+                                "Линии не замыкают ни одной части развёртки: складывать нечего."};
+    // Every drawing of the table has its row.
+    QCOMPARE(used.size(), table.size());
 }
 
 void TestFoldAndCheck::drawings()

@@ -15,6 +15,7 @@
 #include "lesson/lessonReport.h"
 #include "lesson/stepTable.h"
 #include "pattern/patternCheck.h"
+#include "pattern/patternPicture.h"
 #include "patternview/boardLines.h"
 #include "patternview/patternCheckView.h"
 #include "patternview/patternCheckWindow.h"
@@ -136,6 +137,7 @@ private slots:
     void reportDrawsLinesBeyondTheGridAndTheFold();
     void menuItemAndCommand();
     void checksOnTheBoardAndAfter();
+    void noAnswerWhileDrawing();
     void errorLinkOpensTheHelpAtItsPart();
 };
 
@@ -393,6 +395,46 @@ void TestPatternCheck::checksOnTheBoardAndAfter()
     QCOMPARE(form->patternChecks(), 2);
 }
 
+void TestPatternCheck::noAnswerWhileDrawing()
+{
+    QVERIFY(openMainWindow());
+    QVERIFY(reachStep(12));
+    // One line, the top edge of the pattern: the window shows that line and nothing of the
+    // key, not even the legend's colour of a missing line.
+    drawOnBoard({{1, 0, 17, 0, false}});
+    const auto redPoints = [](const QImage &image) {
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        return red;
+    };
+    QVERIFY(checkByShortcut([&](PatternCheckWindow *window) {
+        const QImage image = window->picture()->grab().toImage();
+        saveShot(window->grab().toImage(), QStringLiteral("window-one-line-step12.png"));
+        QCOMPARE(redPoints(image), 0);
+        const PatternCheckView *picture = window->picture();
+        QVERIFY(pointsOfColour(image, picture->nodePosition(QPointF(1, 0)),
+                               picture->nodePosition(QPointF(17, 0)), QColor(255, 140, 0)) > 50);
+        for (const MarkedStep &m : picture->check().steps)
+            QVERIFY(m.mark != StepMark::Missing);
+        for (QLabel *label : window->findChildren<QLabel *>())
+            if (label->text() == markName(StepMark::Missing)) QVERIFY(!label->isVisible());
+        QVERIFY(!window->errorList()->toPlainText().contains(u"верно"));
+    }));
+    // On the results page the drawing can no longer change: the missing lines may show.
+    QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
+    QTRY_COMPARE(form->CurrentStep, ResultsStep);
+    QVERIFY(checkByShortcut([&](PatternCheckWindow *window) {
+        saveShot(window->grab().toImage(), QStringLiteral("window-one-line-results.png"));
+        QVERIFY(redPoints(window->picture()->grab().toImage()) > 100);
+        for (QLabel *label : window->findChildren<QLabel *>())
+            if (label->text() == markName(StepMark::Missing)) QVERIFY(label->isVisible());
+    }));
+}
+
 void TestPatternCheck::errorLinkOpensTheHelpAtItsPart()
 {
     QVERIFY(openMainWindow());
@@ -413,6 +455,13 @@ void TestPatternCheck::errorLinkOpensTheHelpAtItsPart()
     }));
     QCOMPARE(shown.fileName(), QStringLiteral("help12.htm"));
     QVERIFY2(scrolled > 0, "the help page opens at the part on extra lines, not at its top");
+    // Help on the board is help on step 12: its cell turns red, as for "Подсказка", and stays
+    // so on the results page, where the report reads it from.
+    QCOMPARE(w()->cellColour(LastStep), TTheoryFrame::CellRed);
+    QCOMPARE(w()->cellColour(LastStep - 1), TTheoryFrame::CellGreen);
+    QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
+    QTRY_COMPARE(form->CurrentStep, ResultsStep);
+    QCOMPARE(w()->cellColour(LastStep), TTheoryFrame::CellRed);
 }
 
 TARVELO_TEST_MAIN(TestPatternCheck)
