@@ -10,6 +10,8 @@
 
 #include "app/HelpFormUnit.h"
 #include "app/MainFormUnit.h"
+#include "foldview/foldModel.h"
+#include "foldview/foldView.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/lessonReport.h"
@@ -19,6 +21,7 @@
 #include "patternview/boardLines.h"
 #include "patternview/patternCheckView.h"
 #include "patternview/patternCheckWindow.h"
+#include "tests/tableDrawings.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -138,6 +141,8 @@ private slots:
     void menuItemAndCommand();
     void checksOnTheBoardAndAfter();
     void noAnswerWhileDrawing();
+    void tableDrawingsAsThePupilSeesThem_data();
+    void tableDrawingsAsThePupilSeesThem();
     void errorLinkOpensTheHelpAtItsPart();
 };
 
@@ -433,6 +438,53 @@ void TestPatternCheck::noAnswerWhileDrawing()
         for (QLabel *label : window->findChildren<QLabel *>())
             if (label->text() == markName(StepMark::Missing)) QVERIFY(label->isVisible());
     }));
+}
+
+void TestPatternCheck::tableDrawingsAsThePupilSeesThem_data()
+{
+    QTest::addColumn<QList<Line>>("lines");
+    QTest::addColumn<int>("grid");
+    for (const tableDrawings::Named &d : tableDrawings::all())
+        QTest::newRow(d.name) << d.lines << d.grid;
+}
+
+void TestPatternCheck::tableDrawingsAsThePupilSeesThem()
+{
+    // The check window on step 12 with its fold view, as the pupil sees them: no red line
+    // in the check's picture, the fold's words those of its model, which agree with the check.
+    QFETCH(QList<Line>, lines);
+    QFETCH(int, grid);
+    const PatternCheck check = checkPattern(lines, grid);
+    PatternCheckWindow window;
+    window.setCheck(check, 1, grid, PatternCheckWindow::Answer::Hidden);
+    FoldModel model = FoldModel::fromLines(lines);
+    model.noteCheck(check);
+    auto *fold = new FoldView;
+    fold->setModel(model);
+    window.addView(fold, QStringLiteral("Сложить"));
+    QVERIFY(showActive(&window));
+    const QImage picture = window.picture()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    QCOMPARE(red, 0);
+    QCOMPARE(window.verdictLabel()->text(), check.verdict);
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    saveShot(window.grab().toImage(), QStringLiteral("table-%1-check.png").arg(name));
+    window.tabs()->setCurrentWidget(fold);
+    QTRY_COMPARE_WITH_TIMEOUT(fold->foldAngle(), FoldModel::FullFold,
+                              FoldView::PlayMilliseconds * 5);
+    QCOMPARE(fold->resultLabel()->text(), model.numberedResult());
+    // The fold names what the check names: a box that closes is a pattern right or one that
+    // folds but differs, and then the fold says how it differs in the check's words.
+    QCOMPARE(model.verdict() == FoldVerdict::Closed, check.isRight() || check.foldsButDiffers());
+    if (check.foldsButDiffers())
+        for (const NamedError &e : check.errors)
+            QVERIFY(fold->resultLabel()->text().contains(e.text));
+    saveShot(window.grab().toImage(), QStringLiteral("table-%1-fold.png").arg(name));
 }
 
 void TestPatternCheck::errorLinkOpensTheHelpAtItsPart()
