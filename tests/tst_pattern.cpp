@@ -430,6 +430,15 @@ void TestPattern::checkDrawing_data()
         << keyChanged({contour(1, 15, 1, 3)}, {contour(2, 15, 2, 3)}) << n
         << VerdictErrors + "1 ошибка"
         << QStringList{"Левая стенка начерчена размером 10 × 60 мм, по чертежу — 15 × 60 мм"} << 82;
+    // Sizes as the drawing gives them, width by height of the part as it lies in the drawing.
+    QList<Line> shortTurned;
+    for (const Line &l : keyChanged({contour(1, 15, 1, 3)}, {contour(2, 15, 2, 3)}))
+        shortTurned.append(
+            {QPoint(n - l.from.y(), l.from.x()), QPoint(n - l.to.y(), l.to.x()), l.kind});
+    QTest::addRow("a wall one cell short, the pattern turned")
+        << shortTurned << n << VerdictErrors + "1 ошибка"
+        << QStringList{"Верхняя стенка начерчена размером 10 × 60 мм, по чертежу — 15 × 60 мм"}
+        << 82;
     QTest::addRow("a tab on the wrong wall")
         << keyChanged(
                {contour(1, 0, 0, 1), contour(0, 1, 0, 2), contour(0, 2, 1, 3)},
