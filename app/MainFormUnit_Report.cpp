@@ -39,9 +39,13 @@ LessonReport TMainForm::currentReport(const QString &name) const
     for (qint32 i = 0; i < board->SegmentCount; ++i)
         report.drawing << board->Segments[i];
     report.patternChecks = m_patternChecks;
-    const FoldModel fold = FoldModel::fromLines(patternLines(report.drawing));
+    // The drawing checked once: the report's check, and the fold told what the check found.
+    report.patternCheck = reportPatternCheck(report);
+    FoldModel fold = FoldModel::fromLines(patternLines(report.drawing));
+    fold.noteCheck(*report.patternCheck);
     report.foldPicture = foldPicture(fold, FoldReportPictureSize);
-    report.foldResult = fold.resultLine();
+    // Numbered as the picture marks them.
+    report.foldResult = fold.numberedResult();
     return report;
 }
 

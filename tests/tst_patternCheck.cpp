@@ -11,6 +11,7 @@
 #include "app/HelpFormUnit.h"
 #include "app/MainFormUnit.h"
 #include "foldview/foldModel.h"
+#include "foldview/foldPainter.h"
 #include "foldview/foldView.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
@@ -138,6 +139,7 @@ private slots:
     void reportShowsTheCheck_data();
     void reportShowsTheCheck();
     void reportDrawsLinesBeyondTheGridAndTheFold();
+    void reportNumbersTheFoldAsItsMarks();
     void menuItemAndCommand();
     void checksOnTheBoardAndAfter();
     void noAnswerWhileDrawing();
@@ -338,6 +340,40 @@ void TestPatternCheck::reportDrawsLinesBeyondTheGridAndTheFold()
         page.pixelColor(QPointF((ReportMargin + 5) * 5.0, (ReportFoldTop + 5) * 5.0).toPoint());
     QVERIFY2(qAbs(fold.red() - 200) < 8 && fold.green() < 8 && qAbs(fold.blue() - 200) < 8,
              qPrintable(fold.name()));
+}
+
+void TestPatternCheck::reportNumbersTheFoldAsItsMarks()
+{
+    // Two faults of the fold: the report's text numbers them as its picture marks them.
+    using namespace tableDrawings;
+    const QList<Line> lines =
+        linesOf(changed(keySteps(), {fold(4, 3, 14, 3), contour(1, 3, 1, 15)},
+                        {contour(2, 3, 2, 15), contour(1, 3, 2, 3), contour(1, 15, 2, 15)}));
+    const FoldModel fold = FoldModel::fromLines(lines);
+    QVERIFY(fold.faults().size() >= 2);
+    QTemporaryDir dir;
+    LessonReport report;
+    report.madeAt = QDateTime(QDate(2026, 3, 5), QTime(14, 7));
+    for (const Line &l : lines)
+        report.drawing.append(
+            {l.from.x(), l.from.y(), l.to.x(), l.to.y(), l.kind == LineKind::Fold});
+    report.foldPicture = foldPicture(fold, FoldReportPictureSize);
+    report.foldResult = fold.numberedResult();
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    {
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lessonReportPdf(report));
+    }
+    const QString text = QString::fromUtf8(runTool("pdftotext", {pdf, "-"})).simplified();
+    for (qsizetype i = 0; i < std::min<qsizetype>(fold.faults().size(), FoldModel::ListedFaults);
+         ++i)
+        QVERIFY2(text.contains(QStringLiteral("%1. %2").arg(i + 1).arg(fold.faults()[i].text)),
+                 qPrintable(text));
+    runTool("pdftoppm", {"-r", "127", "-png", pdf, dir.filePath("page")});
+    const QImage page(dir.filePath(QStringLiteral("page-1.png")));
+    QVERIFY(!page.isNull());
+    saveShot(page, QStringLiteral("report-fold-numbered.png"));
 }
 
 void TestPatternCheck::menuItemAndCommand()
