@@ -13,7 +13,6 @@
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
 #include "pattern/patternCheck.h"
-#include "patternview/boardLines.h"
 #include "patternview/patternCheckWindow.h"
 
 #include <QAction>
@@ -43,13 +42,14 @@ void TMainForm::StepCCheckPatternExecute(QObject *)
     // The checks of the pupil at work; a look from the results page is the teacher's.
     if (CurrentStep == LastStep) ++m_patternChecks;
 
-    const QList<pattern::Line> lines = patternLines(*TheoryFrame->ui.StepCFrame);
-    const pattern::PatternCheck check = pattern::checkPattern(lines, TFrame2::GridCells);
+    // What is on the board now: on step 12 the pupil may have drawn since the last look.
+    const QList<pattern::Line> lines = TheoryFrame->ui.StepCFrame->lines();
+    const pattern::PatternCheck check = pattern::checkPattern(lines, GridCells);
     if (CurrentStep == LastStep && m_classLesson) m_classLesson->patternChecked(m_patternChecks);
     PatternCheckWindow window(this);
     // While the pupil can still draw, the window gives no answer away; once the drawing can
     // no longer change, it shows the missing lines too.
-    window.setCheck(check, m_patternChecks, TFrame2::GridCells,
+    window.setCheck(check, m_patternChecks, GridCells,
                     CurrentStep == LastStep ? PatternCheckWindow::Answer::Hidden
                                             : PatternCheckWindow::Answer::Shown);
     connect(&window, &PatternCheckWindow::helpRequested, this, &TMainForm::showPatternHelp);

@@ -12,7 +12,6 @@
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/lessonReport.h"
 #include "lesson/stepTable.h"
-#include "patternview/boardLines.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,14 +34,13 @@ LessonReport TMainForm::currentReport(const QString &name) const
         report.resultLines << TheoryFrame->ui.StepDFrame->line(step)->text();
         report.helpUsed << (TheoryFrame->cellColour(step) == TTheoryFrame::CellRed);
     }
-    const TFrame2 *board = TheoryFrame->ui.StepCFrame;
-    for (qint32 i = 0; i < board->SegmentCount; ++i)
-        report.drawing << board->Segments[i];
+    report.drawing = TheoryFrame->ui.StepCFrame->lines();
+    Q_ASSERT(m_lessonCheck); // made as the results page opened
+    if (m_lessonCheck) report.patternCheck = *m_lessonCheck;
     report.patternChecks = m_patternChecks;
-    // The drawing checked once: the report's check, and the fold told what the check found.
-    report.patternCheck = reportPatternCheck(report);
-    FoldModel fold = FoldModel::fromLines(patternLines(report.drawing));
-    fold.noteCheck(*report.patternCheck);
+    // The fold told what the lesson's one check found.
+    FoldModel fold = FoldModel::fromLines(report.drawing);
+    fold.noteCheck(report.patternCheck);
     report.foldPicture = foldPicture(fold, FoldReportPictureSize);
     // Numbered as the picture marks them.
     report.foldResult = fold.numberedResult();

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <atomic>
 #include <vector>
 
 namespace pattern
@@ -88,8 +88,8 @@ QString millimetres(QRectF cells, const Placement &placement)
     QSizeF size = cells.size();
     if (placement.quarterTurns % 2 == 1) size.transpose();
     return QStringLiteral("%1 × %2 мм")
-        .arg(qRound(size.width() * MillimetresPerCell))
-        .arg(qRound(size.height() * MillimetresPerCell));
+        .arg(qRound(size.width() * CellMillimetres))
+        .arg(qRound(size.height() * CellMillimetres));
 }
 
 // The step before s on the same straight line.
@@ -582,8 +582,19 @@ PatternCheck checkPattern(const QList<Line> &lines, int gridCells)
     return checkPattern(normalise(lines), gridCells);
 }
 
+namespace
+{
+std::atomic<int> checkCount{0};
+} // namespace
+
+int checksMade()
+{
+    return checkCount.load();
+}
+
 PatternCheck checkPattern(const Drawing &drawing, int gridCells)
 {
+    ++checkCount;
     const int grid = std::clamp(gridCells, 1, NodeReach);
     PatternCheck check;
     check.keySteps = int(orientedKeys()[0].drawing.steps.size());

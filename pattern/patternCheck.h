@@ -97,8 +97,12 @@ inline constexpr int DifferencePoints = 10;
 
 // Checks `drawing` against the box's key on a board of gridCells x gridCells cells; steps
 // beyond the grid never count as right.
-PatternCheck checkPattern(const Drawing &drawing, int gridCells = BoxCells);
-PatternCheck checkPattern(const QList<Line> &lines, int gridCells = BoxCells);
+PatternCheck checkPattern(const Drawing &drawing, int gridCells = GridCells);
+PatternCheck checkPattern(const QList<Line> &lines, int gridCells = GridCells);
+
+// The checks this process has made so far, of any drawing: a drawing is checked once at the
+// end of a lesson, and once more each time the check window opens.
+int checksMade();
 
 // The check as the pupil may see it while still drawing: the drawn steps only, with no
 // missing step in its picture nor in its errors, so that it gives no answer away.

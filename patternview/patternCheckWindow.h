@@ -27,8 +27,8 @@ public:
     // (0 on the results page before any). While the pupil can still draw, `answer` is
     // Hidden: the window shows what was drawn and no line that is missing, nor the key.
     enum class Answer { Hidden, Shown };
-    void setCheck(const pattern::PatternCheck &check, int checksMade,
-                  int gridCells = pattern::BoxCells, Answer answer = Answer::Shown);
+    void setCheck(const pattern::PatternCheck &check, int checksMade, int gridCells = GridCells,
+                  Answer answer = Answer::Shown);
     // Puts `view` in a tab of its own beside the check; the window takes it over.
     void addView(QWidget *view, const QString &title);
 

@@ -231,7 +231,7 @@ void TestFoldAndCheck::tabGeometry()
                 QCOMPARE(key.faceBounds[f].size(), QSizeF(3, 3));
                 QCOMPARE(key.faceArea[f], 9.0);
             }
-    QCOMPARE(wallCells() * MillimetresPerCell, 15);
+    QCOMPARE(wallCells() * CellMillimetres, 15);
 }
 
 QTEST_GUILESS_MAIN(TestFoldAndCheck)

@@ -337,8 +337,8 @@ void TestPattern::keyIsTheIntroductionsDrawing()
     }
     const FaceMap keyFaces = findFaces(normalise(boxKey().lines));
     const QRectF base = keyFaces.faces[keyFaces.faceAt(boxKey().faces[0].inside)].bounds;
-    QList<int> tray{int(base.width()) * MillimetresPerCell, int(base.height()) * MillimetresPerCell,
-                    wallCells() * MillimetresPerCell};
+    QList<int> tray{int(base.width()) * CellMillimetres, int(base.height()) * CellMillimetres,
+                    wallCells() * CellMillimetres};
     std::sort(marked.begin(), marked.end());
     std::sort(tray.begin(), tray.end());
     QCOMPARE(marked, tray);
