@@ -41,7 +41,8 @@ PatternCheckWindow::PatternCheckWindow(QWidget *parent) : QDialog(parent)
     m_checks = new QLabel(check);
     m_checks->setObjectName(QStringLiteral("PatternChecksLabel"));
 
-    auto *errorsCaption = new QLabel(QStringLiteral("&Ошибки:"), check);
+    m_errorsCaption = new QLabel(QStringLiteral("&Ошибки:"), check);
+    QLabel *errorsCaption = m_errorsCaption;
     m_errors = new QTextBrowser(check);
     m_errors->setObjectName(QStringLiteral("PatternErrorList"));
     m_errors->setOpenLinks(false);
@@ -110,6 +111,12 @@ void PatternCheckWindow::setCheck(const pattern::PatternCheck &full, int checksM
                                  : QStringLiteral("Оценка: %1 из 100").arg(check.score));
     m_score->setVisible(!check.empty);
     m_checks->setText(checksText(checksMade));
+    // A pattern that folds into the box has differences from the drawing, not errors.
+    const bool differs = check.foldsButDiffers();
+    m_errorsCaption->setText(differs ? QStringLiteral("&Отличия от чертежа:")
+                                     : QStringLiteral("&Ошибки:"));
+    m_errors->setAccessibleName(differs ? QStringLiteral("Отличия развёртки от чертежа")
+                                        : QStringLiteral("Ошибки развёртки"));
 
     QString html;
     QStringList plain;

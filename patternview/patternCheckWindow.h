@@ -50,6 +50,7 @@ private:
     QLabel *m_score = nullptr;
     QLabel *m_checks = nullptr;
     QTextBrowser *m_errors = nullptr;
+    QLabel *m_errorsCaption = nullptr;
     QList<QWidget *> m_missingLegend; // the legend's row of the missing lines
 };
 

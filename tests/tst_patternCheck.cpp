@@ -503,6 +503,9 @@ void TestPatternCheck::tableDrawingsAsThePupilSeesThem()
         }
     QCOMPARE(red, 0);
     QCOMPARE(window.verdictLabel()->text(), check.verdict);
+    QCOMPARE(window.errorList()->accessibleName(),
+             check.foldsButDiffers() ? QStringLiteral("Отличия развёртки от чертежа")
+                                     : QStringLiteral("Ошибки развёртки"));
     const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
     saveShot(window.grab().toImage(), QStringLiteral("table-%1-check.png").arg(name));
     window.tabs()->setCurrentWidget(fold);
