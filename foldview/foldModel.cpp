@@ -730,7 +730,12 @@ void FoldModel::findOverlaps(const QList<QMatrix4x4> &folded)
 void FoldModel::noteCheck(const pattern::PatternCheck &check)
 {
     m_differences.clear();
-    if (m_verdict != FoldVerdict::Closed || !check.foldsButDiffers()) return;
+    m_checkFoundErrors = false;
+    if (m_verdict != FoldVerdict::Closed || check.empty || check.errors.isEmpty()) return;
+    if (!check.foldsButDiffers()) {
+        m_checkFoundErrors = true;
+        return;
+    }
     for (const pattern::NamedError &e : check.errors)
         m_differences << e.text + u'.';
 }
@@ -746,6 +751,9 @@ QString FoldModel::resultLine() const
         return u"Развёртка не складывается: ни одна линия сгиба не лежит между двумя её "
                u"частями."_qs;
     case FoldVerdict::Closed:
+        if (m_checkFoundErrors)
+            return u"Коробочка закрылась, но развёртка начерчена с ошибками: их называет "
+                   u"проверка."_qs;
         if (m_differences.isEmpty()) return u"Коробочка закрылась."_qs;
         return u"Коробочка закрылась, но развёртка отличается от чертежа. "_qs +
                m_differences.join(u' ');

@@ -108,8 +108,9 @@ public:
     // The same with the faults numbered as the view marks them.
     QString numberedResult() const;
 
-    // What the check of the same drawing found that still folds: a box that closed is then
-    // told that it differs from the drawing, and how, as the check says it.
+    // What the check of the same drawing found: a box that closed is then told that it
+    // differs from the drawing, and how, as the check says it; or that the check found
+    // errors, which it names.
     void noteCheck(const pattern::PatternCheck &check);
 
     // The flat extent of all plates, for fitting a view.
@@ -142,7 +143,8 @@ private:
     QList<std::pair<int, QLineF>> m_baseHinges;
     // Plates that hang on a part of the base that is a wall left unfolded: named with it.
     QSet<int> m_explainedPlates;
-    QStringList m_differences; // of a pattern that folds but differs from the drawing
+    QStringList m_differences;       // of a pattern that folds but differs from the drawing
+    bool m_checkFoundErrors = false; // the check of the same drawing named errors
     // Sides of the base (top, bottom, left, right) whose wall is named as not folding.
     QSet<int> m_explainedSides;
 };

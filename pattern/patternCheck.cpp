@@ -342,8 +342,17 @@ void Judge::flapsAndTabs()
             flap.tab = Tab::Rectangle;
         else if (allDrawn(rootSteps(flap.place), LineKind::Contour))
             flap.tab = Tab::Left;
-        if (flap.tab == Tab::Unknown || !allDrawn(rootSteps(other), LineKind::Contour)) continue;
+        if (flap.tab == Tab::Unknown) {
+            // A tab drawn in its place, if of the wrong kind of line, is still a tab: the
+            // flap is measured without it, and its lines are named as lines.
+            const QList<Step> outline = tabSteps(keyTab, TabShape::Trapezoid);
+            if (std::all_of(outline.begin(), outline.end(),
+                            [&](const Step &s) { return drawnAt(s) >= 0; }))
+                m_tabsDrawn.append(keyTab);
+            continue;
+        }
         if (flap.tab != Tab::Left) m_tabsDrawn.append(flap.place);
+        if (!allDrawn(rootSteps(other), LineKind::Contour)) continue;
         if (!flap.swapped && flap.tab == Tab::Trapezoid) continue; // as in the drawing
         // Every line of this corner is accounted for: the difference explains its steps.
         QList<Step> corner;
@@ -456,6 +465,9 @@ void Judge::wrongSizes()
                               (got.top() == want.top()) + (got.bottom() == want.bottom());
         if (got == want || sameSides < 3 || area > wantArea * 1.5 || area < wantArea * 0.5)
             continue;
+        // Every face of the box is a rectangle once its tab is apart: a face of another shape
+        // is not one drawn larger or smaller, but one whose lines are missing or extra.
+        if (std::abs(area - got.width() * got.height()) > 1e-6) continue;
         QList<Step> shown;
         for (int k = 0; k < m_keyMark.size(); ++k) {
             const Feature &feature = m_key->features[m_key->stepFeature[k]];
@@ -492,7 +504,10 @@ void Judge::lineErrors()
                 ++total;
                 if (m_keyExplained[k]) continue;
                 if (m_keyMark[k] == StepMark::Missing) missing.append(m_check.steps[k].step);
-                if (m_keyMark[k] == StepMark::WrongKind) wrong.append(m_check.steps[k].step);
+                // Both kinds drawn on the place of a fold: named as that, once.
+                if (m_keyMark[k] == StepMark::WrongKind &&
+                    !m_drawing.conflicts.contains(m_check.steps[k].step))
+                    wrong.append(m_check.steps[k].step);
             }
             const bool isFold = feature.kind == LineKind::Fold;
             QString what, anchor;

@@ -12,6 +12,7 @@
 #include "pattern/tabs.h"
 #include "tests/tableDrawings.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <functional>
@@ -28,6 +29,7 @@ private slots:
     void drawings_data();
     void drawings();
     void tabGeometry();
+    void changedKeysAgree();
 };
 
 void TestFoldAndCheck::drawings_data()
@@ -232,6 +234,55 @@ void TestFoldAndCheck::tabGeometry()
                 QCOMPARE(key.faceArea[f], 9.0);
             }
     QCOMPARE(wallCells() * CellMillimetres, 15);
+}
+
+void TestFoldAndCheck::changedKeysAgree()
+{
+    // The key with a few of its steps dropped, changed in kind or added at random (seeded):
+    // what the check calls right or folding, the fold closes; nothing the pupil sees while
+    // drawing is a missing line.
+    QRandomGenerator random(29);
+    const Steps key = keySteps();
+    for (int run = 0; run < 1000; ++run) {
+        Steps steps = key;
+        const int changes = 1 + int(random.bounded(4));
+        for (int c = 0; c < changes; ++c) {
+            const int i = int(random.bounded(int(steps.size())));
+            switch (random.bounded(3)) {
+            case 0:
+                steps.removeAt(i);
+                break;
+            case 1:
+                steps[i].kind =
+                    steps[i].kind == LineKind::Fold ? LineKind::Contour : LineKind::Fold;
+                break;
+            default: {
+                const QPoint a(int(random.bounded(18)), int(random.bounded(18)));
+                steps.append(stepAt(a, StepDirection(random.bounded(4)),
+                                    random.bounded(2) ? LineKind::Fold : LineKind::Contour));
+            }
+            }
+        }
+        const QList<Line> lines = linesOf(steps);
+        const PatternCheck check = checkPattern(lines);
+        const FoldModel fold = FoldModel::fromLines(lines);
+        if (check.isRight() || check.foldsButDiffers())
+            QVERIFY2(fold.verdict() == FoldVerdict::Closed,
+                     qPrintable(check.verdict + u" / "_qs + fold.resultLine()));
+        // Sizes are those of the plates without their tabs: a flap is never 20 mm long.
+        for (const NamedError &e : check.errors)
+            QVERIFY2(!e.text.contains(u"20 × 15") && !e.text.contains(u"15 × 20"),
+                     qPrintable(e.text));
+        // A box that closes with errors in the drawing says so, and nothing else.
+        if (fold.verdict() == FoldVerdict::Closed && !check.isRight() && !check.foldsButDiffers()) {
+            FoldModel told = fold;
+            told.noteCheck(check);
+            QCOMPARE(told.numberedResult(), u"Коробочка закрылась, но развёртка начерчена с "
+                                            u"ошибками: их называет проверка."_qs);
+        }
+        for (const MarkedStep &m : withoutAnswer(check).steps)
+            QVERIFY(m.mark != StepMark::Missing);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFoldAndCheck)
