@@ -43,7 +43,7 @@ void TMainForm::StepCCheckPatternExecute(QObject *)
     if (CurrentStep == LastStep) ++m_patternChecks;
 
     // What is on the board now: on step 12 the pupil may have drawn since the last look.
-    const QList<pattern::Line> lines = TheoryFrame->ui.StepCFrame->lines();
+    const QList<pattern::Line> lines = TheoryFrame->page<TFrame2>()->lines();
     const pattern::PatternCheck check = pattern::checkPattern(lines, GridCells);
     if (CurrentStep == LastStep && m_classLesson) m_classLesson->patternChecked(m_patternChecks);
     PatternCheckWindow window(this);
