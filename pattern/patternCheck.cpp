@@ -646,6 +646,18 @@ PatternCheck checkPattern(const Drawing &drawing, int gridCells)
     return check;
 }
 
+bool isCheckOf(const PatternCheck &check, const Drawing &drawing)
+{
+    if (check.empty != drawing.isEmpty()) return false;
+    QSet<QPair<QPoint, QPoint>> drawn, judged;
+    for (const Step &s : drawing.steps)
+        drawn.insert({s.a, s.b});
+    for (const MarkedStep &m : check.steps)
+        if (m.mark != StepMark::Missing) judged.insert({m.step.a, m.step.b});
+    return drawn == judged &&
+           check.extraLines.size() == drawing.oblique.size() + drawing.faraway.size();
+}
+
 PatternCheck withoutAnswer(PatternCheck check)
 {
     const auto missing = [](const MarkedStep &m) { return m.mark == StepMark::Missing; };

@@ -104,6 +104,9 @@ PatternCheck checkPattern(const QList<Line> &lines, int gridCells = GridCells);
 // end of a lesson, and once more each time the check window opens.
 int checksMade();
 
+// Whether `check` is the check of `drawing`: the steps it judged as drawn are the drawing's.
+bool isCheckOf(const PatternCheck &check, const Drawing &drawing);
+
 // The check as the pupil may see it while still drawing: the drawn steps only, with no
 // missing step in its picture nor in its errors, so that it gives no answer away.
 PatternCheck withoutAnswer(PatternCheck check);

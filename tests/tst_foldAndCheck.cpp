@@ -192,6 +192,9 @@ void TestFoldAndCheck::drawings()
                                      [&](const Step &d) { return d.a == s.a && d.b == s.b; }),
                      qPrintable(e.text));
     QCOMPARE(shown.verdict, check.verdict);
+    // The check knows its drawing, and no other.
+    QVERIFY(isCheckOf(check, normalise(lines)));
+    QVERIFY(!isCheckOf(check, normalise(lines + QList{contour(9, 9, 10, 10)})));
     QCOMPARE(shown.errors.size(), check.errors.size());
 }
 
