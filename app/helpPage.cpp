@@ -789,10 +789,14 @@ HelpPageRead readHelpPage(const QByteArray &bytes, bool cut, const QString &path
     problem = readStyleSheets(scanner.linkedSheets(), scanner.styleTexts(), path, &read, &shape);
     if (problem.isEmpty()) problem = helpPageShapeProblem(shape);
     if (!problem.isEmpty()) return refusedPage(problem, path);
+    read.shape = shape;
     read.html = scanner.rewritten();
     MeasuringDocument document(path, read.styleSheets);
     document.setHtml(read.html);
-    problem = helpPageShapeProblem(measureHelpDocument(document));
+    const HelpPageShape frames = measureHelpDocument(document);
+    read.shape.tableDepth = std::max(read.shape.tableDepth, frames.tableDepth);
+    read.shape.tableCells = std::max(read.shape.tableCells, frames.tableCells);
+    problem = helpPageShapeProblem(frames);
     if (problem.isEmpty()) problem = readPictures(document, document.backgrounds, path, &read);
     if (!problem.isEmpty()) return refusedPage(problem, path);
     return read;

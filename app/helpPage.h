@@ -51,8 +51,9 @@ inline constexpr int HelpPageMaxStyleSheets = 16;
 // Qt matches every rule of every sheet against every element and each element around it,
 // as the page is read: the time is the rules times the elements weighted by their depth
 // (a 64 KB sheet of 3000 rules on a page of 20 000 elements takes 1.4 s). One unit is one
-// rule tried on one element, some 10 ns.
-inline constexpr qint64 HelpPageMaxStyleWork = 20'000'000;
+// rule tried on one element, up to 30 ns, and the page is read twice (once to measure it):
+// 4 million units take a quarter of a second. The shipped pages need 25 000.
+inline constexpr qint64 HelpPageMaxStyleWork = 4'000'000;
 // Pictures: each is held drawn, 4 bytes a point, while the page is shown (300 pictures of
 // 2048 x 2048 points, each within its bound, took 4.8 GB).
 inline constexpr int HelpPageMaxPictures = 100;
@@ -107,6 +108,7 @@ struct HelpPageRead {
     QString problem;                     // why it is refused, to follow "Файл <name> "
     QHash<QString, QString> styleSheets; // by the absolute path of the file
     QHash<QUrl, QByteArray> pictures;    // the files' bytes, by the address the page gives
+    HelpPageShape shape;                 // as far as it was measured
 };
 
 // The help page from `bytes` read from `path` (`cut`: the file held more than the bound):
