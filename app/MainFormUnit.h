@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/madeOnFirstUse.h"
+#include "pattern/patternCheck.h"
 
 #include <QMainWindow>
 
@@ -172,8 +173,11 @@ public:
 private:
     // The report can be saved while the results page shows, and only then.
     void updateReportMenuItem();
-    // The report of the lesson as it stands, for the pupil `name`.
+    // The report of the lesson as it stands, for the pupil `name`; on the results page only.
     LessonReport currentReport(const QString &name) const;
+    // The drawing checked once when the lesson ends; the results, the report and the class
+    // record all show this one check. Unset before the results page.
+    std::optional<pattern::PatternCheck> m_lessonCheck;
     QString m_reportFolder; // where the last report was saved in this run, if any
 
     // === app/MainFormUnit_Class.cpp: the lesson's record in the class folder, when one is

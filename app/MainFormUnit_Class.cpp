@@ -12,7 +12,6 @@
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/lessonReport.h"
 #include "pattern/patternCheck.h"
-#include "patternview/boardLines.h"
 
 #include <QMessageBox>
 
@@ -55,11 +54,7 @@ void TMainForm::classResults()
 {
     if (!m_classLesson || !m_classLesson->running()) return;
     const LessonReport report = currentReport(m_classLesson->record().pupil);
-    QList<DrawnLine> drawing;
-    for (const TSegment &s : report.drawing)
-        drawing << DrawnLine{s.Col1, s.Row1, s.Col2, s.Row2, s.DashDotDot};
-    m_classLesson->finished(drawing,
-                            patternResult(pattern::checkPattern(patternLines(report.drawing))),
+    m_classLesson->finished(report.drawing, patternResult(report.patternCheck),
                             lessonReportPdf(report));
 }
 

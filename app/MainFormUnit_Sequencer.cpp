@@ -46,6 +46,7 @@ void TMainForm::resetLesson()
     for (int step = FirstStep; step <= LastStep; ++step)
         TheoryFrame->resetCell(step);
     m_patternChecks = 0;
+    m_lessonCheck.reset();
 }
 
 void TMainForm::StartExecute(QObject *)
@@ -82,7 +83,7 @@ QString TMainForm::stepReached(quint8 step) const
 void TMainForm::ClickNextExecute(QObject *Sender)
 {
     if (CurrentStep < FirstStep || CurrentStep > LastStep) return;
-    runCommand(QStringLiteral("Step%1CheckFrame").arg(QLatin1Char(stepRow(CurrentStep).letter)),
+    runCommand(QStringLiteral("Step%1CheckFrame").arg(QLatin1Char(stepLetter(CurrentStep))),
                Sender);
 }
 
@@ -126,7 +127,7 @@ void TMainForm::passStep()
     if (!loadTaskText(QLatin1String(next.taskText))) return;
     TheoryFrame->setCellPassed(passed.step);
     TheoryFrame->setCellColour(next.step, TTheoryFrame::CellGreen);
-    if (next.counted) TheoryFrame->setCellText(next.step, QStringLiteral("1"));
+    if (asksQuestion(next.step)) TheoryFrame->setCellText(next.step, QStringLiteral("1"));
     CurrentStep = next.step;
     updatePatternMenuItem();
     classStepPassed(passed.step);
@@ -134,14 +135,15 @@ void TMainForm::passStep()
     if (next.clearCommand) runCommand(QLatin1String(next.clearCommand));
     enterPage(next, &passed);
     TheoryFrame->ui.NextButton->setEnabled(next.nextOnEntry);
-    const QString judged = passed.counted ? QStringLiteral("Шаг %1: верно. ").arg(passed.step)
-                                          : QStringLiteral("Шаг %1 пройден. ").arg(passed.step);
+    const QString judged = asksQuestion(passed.step)
+                               ? QStringLiteral("Шаг %1: верно. ").arg(passed.step)
+                               : QStringLiteral("Шаг %1 пройден. ").arg(passed.step);
     announce(this, judged + stepReached(next.step));
 }
 
 void TMainForm::failStep()
 {
-    if (CurrentStep < FirstStep || CurrentStep > LastStep || !stepRow(CurrentStep).counted) return;
+    if (CurrentStep < FirstStep || CurrentStep > LastStep || !asksQuestion(CurrentStep)) return;
     const StepRow &row = stepRow(CurrentStep);
     const int attempt = TheoryFrame->statusLabel(row.step)->text().toInt() + 1;
     TheoryFrame->setCellText(row.step, QString::number(attempt));
@@ -192,13 +194,15 @@ void TMainForm::StepCCheckFrameExecute(QObject *)
     for (quint8 step = FirstStep; step <= LastStep; ++step) {
         const QString prefix = step < 10 ? QStringLiteral("Вопрос %1 : ").arg(step)
                                          : QStringLiteral("Вопрос %1: ").arg(step);
-        const QString result = stepRow(step).counted ? TheoryFrame->statusLabel(step)->text()
-                                                     : QStringLiteral("Пройден");
+        const QString result =
+            asksQuestion(step) ? TheoryFrame->statusLabel(step)->text() : QStringLiteral("Пройден");
         results->line(step)->setText(prefix + result);
         results->line(step)->adjustSize();
         lines << results->line(step)->text();
     }
     results->updateReading();
+    // The drawing can no longer change: it is checked now, once.
+    m_lessonCheck = pattern::checkPattern(TheoryFrame->ui.StepCFrame->lines(), GridCells);
     updateReportMenuItem();
     announce(this, QStringLiteral("Шаг 12 пройден. Урок окончен. Результаты: %1. Отчёт "
                                   "сохраняется командой «Сохранить отчёт...» (Ctrl+S)")

@@ -34,7 +34,7 @@ public:
     void wrongAnswer(int step, int attempt);
     void helpOpened(int step);
     // The results page: the drawing, its check, and the teacher's PDF report beside the record.
-    void finished(const QList<DrawnLine> &drawing, const std::optional<PatternResult> &pattern,
+    void finished(const QList<pattern::Line> &drawing, const std::optional<PatternResult> &pattern,
                   const QByteArray &reportPdf);
 
     bool running() const { return !m_record.run.isEmpty(); }

@@ -17,10 +17,11 @@ const QString FormatName = QStringLiteral("tarvelo-class-record");
 
 constexpr std::array<const char *, 4> ResultNames = {"right", "missing", "extra", "wrongKind"};
 
-QJsonArray lineToJson(const DrawnLine &line)
+QJsonArray lineToJson(const pattern::Line &line)
 {
-    return {line.col1, line.row1, line.col2, line.row2,
-            line.dashDotDot ? QStringLiteral("dashDotDot") : QStringLiteral("solid")};
+    return {line.from.x(), line.from.y(), line.to.x(), line.to.y(),
+            line.kind == pattern::LineKind::Fold ? QStringLiteral("dashDotDot")
+                                                 : QStringLiteral("solid")};
 }
 
 QString timeText(const QDateTime &at)
@@ -114,7 +115,7 @@ private:
     QString m_where;
 };
 
-std::optional<DrawnLine> lineFromJson(const QJsonValue &value)
+std::optional<pattern::Line> lineFromJson(const QJsonValue &value)
 {
     const QJsonArray a = value.toArray();
     if (!value.isArray() || a.size() != 5 || !a.at(4).isString()) return std::nullopt;
@@ -127,8 +128,9 @@ std::optional<DrawnLine> lineFromJson(const QJsonValue &value)
     }
     const QString kind = a.at(4).toString();
     if (kind != QLatin1String("solid") && kind != QLatin1String("dashDotDot")) return std::nullopt;
-    return DrawnLine{coordinates[0], coordinates[1], coordinates[2], coordinates[3],
-                     kind == QLatin1String("dashDotDot")};
+    return pattern::Line{
+        QPoint(coordinates[0], coordinates[1]), QPoint(coordinates[2], coordinates[3]),
+        kind == QLatin1String("dashDotDot") ? pattern::LineKind::Fold : pattern::LineKind::Contour};
 }
 
 } // namespace
@@ -176,7 +178,7 @@ bool isRecordFileName(const QString &name)
 QByteArray recordToJson(const PupilRecord &record)
 {
     QJsonArray steps;
-    for (int i = 0; i < RecordSteps; ++i) {
+    for (int i = 0; i < StepCount; ++i) {
         const StepRecord &s = record.steps[size_t(i)];
         steps.append(QJsonObject{{QStringLiteral("step"), i + 1},
                                  {QStringLiteral("attempts"), s.attempts},
@@ -185,7 +187,7 @@ QByteArray recordToJson(const PupilRecord &record)
                                  {QStringLiteral("passed"), s.passed}});
     }
     QJsonArray drawing;
-    for (const DrawnLine &line : record.drawing)
+    for (const pattern::Line &line : record.drawing)
         drawing.append(lineToJson(line));
 
     QJsonObject object{{QStringLiteral("format"), FormatName},
@@ -257,11 +259,11 @@ RecordParse parseRecord(QByteArrayView bytes)
     record.version = fields.text("version", false);
     record.started = fields.time("started");
     record.updated = fields.time("updated");
-    record.step = int(fields.integer("step", 1, FinishedStep));
+    record.step = int(fields.integer("step", 1, ResultsStep));
 
-    const QJsonArray steps = fields.array("steps", RecordSteps);
-    if (error.isEmpty() && steps.size() != RecordSteps)
-        fields.fail("steps", QStringLiteral("нужно %1 шагов").arg(RecordSteps));
+    const QJsonArray steps = fields.array("steps", StepCount);
+    if (error.isEmpty() && steps.size() != StepCount)
+        fields.fail("steps", QStringLiteral("нужно %1 шагов").arg(StepCount));
     for (qsizetype i = 0; error.isEmpty() && i < steps.size(); ++i) {
         if (!steps.at(i).isObject()) {
             fields.fail("steps", QStringLiteral("шаг не объект"));
@@ -277,7 +279,7 @@ RecordParse parseRecord(QByteArrayView bytes)
 
     const QJsonArray drawing = fields.array("drawing", MaxRecordLines, false);
     for (const QJsonValue &value : drawing) {
-        const std::optional<DrawnLine> line = lineFromJson(value);
+        const std::optional<pattern::Line> line = lineFromJson(value);
         if (!line) {
             fields.fail("drawing", QStringLiteral("линия не в виде [столбец, строка, столбец, "
                                                   "строка, вид]"));
@@ -294,7 +296,7 @@ RecordParse parseRecord(QByteArrayView bytes)
         result.score = int(check.integer("score", 0, 100));
         for (const QJsonValue &value : check.array("lines", MaxRecordLines)) {
             const QJsonArray a = value.toArray();
-            const std::optional<DrawnLine> line =
+            const std::optional<pattern::Line> line =
                 a.size() == 6 ? lineFromJson(QJsonArray{a[0], a[1], a[2], a[3], a[4]})
                               : std::nullopt;
             const auto name = std::find(ResultNames.begin(), ResultNames.end(),

@@ -16,7 +16,7 @@ const AccessibleText AccessibleTexts[] = {
 TStepDFrame::TStepDFrame(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
-    for (int k = 1; k <= 12; ++k) {
+    for (quint8 k = FirstStep; k <= LastStep; ++k) {
         QFont font = line(k)->font();
         font.setStyleHint(QFont::TypeWriter);
         line(k)->setFont(font);

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "lessonFacts/lessonFacts.h"
 #include "ui_StepDFrame.h"
 
 #include <QWidget>

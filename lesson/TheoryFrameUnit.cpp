@@ -33,10 +33,10 @@ TTheoryFrame::TTheoryFrame(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
 
-    const char *letters = "123456789ABC";
-    for (int k = 0; k < 12; ++k) {
-        m_panels[k] = findChild<QFrame *>(QStringLiteral("Step%1StatusPanel").arg(letters[k]));
-        m_labels[k] = findChild<QLabel *>(QStringLiteral("Step%1StatusLabel").arg(letters[k]));
+    for (int k = 0; k < StepCount; ++k) {
+        const QLatin1Char letter(stepLetter(FirstStep + k));
+        m_panels[k] = findChild<QFrame *>(QStringLiteral("Step%1StatusPanel").arg(letter));
+        m_labels[k] = findChild<QLabel *>(QStringLiteral("Step%1StatusLabel").arg(letter));
         m_labels[k]->setBackgroundRole(QPalette::Window);
         QPalette cell = m_labels[k]->palette();
         cell.setColor(QPalette::WindowText, Qt::white);

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "lessonFacts/lessonFacts.h"
 #include "ui_TheoryFrame.h"
 
 #include <QColor>
@@ -55,6 +56,6 @@ public:
 private:
     void updateCellName(int step);
 
-    QFrame *m_panels[12] = {};
-    QLabel *m_labels[12] = {};
+    QFrame *m_panels[StepCount] = {};
+    QLabel *m_labels[StepCount] = {};
 };

@@ -33,16 +33,6 @@ QStringList reportResultLines(const LessonReport &report)
     return lines;
 }
 
-pattern::PatternCheck reportPatternCheck(const LessonReport &report)
-{
-    if (report.patternCheck) return *report.patternCheck;
-    QList<pattern::Line> lines;
-    for (const TSegment &s : report.drawing)
-        lines.append({QPoint(s.Col1, s.Row1), QPoint(s.Col2, s.Row2),
-                      s.DashDotDot ? pattern::LineKind::Fold : pattern::LineKind::Contour});
-    return pattern::checkPattern(lines, TFrame2::GridCells);
-}
-
 ReportTotals reportTotals(const LessonReport &report)
 {
     ReportTotals totals;
@@ -186,7 +176,7 @@ void drawLegendSample(QPainter &painter, const QPen &pen, double x, double y)
 // CellMillimetres, or less when lines beyond the grid make the picture wider.
 double drawDrawing(QPainter &painter, const pattern::PatternCheck &check)
 {
-    const QRect nodes = pattern::shownNodes(check, TFrame2::GridCells);
+    const QRect nodes = pattern::shownNodes(check, GridCells);
     const int cells = std::max(nodes.width(), nodes.height()) - 1;
     const double cell = std::min(CellMillimetres, ReportDrawingSide / cells);
     pattern::PatternPictureStyle style;
@@ -196,7 +186,7 @@ double drawDrawing(QPainter &painter, const pattern::PatternCheck &check)
     style.gridLine = units(GridMillimetres);
     style.gridColour = GridColour;
     pattern::paintCheckedPattern(painter, at(ReportGridOrigin.x(), ReportGridOrigin.y()), nodes,
-                                 check, style, TFrame2::GridCells);
+                                 check, style, GridCells);
     return cell;
 }
 
@@ -322,9 +312,9 @@ void paintReport(QPainter &painter, const LessonReport &report)
     // The drawing's heading and legend sit in the space above the grid, whatever the text
     // above took.
     const double headingTop = ReportGridOrigin.y() - 14.0;
-    const pattern::PatternCheck check = reportPatternCheck(report);
-    const bool trueSize = pattern::shownNodes(check, TFrame2::GridCells) ==
-                          QRect(QPoint(0, 0), QPoint(TFrame2::GridCells, TFrame2::GridCells));
+    const pattern::PatternCheck &check = report.patternCheck;
+    const bool trueSize =
+        pattern::shownNodes(check, GridCells) == QRect(QPoint(0, 0), QPoint(GridCells, GridCells));
     writeText(painter, face("Liberation Sans", 12, true), ReportMargin, headingTop, TextWidth,
               trueSize
                   ? QStringLiteral("Развёртка, начерченная учеником (шаг 12): масштаб 1:1, "

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "board/ris_frame.h"
+#include "lessonFacts/lessonFacts.h"
 #include "pattern/patternCheck.h"
 
 #include <QDateTime>
@@ -19,21 +19,18 @@
 // the one-page A4 PDF and its safe saving. Free of widgets: the main window collects the
 // facts from the results page, the progress strip and the board.
 struct LessonReport {
-    QString pupilName;       // as typed; may be empty
-    QDateTime madeAt;        // local time of saving
-    QStringList resultLines; // the twelve lines of the results page, as shown there
-    QList<bool> helpUsed;    // per step 1 to 12 (index 0 to 11): help was opened on it
-    QList<TSegment> drawing; // the board's lines, oldest first
-    // The check of `drawing` against the key; left unset, the report makes it itself.
-    std::optional<pattern::PatternCheck> patternCheck;
+    QString pupilName;            // as typed; may be empty
+    QDateTime madeAt;             // local time of saving
+    QStringList resultLines;      // the twelve lines of the results page, as shown there
+    QList<bool> helpUsed;         // per step 1 to 12 (index 0 to 11): help was opened on it
+    QList<pattern::Line> drawing; // the board's lines, oldest first
+    // The check of `drawing` made once at the end of the lesson; the report shows it.
+    pattern::PatternCheck patternCheck;
     int patternChecks = 0; // checks the pupil made on step 12
     // The fold of the pattern and its one line; drawn in the page's bottom part when set.
     QImage foldPicture;
     QString foldResult;
 };
-
-// The check the report shows: the one given, else `drawing` checked.
-pattern::PatternCheck reportPatternCheck(const LessonReport &report);
 
 // The topic of the lesson, the report's subtitle.
 extern const QString LessonTopic;
@@ -74,7 +71,6 @@ QString proposedReportFileName(const QString &pupilName, const QDateTime &at);
 // 5 mm of the part, so the flat pattern is drawn at its true size. Lines beyond the board's
 // grid widen the grid drawn; the whole is then made smaller to fit ReportDrawingSide, its
 // top-left node at ReportGridOrigin.
-inline constexpr double CellMillimetres = 5.0;
 inline constexpr QPointF ReportGridOrigin{20.0, 142.0};
 inline constexpr double ReportDrawingSide = 90.0;
 // The check stands right of the drawing; the fold, when given, below it.

@@ -46,13 +46,14 @@ sampleRecord(const QString &run = QStringLiteral("0b6f4a52-7c1e-4d8a-9f3b-2a51c0
     for (int i = 0; i < 4; ++i)
         r.steps[size_t(i)] = StepRecord{i == 2 ? 3 : 1, i == 2, 30.5 + i, true};
     r.steps[4] = StepRecord{2, false, 12.5, false};
-    r.drawing = {{2, 2, 8, 2, false}, {2, 5, 8, 5, true}};
+    r.drawing = {{{2, 2}, {8, 2}, pattern::LineKind::Contour},
+                 {{2, 5}, {8, 5}, pattern::LineKind::Fold}};
     r.pattern = PatternResult{QStringLiteral("почти верно"),
                               80,
-                              {{{2, 2, 3, 2, false}, LineResult::Right},
-                               {{2, 5, 3, 5, true}, LineResult::WrongKind},
-                               {{4, 4, 5, 4, false}, LineResult::Missing},
-                               {{9, 9, 10, 9, false}, LineResult::Extra}}};
+                              {{{{2, 2}, {3, 2}, pattern::LineKind::Contour}, LineResult::Right},
+                               {{{2, 5}, {3, 5}, pattern::LineKind::Fold}, LineResult::WrongKind},
+                               {{{4, 4}, {5, 4}, pattern::LineKind::Contour}, LineResult::Missing},
+                               {{{9, 9}, {10, 9}, pattern::LineKind::Contour}, LineResult::Extra}}};
     return r;
 }
 
@@ -129,8 +130,8 @@ int runChild(int argc, char *argv[])
 
     for (int step = 4; step <= 11; ++step)
         lesson.stepPassed(step);
-    lesson.finished({{1, 1, 5, 1, false}}, PatternResult{QStringLiteral("верно"), 100, {}},
-                    QByteArray("%PDF-1.4 report"));
+    lesson.finished({{{1, 1}, {5, 1}, pattern::LineKind::Contour}},
+                    PatternResult{QStringLiteral("верно"), 100, {}}, QByteArray("%PDF-1.4 report"));
     if (!settle()) return 12;
     QCoreApplication::processEvents();
     QTextStream(stdout) << "run=" << lesson.record().run << " revision=" << lesson.record().revision
@@ -574,11 +575,11 @@ private slots:
         QFETCH(int, pattern);
         QFETCH(int, mark);
         PupilRecord r = sampleRecord();
-        r.step = lastPassed == 12 ? FinishedStep : lastPassed + 1;
+        r.step = lastPassed == 12 ? ResultsStep : lastPassed + 1;
         r.pattern.reset();
         if (pattern >= 0) r.pattern = PatternResult{QString(), pattern, {}};
-        for (int step = 1; step <= RecordSteps; ++step)
-            r.steps[size_t(step - 1)] = StepRecord{isQuestionStep(step) ? attempts : 0,
+        for (int step = 1; step <= StepCount; ++step)
+            r.steps[size_t(step - 1)] = StepRecord{asksQuestion(step) ? attempts : 0,
                                                    help && step == 3, 10, step <= lastPassed};
         QCOMPARE(lessonMark(r), mark);
     }
@@ -609,7 +610,7 @@ private slots:
         QCOMPARE(row.stepText, QStringLiteral("5"));
         QCOMPARE(row.helpText, QStringLiteral("3"));
 
-        r.step = FinishedStep; // a finished lesson is never stuck nor idle
+        r.step = ResultsStep; // a finished lesson is never stuck nor idle
         const RunRow done = runRow(ClassRun{r, now.addSecs(-quietSeconds)}, now);
         QVERIFY(!done.stuck && !done.idle);
     }
@@ -618,7 +619,7 @@ private slots:
     {
         QList<ClassRun> runs;
         PupilRecord a = sampleRecord(QStringLiteral("00000000-0000-4000-8000-000000000001"));
-        a.step = FinishedStep;
+        a.step = ResultsStep;
         a.pupil = QStringLiteral("=HYPERLINK(\"http://x\";\"Жми\")");
         a.login = QStringLiteral("@evil");
         PupilRecord b = sampleRecord(QStringLiteral("00000000-0000-4000-8000-000000000002"));
@@ -627,7 +628,7 @@ private slots:
         PupilRecord bAgain = b; // the same pupil again later: the newer run counts
         bAgain.run = QStringLiteral("00000000-0000-4000-8000-000000000003");
         bAgain.started = b.started.addSecs(3600);
-        bAgain.step = FinishedStep;
+        bAgain.step = ResultsStep;
         for (StepRecord &s : bAgain.steps)
             s = StepRecord{1, false, 5, true};
         bAgain.pattern = PatternResult{QString(), 100, {}};
@@ -697,13 +698,12 @@ private slots:
         const PatternResult result = patternResult(check);
         QCOMPARE(result.verdict, check.verdict);
         QCOMPARE(result.score, 90);
-        const auto line = [](const Step &s) {
-            return DrawnLine{s.a.x(), s.a.y(), s.b.x(), s.b.y(), s.kind == LineKind::Fold};
-        };
-        const QList<CheckedLine> expected = {{line(key[0]), LineResult::Right},
-                                             {line(key[1]), LineResult::Missing},
-                                             {line(key[2]), LineResult::WrongKind},
-                                             {{9, 9, 10, 9, false}, LineResult::Extra}};
+        const auto line = [](const Step &s) { return Line{s.a, s.b, s.kind}; };
+        const QList<CheckedLine> expected = {
+            {line(key[0]), LineResult::Right},
+            {line(key[1]), LineResult::Missing},
+            {line(key[2]), LineResult::WrongKind},
+            {{{9, 9}, {10, 9}, pattern::LineKind::Contour}, LineResult::Extra}};
         QCOMPARE(result.lines, expected);
 
         // An empty board: every step of the key missing.

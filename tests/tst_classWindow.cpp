@@ -18,6 +18,7 @@
 #include "classroom/stepChart.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
+#include "pattern/patternCheck.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -76,18 +77,19 @@ PupilRecord record(const QString &pupil, int step, int attemptsNow, bool withPat
     r.updated = r.started;
     r.step = step;
     for (int s = 1; s < qMin(step, 13); ++s)
-        r.steps[size_t(s - 1)] = StepRecord{isQuestionStep(s) ? 1 + s % 3 : 0, s == 5, 40, true};
-    if (step <= RecordSteps)
+        r.steps[size_t(s - 1)] = StepRecord{asksQuestion(s) ? 1 + s % 3 : 0, s == 5, 40, true};
+    if (step <= StepCount)
         r.steps[size_t(step - 1)] =
-            StepRecord{isQuestionStep(step) ? attemptsNow : 0, false, 60, false};
+            StepRecord{asksQuestion(step) ? attemptsNow : 0, false, 60, false};
     if (withPattern)
-        r.pattern = PatternResult{QStringLiteral("почти верно"),
-                                  75,
-                                  {{{2, 2, 8, 2, false}, LineResult::Right},
-                                   {{8, 2, 8, 6, false}, LineResult::Missing},
-                                   {{2, 4, 8, 4, true}, LineResult::WrongKind},
-                                   {{2, 6, 8, 6, false}, LineResult::Right},
-                                   {{2, 2, 2, 6, false}, LineResult::Right}}};
+        r.pattern =
+            PatternResult{QStringLiteral("почти верно"),
+                          75,
+                          {{{{2, 2}, {8, 2}, pattern::LineKind::Contour}, LineResult::Right},
+                           {{{8, 2}, {8, 6}, pattern::LineKind::Contour}, LineResult::Missing},
+                           {{{2, 4}, {8, 4}, pattern::LineKind::Fold}, LineResult::WrongKind},
+                           {{{2, 6}, {8, 6}, pattern::LineKind::Contour}, LineResult::Right},
+                           {{{2, 2}, {2, 6}, pattern::LineKind::Contour}, LineResult::Right}}};
     return r;
 }
 
@@ -252,8 +254,11 @@ private slots:
         // Back again: the record and the teacher's report arrive at the next write.
         QVERIFY(QDir().mkpath(m_classFolder));
         QVERIFY(reachStep(LastStep));
+        const int checksBefore = pattern::checksMade();
         form->ClickNextExecute(nullptr);
         QVERIFY(form->classLesson()->writer()->waitIdle(10000));
+        // One check of the drawing serves the results, the record and the report in it.
+        QCOMPARE(pattern::checksMade(), checksBefore + 1);
         QCOMPARE(QDir(m_classFolder).entryList(QDir::Files),
                  (QStringList{recordFileName(run), run + QStringLiteral(".pdf")}));
         snapshot = reader.scan();
@@ -288,7 +293,7 @@ private slots:
         const PupilRecord working = record(QStringLiteral("Андреев Борис"), 4, 2, false);
         const PupilRecord stuck = record(QStringLiteral("Волкова Дарья"), 6, 4, false);
         PupilRecord quiet = record(QStringLiteral("Гусев Егор"), 9, 1, false);
-        const PupilRecord done = record(QStringLiteral("Дёмина Жанна"), FinishedStep, 0, true);
+        const PupilRecord done = record(QStringLiteral("Дёмина Жанна"), ResultsStep, 0, true);
         QVERIFY(!writeRecord(m_classFolder, working).isEmpty());
         QVERIFY(!writeRecord(m_classFolder, stuck).isEmpty());
         QFile quietFile(writeRecord(m_classFolder, quiet));

@@ -176,7 +176,8 @@ private slots:
             QVERIFY2(w()->page(QLatin1String(row.page)), row.page);
             if (row.clearCommand)
                 QVERIFY2(form->command(QLatin1String(row.clearCommand)), row.clearCommand);
-            QVERIFY(form->command(QStringLiteral("Step%1CheckFrame").arg(QLatin1Char(row.letter))));
+            QVERIFY(form->command(
+                QStringLiteral("Step%1CheckFrame").arg(QLatin1Char(stepLetter(row.step)))));
             QCOMPARE(row.taskText, QStringLiteral("Step%1.txt").arg(step));
             // The panels and the focused control are looked up by name on the row's page.
             QWidget *page = w()->page(QLatin1String(row.page));

@@ -66,6 +66,7 @@ LessonReport sampleReport(const QList<int> &helpSteps)
                                                        : QStringLiteral("Пройден"));
         report.helpUsed << helpSteps.contains(step);
     }
+    report.patternCheck = pattern::checkPattern(report.drawing);
     return report;
 }
 
@@ -430,23 +431,19 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         LessonReport report = sampleReport({});
+        using pattern::LineKind;
         report.drawing = {
-            {2, 2, 10, 2, false},    // thick, along a grid line
-            {2, 6, 10, 6, true},     // dash-dot-dot, along a grid line
-            {14, 1, 14, 9, false},   // thick, vertical
-            {16, 16, 16, 16, false}, // no length: shows nothing
+            {{2, 2}, {10, 2}, LineKind::Contour},    // thick, along a grid line
+            {{2, 6}, {10, 6}, LineKind::Fold},       // dash-dot-dot, along a grid line
+            {{14, 1}, {14, 9}, LineKind::Contour},   // thick, vertical
+            {{16, 16}, {16, 16}, LineKind::Contour}, // no length: shows nothing
         };
         // Every line as drawn, in black: the check's colours are another test's (tst_pattern
         // reads them back); lines beyond the grid make the drawing smaller, so none here.
         pattern::PatternCheck asDrawn;
         asDrawn.empty = false;
-        for (const TSegment &s : report.drawing)
-            for (const pattern::Step &step :
-                 pattern::normalise(
-                     {{QPoint(s.Col1, s.Row1), QPoint(s.Col2, s.Row2),
-                       s.DashDotDot ? pattern::LineKind::Fold : pattern::LineKind::Contour}})
-                     .steps)
-                asDrawn.steps.append({step, pattern::StepMark::Right, false});
+        for (const pattern::Step &step : pattern::normalise(report.drawing).steps)
+            asDrawn.steps.append({step, pattern::StepMark::Right, false});
         report.patternCheck = asDrawn;
         const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
         QVERIFY(writeFile(pdf, lessonReportPdf(report)));
@@ -877,6 +874,30 @@ private slots:
         saveThroughMenu({typeName(QStringLiteral("Петя")), chooseFile(good)});
         QVERIFY(pdfText(good).contains(QStringLiteral("Ученик: Петя")));
         QCOMPARE(snapshot(), before);
+    }
+
+    // The drawing is checked once, as the lesson ends; the results page, the report and its
+    // saving all show that one check.
+    void theLessonEndChecksTheDrawingOnce()
+    {
+        QVERIFY(reachStep(12));
+        TFrame2 *board = w()->ui.StepCFrame;
+        QTRY_VERIFY(board->CellSize > 0);
+        const int cell = board->CellSize;
+        QTest::mousePress(board->PaintBox1, Qt::LeftButton, {}, QPoint(2 * cell, 3 * cell));
+        QTest::mouseRelease(board->PaintBox1, Qt::LeftButton, {}, QPoint(8 * cell, 3 * cell));
+        const int before = pattern::checksMade();
+        form->ClickNextExecute(nullptr);
+        QCOMPARE(form->CurrentStep, ResultsStep);
+        QCOMPARE(pattern::checksMade(), before + 1);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Отчёт.pdf"));
+        saveThroughMenu({typeName(QStringLiteral("Петя")), chooseFile(path)});
+        QCOMPARE(pattern::checksMade(), before + 1);
+        const QString verdict = pattern::checkPattern(board->lines()).verdict;
+        QVERIFY2(pdfText(path).simplified().contains(verdict), qPrintable(verdict));
     }
 
     void reportSaysHowTheDrawingFolds_data()
