@@ -104,10 +104,10 @@ QVariant HelpBrowser::pictureResource(const QUrl &url)
         return QPixmap::fromImage(refusedPictureNote(
             url.scheme() == u"data" ? QStringLiteral("data:") : url.toDisplayString().left(60),
             QStringLiteral("не файл рядом со страницей")));
-    // The page asks once for each picture; its bytes are not needed after.
+    // Only the pictures read with the page: a file changed or added since is not read.
     const HelpPicture picture =
         m_page.pictures.contains(url)
-            ? helpPictureFromBytes(m_page.pictures.take(url))
+            ? helpPictureFromBytes(m_page.pictures.value(url))
             : HelpPicture{{}, QStringLiteral("не прочитана вместе со страницей")};
     // Kept as a pixmap: the page asks for its pictures at every layout and paint, and an
     // image would be converted to a pixmap anew each time.

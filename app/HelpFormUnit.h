@@ -56,7 +56,7 @@ private:
     static FileStamp stampOf(const QString &path);
     QString m_readPath;
     FileStamp m_readStamp;
-    HelpPageRead m_page; // the page shown, with the sheets and pictures not yet taken
+    HelpPageRead m_page; // the page shown, with the sheets and pictures read with it
 
     QVariant pictureResource(const QUrl &url);
     void refuseLink(const QUrl &url);

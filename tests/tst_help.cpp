@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -222,6 +223,11 @@ private slots:
     void badPages();
     void pagesOverTheirBudget_data();
     void pagesOverTheirBudget();
+    void styleSheetRules_data();
+    void styleSheetRules();
+    void textWithoutABreak_data();
+    void textWithoutABreak();
+    void pictureNotBesideThePage();
     void links_data();
     void links();
     void escapeCloses_data();
@@ -985,6 +991,117 @@ void TestHelp::pagesOverTheirBudget()
     }));
 }
 
+void TestHelp::styleSheetRules_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<qint64>("rules");
+    QTest::addColumn<QStringList>("imports");
+    QTest::addRow("empty") << QString() << qint64(0) << QStringList{};
+    QTest::addRow("one rule") << "p { color: red }" << qint64(1) << QStringList{};
+    QTest::addRow("a list of selectors counts each")
+        << "h1, h2 , td.x { margin: 0 }" << qint64(3) << QStringList{};
+    QTest::addRow("commas of values do not count")
+        << "body { font-family: \"Liberation Sans\", Arial, sans-serif; margin: 0 1px }"
+        << qint64(1) << QStringList{};
+    QTest::addRow("commas and braces in comments and strings do not count")
+        << "/* a, b { } */ p::after { content: \"{,}\" } q { }" << qint64(2) << QStringList{};
+    QTest::addRow("rules inside @media count")
+        << "@media screen { p, li { color: red } }" << qint64(3) << QStringList{};
+    QTest::addRow("imports at the start, in order")
+        << "@charset \"utf-8\";\n/* first */ @import \"a.css\";\n@import url(b.css) screen;"
+           "@IMPORT url( 'c.css' );\np { }"
+        << qint64(1) << QStringList{"a.css", "b.css", "c.css"};
+    QTest::addRow("imports for print only are not read")
+        << "@import \"print.css\" print; @import \"all.css\" print, screen;" << qint64(0)
+        << QStringList{"all.css"};
+    QTest::addRow("an import after a rule is no import")
+        << "p { } @import \"late.css\";" << qint64(1) << QStringList{};
+    QTest::addRow("an unclosed import ends the imports")
+        << "@import url(a.css" << qint64(0) << QStringList{};
+}
+
+void TestHelp::styleSheetRules()
+{
+    QFETCH(QString, css);
+    QFETCH(qint64, rules);
+    QFETCH(QStringList, imports);
+    QCOMPARE(countStyleRules(css), rules);
+    QCOMPARE(styleSheetImports(css), imports);
+}
+
+void TestHelp::textWithoutABreak_data()
+{
+    // A page's body, and the text the window must show of it, the invisible breaks removed.
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+    const QString x = QString(2500, QLatin1Char('x'));
+    QTest::addRow("letters") << x << x;
+    QTest::addRow("across inline elements") << QStringLiteral("<b>ab</b><i>cd</i>").repeated(800)
+                                            << QStringLiteral("abcd").repeated(800);
+    QTest::addRow("entities stay whole") << QStringLiteral("&amp;&#x436;&nbsp;").repeated(1500)
+                                         << QStringLiteral("&ж\u00a0").repeated(1500);
+    const QString face = QStringLiteral("\U0001F600");
+    QTest::addRow("pairs of surrogates stay whole") << face.repeated(1500) << face.repeated(1500);
+    const QString accented = QStringLiteral("e\u0301");
+    QTest::addRow("a mark stays with its letter")
+        << accented.repeated(1500) << accented.repeated(1500);
+    QTest::addRow("no break where spaces already break")
+        << QStringLiteral("развертка ").repeated(300) << QStringLiteral("развертка ").repeated(300);
+    // The text of a sheet is not text of the page: a sheet without a space still applies.
+    QTest::addRow("a sheet without a space still applies")
+        << "<style>" + QStringLiteral("p.c%1{color:#000000}").arg(1).repeated(200) +
+               "p{color:#003399}</style><p>" + x + "</p>"
+        << x;
+}
+
+void TestHelp::textWithoutABreak()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+    const QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>%1</body>"
+                                        "</html>")
+                             .arg(body);
+    const HelpPageRead read = readHelpPage(html.toUtf8(), false, QStringLiteral("/x/help3.htm"));
+    QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+    QTextDocument document;
+    document.setHtml(read.html);
+    QVERIFY(longestUnbrokenText(document) <= HelpPageMaxUnbrokenText);
+    // As it stands in the document (a plain text would show no-break spaces as spaces).
+    QString shown = document.toRawText();
+    shown.remove(QChar::ParagraphSeparator);
+    const qsizetype breaks = shown.count(QChar(0x200B));
+    shown.remove(QChar(0x200B));
+    QCOMPARE(shown.trimmed(), text.trimmed());
+    // Only as many breaks as the stretches need.
+    QVERIFY(breaks <= text.size() / HelpPageMaxUnbrokenText);
+    if (body.contains(QLatin1String("<style>"))) {
+        QTextCursor found = document.find(text.left(10));
+        QCOMPARE(found.charFormat().foreground().color(), QColor(0x00, 0x33, 0x99));
+    }
+}
+
+void TestHelp::pictureNotBesideThePage()
+{
+    // A picture in a data: address is neither decoded by Qt nor shown: a note stands for it.
+    QImage huge(3000, 3000, QImage::Format_Mono);
+    huge.fill(0);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    huge.save(&png, "PNG");
+    const QString address =
+        QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.data().toBase64());
+    QVERIFY(writePage(QStringLiteral("help4.htm"),
+                      helpPage(QStringLiteral("Картинка в адресе"),
+                               QStringLiteral("<p><img src=\"%1\"></p><p>Текст.</p>").arg(address),
+                               "utf-8", QStringLiteral("utf-8"))));
+    QVERIFY(withHelpOn(4, [&](QTextBrowser *browser) {
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("Текст.")));
+        const QVariant picture =
+            browser->document()->resource(QTextDocument::ImageResource, QUrl(address));
+        QCOMPARE(qvariant_cast<QPixmap>(picture).size(), QSize(360, 64));
+    }));
+}
+
 void TestHelp::links_data()
 {
     QTest::addColumn<QString>("link");
@@ -1187,7 +1304,9 @@ void TestHelp::shippedPages()
                 QVERIFY2(!image.isNull(), qPrintable(picture));
                 // The picture itself, not the note that stands for a refused one.
                 const QString file = QDir::current().absoluteFilePath(picture);
-                QVERIFY2(readHelpPicture(file).problem.isEmpty(), qPrintable(picture));
+                const HelpPicture read = readHelpPicture(file);
+                QVERIFY2(read.problem.isEmpty(), qPrintable(picture));
+                QCOMPARE(image.size(), read.image.size());
                 ++pictures;
             }
             if (format.isAnchor() && !format.anchorHref().isEmpty()) {
