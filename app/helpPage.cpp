@@ -526,13 +526,13 @@ QString readPictures(const QTextDocument &document, const QList<QUrl> &backgroun
                 .arg(HelpPageMaxPictures);
         const OutsideFile file = readOutsideFile(url.toLocalFile(), HelpPictureMaxBytes);
         QSize size = RefusedPictureNoteSize;
+        // What was read counts, also of a file too large to be shown.
+        bytes += file.bytes.size();
+        if (bytes > HelpPageMaxPictureBytes)
+            return picturesTooLarge(QStringLiteral("вместе больше %1 (все картинки страницы могут "
+                                                   "занимать вместе не больше %1)")
+                                        .arg(kilobytes(HelpPageMaxPictureBytes)));
         if (file.ok() && !file.cut) {
-            bytes += file.bytes.size();
-            if (bytes > HelpPageMaxPictureBytes)
-                return picturesTooLarge(
-                    QStringLiteral("вместе больше %1 (все картинки страницы могут занимать "
-                                   "вместе не больше %1)")
-                        .arg(kilobytes(HelpPageMaxPictureBytes)));
             const HelpPictureHeader header = readHelpPictureHeader(file.bytes);
             if (header.problem.isEmpty()) size = header.size;
             read->pictures.insert(url, file.bytes);

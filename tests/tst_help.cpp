@@ -890,6 +890,12 @@ void TestHelp::pagesOverTheirBudget_data()
         << page({}, heavyBody) << heavy
         << QStringLiteral("показывает слишком большие картинки: вместе больше 16 МБ") << QColor()
         << true;
+    // Files over the bound of one picture: each shows a note, but what was read counts.
+    const auto [over, overBody] = pictures(5, QByteArray(4 * 1024 * 1024 + 1, 'x'), ".png");
+    QTest::addRow("5 files of over 4 MB")
+        << page({}, overBody) << over
+        << QStringLiteral("показывает слишком большие картинки: вместе больше 16 МБ") << QColor()
+        << true;
     const QByteArray sixtyKilobytes =
         QByteArray("p.c1 b { color: #123456; margin: 1px }\n").repeated(60 * 1024 / 39);
     QTest::addRow("a chain of sheets of 60 KB, longer than 16")
