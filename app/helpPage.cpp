@@ -108,8 +108,8 @@ bool allowedIn(const QString &tag, const QString &parent)
     return true;
 }
 
-// Elements after which Qt starts a new block or line: text before them and after them is
-// never one line.
+// Elements that start a new block or line where they open: text before them and after them
+// is never one line. (Where an element closes, the text after it may join the text before.)
 bool breaksLine(const QString &tag)
 {
     static const QStringList Breaking{
@@ -234,8 +234,10 @@ private:
     }
 
     // A character of text: counted into the stretch without a break, which gets a break
-    // of its own once it is long. An entity (&...;) counts as the one character it stands
-    // for, and no break goes inside it, nor inside a pair of surrogates or before a mark.
+    // of its own before it would grow longer than the bound. What must stay together is
+    // one piece: a pair of surrogates, a letter with the marks after it, and an entity
+    // (&...;) as written, whose every character counts (Qt shows an entity it does not know
+    // as written).
     void text(QChar c)
     {
         if (breaksText(c)) {
@@ -243,22 +245,29 @@ private:
             ++m_pos;
             return;
         }
-        if (m_unbroken >= HelpPageMaxUnbrokenText && !c.isLowSurrogate() && !c.isMark()) {
-            m_insertions.push_back({m_pos, QString(BreakOpportunity)});
-            m_unbroken = 0;
-        }
-        ++m_unbroken;
-        ++m_pos;
+        qsizetype length = 1;
         if (c == u'&') {
             // As Qt reads an entity: up to a ';' within nine characters, no space on the way.
-            for (qsizetype i = m_pos; i < m_text.size() && i - m_pos < 10; ++i) {
+            for (qsizetype i = m_pos + 1; i < m_text.size() && i - m_pos <= 10; ++i) {
                 if (m_text[i].isSpace()) break;
                 if (m_text[i] == u';') {
-                    m_pos = i + 1;
+                    length = i - m_pos + 1;
                     break;
                 }
             }
+        } else {
+            if (c.isHighSurrogate() && m_pos + 1 < m_text.size() &&
+                m_text[m_pos + 1].isLowSurrogate())
+                length = 2;
+            while (length < 32 && m_pos + length < m_text.size() && m_text[m_pos + length].isMark())
+                ++length;
         }
+        if (m_unbroken + length > HelpPageMaxUnbrokenText) {
+            m_insertions.push_back({m_pos, QString(BreakOpportunity)});
+            m_unbroken = 0;
+        }
+        m_unbroken += length;
+        m_pos += length;
     }
 
     void endStyleText()
@@ -313,7 +322,6 @@ private:
             ++m_pos;
             const QString name = word().toLower().trimmed();
             skipPast(u'>');
-            if (breaksLine(name)) m_unbroken = 0;
             close(name);
             return;
         }

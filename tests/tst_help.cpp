@@ -1044,6 +1044,9 @@ void TestHelp::textWithoutABreak_data()
     QTest::addRow("letters") << x << x;
     QTest::addRow("across inline elements") << QStringLiteral("<b>ab</b><i>cd</i>").repeated(800)
                                             << QStringLiteral("abcd").repeated(800);
+    QTest::addRow("entities Qt does not know stay as written")
+        << QStringLiteral("&#,078;&zz;").repeated(600)
+        << QStringLiteral("&#,078;&zz;").repeated(600);
     QTest::addRow("entities stay whole") << QStringLiteral("&amp;&#x436;&nbsp;").repeated(1500)
                                          << QStringLiteral("&ж\u00a0").repeated(1500);
     const QString face = QStringLiteral("\U0001F600");
@@ -1078,8 +1081,9 @@ void TestHelp::textWithoutABreak()
     const qsizetype breaks = shown.count(QChar(0x200B));
     shown.remove(QChar(0x200B));
     QCOMPARE(shown.trimmed(), text.trimmed());
-    // Only as many breaks as the stretches need.
-    QVERIFY(breaks <= text.size() / HelpPageMaxUnbrokenText);
+    // Only as many breaks as the stretches need: one after nearly every bound's length of
+    // the page's text (an entity counts as written, a letter with its marks as one piece).
+    QVERIFY(breaks <= body.size() / (HelpPageMaxUnbrokenText - 32));
     if (body.contains(QLatin1String("<style>"))) {
         QTextCursor found = document.find(text.left(10));
         QCOMPARE(found.charFormat().foreground().color(), QColor(0x00, 0x33, 0x99));
