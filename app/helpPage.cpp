@@ -432,8 +432,8 @@ private:
 class MeasuringDocument : public QTextDocument
 {
 public:
-    explicit MeasuringDocument(const QString &pagePath, const QHash<QString, QString> &sheets)
-        : m_page(QUrl::fromLocalFile(pagePath)), m_sheets(sheets)
+    explicit MeasuringDocument(const QString &pagePath, QHash<QString, QString> sheets)
+        : m_page(QUrl::fromLocalFile(pagePath)), m_sheets(std::move(sheets))
     {
     }
     QList<QUrl> backgrounds;
@@ -454,7 +454,7 @@ protected:
 
 private:
     QUrl m_page;
-    const QHash<QString, QString> &m_sheets;
+    QHash<QString, QString> m_sheets;
 };
 
 constexpr QSize RefusedPictureNoteSize{360, 64};
@@ -799,7 +799,13 @@ HelpPageRead readHelpPage(const QByteArray &bytes, bool cut, const QString &path
     if (!problem.isEmpty()) return refusedPage(problem, path);
     read.shape = shape;
     read.html = scanner.rewritten();
-    MeasuringDocument document(path, read.styleSheets);
+    // The sheets matter to the measure only for the pictures they name (backgrounds);
+    // without them the page is read for its frames alone, at a fraction of the cost.
+    const bool sheetsNamePictures =
+        std::any_of(read.styleSheets.cbegin(), read.styleSheets.cend(),
+                    [](const QString &css) { return css.contains(u"url(", Qt::CaseInsensitive); });
+    MeasuringDocument document(path,
+                               sheetsNamePictures ? read.styleSheets : QHash<QString, QString>());
     document.setHtml(read.html);
     const HelpPageShape frames = measureHelpDocument(document);
     read.shape.tableDepth = std::max(read.shape.tableDepth, frames.tableDepth);

@@ -868,6 +868,19 @@ void TestHelp::pagesOverTheirBudget_data()
                           "точек (все картинки страницы могут быть вместе не больше четырёх "
                           "картинок по 2048 × 2048 точек)")
         << QColor() << true;
+    // Backgrounds named by a linked sheet are pictures of the page too.
+    QByteArray backgrounds;
+    QString classes;
+    for (int i = 0; i < 300; ++i) {
+        backgrounds += ".c" + QByteArray::number(i) + " { background-image: url(p" +
+                       QByteArray::number(i) + ".svg) }\n";
+        classes += QStringLiteral("<p class=\"c%1\">фон</p>").arg(i);
+    }
+    QTest::addRow("300 backgrounds of 2048 x 2048 named by a linked sheet")
+        << page(link, classes) << many + QByteArrayList{"s0.css", backgrounds}
+        << QStringLiteral("показывает слишком большие картинки: вместе больше 16 миллионов "
+                          "точек")
+        << QColor() << true;
     const auto [four, fourBody] = pictures(4, square);
     QTest::addRow("4 pictures of 2048 x 2048: shown")
         << page({}, fourBody) << four << text << QColor() << false;
