@@ -3,8 +3,6 @@
 
 #include "lesson/taskText.h"
 
-#include "files/outsideFile.h"
-
 #include <QStringDecoder>
 
 QString taskTextCutNote()
@@ -18,14 +16,7 @@ QString taskTextLinesCutNote()
         .arg(TaskTextMaxLines);
 }
 
-std::optional<TaskTextBytes> readBoundedFile(const QString &path, qint64 limit)
-{
-    OutsideFile file = readOutsideFile(path, limit);
-    if (!file.ok()) return std::nullopt;
-    return TaskTextBytes{std::move(file.bytes), file.cut};
-}
-
-QString taskTextFromBytes(const TaskTextBytes &file)
+QString taskTextFromBytes(const OutsideFile &file)
 {
     QStringDecoder decoder("windows-1251");
     QString text = decoder.decode(file.bytes);

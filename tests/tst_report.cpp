@@ -9,6 +9,7 @@
 #include "app/MainFormUnit.h"
 #include "app/appSetup.h"
 #include "board/ris_frame.h"
+#include "files/cleanedText.h"
 #include "foldview/foldPainter.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
@@ -204,14 +205,14 @@ private:
         QVERIFY(reachStep(4));
         form->failStep();
         form->failStep();
-        QVERIFY(w()->ui.HelpButton->isEnabled());
+        QVERIFY(w()->helpButton()->isEnabled());
         {
             ModalScript help({closeIt()});
-            QTest::mouseClick(w()->ui.HelpButton, Qt::LeftButton);
+            QTest::mouseClick(w()->helpButton(), Qt::LeftButton);
             QVERIFY(help.done());
         }
         QVERIFY(reachStep(12));
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         QTRY_VERIFY(board->CellSize > 0); // known once the board has been painted
         const int cell = board->CellSize;
         QTest::mousePress(board->PaintBox1, Qt::LeftButton, {}, QPoint(2 * cell, 3 * cell));
@@ -235,10 +236,10 @@ private:
     {
         LessonSnapshot s{form->CurrentStep, {}, {}, {}};
         for (int k = 1; k <= 12; ++k) {
-            s.lines << w()->ui.StepDFrame->line(k)->text();
+            s.lines << w()->page<TStepDFrame>()->line(k)->text();
             s.cells << w()->cellColour(k);
         }
-        const TFrame2 *board = w()->ui.StepCFrame;
+        const TFrame2 *board = w()->page<TFrame2>();
         for (int i = 0; i < board->SegmentCount; ++i)
             s.drawing << board->Segments[i];
         return s;
@@ -532,6 +533,24 @@ private slots:
                  QStringList{QStringLiteral("Отчёт.pdf")});
     }
 
+    // The teacher chose the name and confirmed its replacing: a link there is replaced by
+    // the report, never followed to the file it points at.
+    void aLinkAtTheChosenNameIsReplacedNotFollowed()
+    {
+        QTemporaryDir dir;
+        const QString victim = dir.filePath(QStringLiteral("own.txt"));
+        QVERIFY(writeFile(victim, "the teacher's own file"));
+        const QString path = dir.filePath(QStringLiteral("Отчёт.pdf"));
+        QCOMPARE(
+            ::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(path).constData()),
+            0);
+        const QByteArray pdf = lessonReportPdf(sampleReport({}));
+        QCOMPARE(saveReportFile(pdf, path), QString());
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(readFile(path), pdf);
+        QCOMPARE(readFile(victim), QByteArray("the teacher's own file"));
+    }
+
     void failedSaveLeavesTheOldFileAndNoDebris_data()
     {
         QTest::addColumn<QString>("failure");
@@ -594,7 +613,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, printed);
-        QCOMPARE(printableName(name), printed);
+        QCOMPARE(cleanedText(name), printed);
         QTemporaryDir dir;
         LessonReport report = sampleReport({});
         report.pupilName = name;
@@ -881,7 +900,7 @@ private slots:
     void theLessonEndChecksTheDrawingOnce()
     {
         QVERIFY(reachStep(12));
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         QTRY_VERIFY(board->CellSize > 0);
         const int cell = board->CellSize;
         QTest::mousePress(board->PaintBox1, Qt::LeftButton, {}, QPoint(2 * cell, 3 * cell));
@@ -915,7 +934,7 @@ private slots:
         QFETCH(QString, result);
         finishLesson();
         if (QTest::currentTestFailed()) return;
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         if (key) {
             board->SegmentCount = 0;
             for (const pattern::Line &line : pattern::boxKey().lines) {
