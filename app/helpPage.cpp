@@ -108,24 +108,6 @@ bool allowedIn(const QString &tag, const QString &parent)
     return true;
 }
 
-// Elements that start a new block or line where they open: text before them and after them
-// is never one line. (Where an element closes, the text after it may join the text before.)
-bool breaksLine(const QString &tag)
-{
-    static const QStringList Breaking{
-        QStringLiteral("blockquote"), QStringLiteral("body"),   QStringLiteral("br"),
-        QStringLiteral("caption"),    QStringLiteral("center"), QStringLiteral("dd"),
-        QStringLiteral("div"),        QStringLiteral("dl"),     QStringLiteral("dt"),
-        QStringLiteral("h1"),         QStringLiteral("h2"),     QStringLiteral("h3"),
-        QStringLiteral("h4"),         QStringLiteral("h5"),     QStringLiteral("h6"),
-        QStringLiteral("hr"),         QStringLiteral("li"),     QStringLiteral("ol"),
-        QStringLiteral("p"),          QStringLiteral("pre"),    QStringLiteral("table"),
-        QStringLiteral("tbody"),      QStringLiteral("td"),     QStringLiteral("tfoot"),
-        QStringLiteral("th"),         QStringLiteral("thead"),  QStringLiteral("tr"),
-        QStringLiteral("ul")};
-    return Breaking.contains(tag);
-}
-
 // Where Qt may break a line of text (other than at an element).
 bool breaksText(QChar c)
 {
@@ -147,7 +129,7 @@ public:
             if (c == u'<') {
                 endStyleText();
                 ++m_pos;
-                tag();
+                tag(m_pos - 1);
             } else if (m_styleStart >= 0) {
                 ++m_pos; // a style sheet's text is not laid out
             } else {
@@ -270,6 +252,21 @@ private:
         m_pos += length;
     }
 
+    // A picture at `start` in a stretch of text: one character of it. A break goes before
+    // it only where text may stand (not between the rows of a table).
+    void pictureInText(qsizetype start)
+    {
+        static const QStringList TableParts{QStringLiteral("table"), QStringLiteral("tr"),
+                                            QStringLiteral("thead"), QStringLiteral("tbody"),
+                                            QStringLiteral("tfoot")};
+        const bool inText = m_open.empty() || !TableParts.contains(m_open.back().tag);
+        if (m_unbroken + 1 > HelpPageMaxUnbrokenText && inText) {
+            m_insertions.push_back({start, QString(BreakOpportunity)});
+            m_unbroken = 0;
+        }
+        ++m_unbroken;
+    }
+
     void endStyleText()
     {
         if (m_styleStart < 0) return;
@@ -305,7 +302,7 @@ private:
         m_pos = end < 0 ? m_text.size() : end + 1;
     }
 
-    void tag()
+    void tag(qsizetype start)
     {
         skipSpace();
         if (at(u'!')) {
@@ -338,7 +335,11 @@ private:
             ++m_pos;
         }
         ++m_pos;
-        if (breaksLine(name)) m_unbroken = 0;
+        // Only a line break surely breaks a stretch of text: Qt may join the text before a
+        // block element to the text after it (found by fuzzing). A picture is a character
+        // of the line.
+        if (name == u"br") m_unbroken = 0;
+        if (name == u"img") pictureInText(start);
         if (!name.isEmpty()) open(name, selfClosed);
         if (name == u"style" && !selfClosed) m_styleStart = m_pos;
     }

@@ -1072,6 +1072,9 @@ void TestHelp::textWithoutABreak_data()
     const QString accented = QStringLiteral("e\u0301");
     QTest::addRow("a mark stays with its letter")
         << accented.repeated(1500) << accented.repeated(1500);
+    QTest::addRow("pictures in a long word")
+        << QStringLiteral("x<img src=\"a.svg\">").repeated(1500)
+        << QStringLiteral("x\uFFFC").repeated(1500);
     QTest::addRow("no break where spaces already break")
         << QStringLiteral("развертка ").repeated(300) << QStringLiteral("развертка ").repeated(300);
     // The text of a sheet is not text of the page: a sheet without a space still applies.
