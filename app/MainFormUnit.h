@@ -197,7 +197,7 @@ private:
     bool classStart();
     void classStepPassed(quint8 step);
     void classWrongAnswer(quint8 step, int attempt, const QString &given);
-    void classPatternChecked(const pattern::PatternCheck &check);
+    void classPatternChecked(int checks, const pattern::PatternCheck &check);
     void classHelpOpened();
     void classResults();
     void classDelivery(RecordWriter::Delivery outcome, const QString &folderProblem,

@@ -45,9 +45,9 @@ void TMainForm::classWrongAnswer(quint8 step, int attempt, const QString &given)
     if (m_classLesson) m_classLesson->wrongAnswer(step, attempt, given);
 }
 
-void TMainForm::classPatternChecked(const pattern::PatternCheck &check)
+void TMainForm::classPatternChecked(int checks, const pattern::PatternCheck &check)
 {
-    if (m_classLesson) m_classLesson->patternChecked(patternResult(check));
+    if (m_classLesson) m_classLesson->patternChecked(checks, patternResult(check));
 }
 
 void TMainForm::classHelpOpened()

@@ -54,26 +54,29 @@ void ClassLesson::wrongAnswer(int step, int attempt, const QString &given)
     write();
 }
 
-void ClassLesson::patternChecked(const PatternResult &check)
-{
-    if (!running() || m_record.step != StepCount || m_record.checks.size() >= MaxRecordChecks)
-        return;
-    PatternCheckRecord c;
-    c.seconds = m_onStep.elapsed() / 1000.0;
-    c.score = qBound(0, check.score, 100);
-    for (const CheckedLine &line : check.lines) {
-        c.missing += line.result == LineResult::Missing;
-        c.wrongKind += line.result == LineResult::WrongKind;
-        c.extra += line.result == LineResult::Extra;
-    }
-    m_record.checks << c;
-    write();
-}
 
 void ClassLesson::helpOpened(int step)
 {
     if (!running() || step != m_record.step || step > StepCount) return;
     m_record.steps[size_t(step - 1)].help = true;
+    write();
+}
+
+void ClassLesson::patternChecked(int checks, const std::optional<PatternResult> &check)
+{
+    if (!running() || m_record.step != LastStep) return;
+    m_record.steps[size_t(LastStep - 1)].attempts = checks;
+    if (check && m_record.checks.size() < MaxRecordChecks) {
+        PatternCheckRecord c;
+        c.seconds = m_onStep.elapsed() / 1000.0;
+        c.score = qBound(0, check->score, 100);
+        for (const CheckedLine &line : check->lines) {
+            c.missing += line.result == LineResult::Missing;
+            c.wrongKind += line.result == LineResult::WrongKind;
+            c.extra += line.result == LineResult::Extra;
+        }
+        m_record.checks << c;
+    }
     write();
 }
 

@@ -33,9 +33,11 @@ public:
     // `attempt`: the attempt number the strip now shows; `given`: the answer as the pupil gave
     // it, a short text (pages/answerText.h), kept in the record as it is cleaned.
     void wrongAnswer(int step, int attempt, const QString &given = {});
-    // "Проверить развёртку" on the board's step: what the check found.
-    void patternChecked(const PatternResult &check);
+
     void helpOpened(int step);
+    // The pupil checked the drawing on the board, `checks` times so far (step 12's attempts);
+    // `check`: what the check found, kept with the others in the record's `checks`.
+    void patternChecked(int checks, const std::optional<PatternResult> &check = std::nullopt);
     // The results page: the drawing, its check, and the teacher's PDF report beside the record.
     void finished(const QList<pattern::Line> &drawing, const std::optional<PatternResult> &pattern,
                   const QByteArray &reportPdf);

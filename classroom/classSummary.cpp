@@ -19,12 +19,20 @@ double stepCredit(const StepRecord &step)
     return qMax(0.0, 1.0 - lost);
 }
 
+double patternCredit(const PupilRecord &record)
+{
+    if (!record.pattern) return 0;
+    const int checks = record.steps[size_t(LastStep - 1)].attempts;
+    return qMax(0.0, qBound(0, record.pattern->score, 100) / 100.0 -
+                         WrongAttemptPenalty * qMax(0, checks - 1));
+}
+
 int lessonMark(const PupilRecord &record)
 {
     double parts = 0;
     for (const int step : QuestionSteps)
         parts += stepCredit(record.steps[size_t(step - 1)]);
-    if (record.pattern) parts += qBound(0, record.pattern->score, 100) / 100.0;
+    parts += patternCredit(record);
     return int(std::lround(100.0 * parts / MarkParts));
 }
 

@@ -13,12 +13,15 @@
 // The mark's terms, after Moodle's "interactive with multiple tries": a question step
 // passed at the first attempt earns its whole part; each further attempt loses
 // WrongAttemptPenalty of it and help HelpPenalty, never below nothing; a step not passed
-// earns nothing. The pattern check's score (0 to 100) is one more part. The mark is the
-// sum of the parts over their number, times 100, rounded.
+// earns nothing. The pattern check's score (0 to 100) is one more part, less
+// WrongAttemptPenalty of a part for every check of the drawing after the first (the board's
+// attempts), never below nothing. The mark is the sum of the parts over their number, times
+// 100, rounded.
 inline constexpr double WrongAttemptPenalty = 0.25;
 inline constexpr double HelpPenalty = 0.25;
 inline constexpr int MarkParts = int(QuestionSteps.size()) + 1;
 double stepCredit(const StepRecord &step);
+double patternCredit(const PupilRecord &record);
 int lessonMark(const PupilRecord &record);
 
 // Marked in the table: so many wrong answers on the step in progress, or no change for so
