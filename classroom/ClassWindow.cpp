@@ -4,24 +4,30 @@
 #include "classroom/ClassWindow.h"
 
 #include "classroom/classPdf.h"
+#include "classroom/classTableModel.h"
 #include "classroom/classSummary.h"
 #include "classroom/patternPicture.h"
 #include "classroom/stepChart.h"
 #include "files/atomicFile.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <thread>
@@ -29,18 +35,64 @@
 namespace
 {
 
-const QColor StuckColour(255, 205, 205);
-const QColor IdleColour(255, 240, 180);
-
 QString shownFolder(const QString &folder)
 {
     return cleanedText(QDir::toNativeSeparators(QDir(folder).absolutePath()), 400);
 }
 
+// What a reading shows, in one number: the records' runs, revisions and times, the notes,
+// the folder's error, and the minute (idle pupils are counted in minutes).
+quint64 readingFingerprint(const ClassSnapshot &snapshot, const QDateTime &now)
+{
+    size_t hash = qHash(snapshot.folderError);
+    hash = qHashMulti(hash, now.toSecsSinceEpoch() / 60, snapshot.runs.size(),
+                      snapshot.notes.size());
+    for (const ClassRun &run : snapshot.runs)
+        hash = qHashMulti(hash, run.record.run, run.record.revision, run.changed.toMSecsSinceEpoch());
+    for (const FolderNote &note : snapshot.notes)
+        hash = qHashMulti(hash, note.file, note.text);
+    return hash;
+}
+
+const QRegularExpression RunName(
+    QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+
+// `<run>.pdf` in `folder` if it is a regular file of that very folder (no link, no other
+// kind of file, nothing reached through a link), else why not.
+struct FoundReport {
+    QString path;
+    QString problem;
+};
+FoundReport findReport(const QString &folder, const QString &run)
+{
+    if (!RunName.match(run).hasMatch()) return {{}, QStringLiteral("Урок не найден.")};
+    const QString path = QDir(folder).filePath(run + QStringLiteral(".pdf"));
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {{}, QStringLiteral("Отчёта этого урока в папке класса нет: он пишется, когда "
+                                   "ученик дойдёт до результатов.")};
+    if (info.isSymLink() || !info.isFile())
+        return {{}, QStringLiteral("На месте отчёта этого урока не обычный файл; он не открыт.")};
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (canonicalFolder.isEmpty() || QFileInfo(info.canonicalFilePath()).absolutePath() !=
+                                         canonicalFolder)
+        return {{}, QStringLiteral("Отчёт этого урока лежит не в папке класса; он не открыт.")};
+    return {path, {}};
+}
+
 } // namespace
+
+// What the reading thread keeps from one reading to the next; only one reading runs at a
+// time (the scanning flag).
+struct ClassWindow::Reading {
+    quint64 fingerprint = 0;
+    bool shown = false;
+    QString reportNote;
+};
 
 ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     : QWidget(parent), m_folder(folder), m_reader(std::make_shared<ClassFolderReader>(folder)),
+      m_reading(std::make_shared<Reading>()), m_thresholds(configuredHelpThresholds()),
       m_scanning(std::make_shared<std::atomic<bool>>(false))
 {
     setObjectName(QStringLiteral("ClassWindow"));
@@ -50,31 +102,141 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("ClassSummaryLabel"));
     m_summary->setTextFormat(Qt::PlainText);
+    m_summary->setWordWrap(true);
 
-    const QStringList headings = classTableHeadings();
-    m_table = new QTableWidget(0, int(headings.size()), this);
+    m_model = new ClassTableModel(this);
+    m_filter = new ClassTableFilter(this);
+    m_filter->setSourceModel(m_model);
+    m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("ClassTable"));
-    m_table->setHorizontalHeaderLabels(headings);
+    m_table->setModel(m_filter);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // Rows of one height: the view need not measure each one.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
+    m_table->setWordWrap(false);
+    m_table->setSortingEnabled(true);
+    // Who needs help most first, until the teacher sorts otherwise.
+    m_table->sortByColumn(ClassTableModel::State, Qt::DescendingOrder);
     m_table->setAccessibleName(QStringLiteral("Ученики класса"));
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setSortIndicatorShown(true);
+    // Widths from the headings and the texts the columns hold, never measured on every row.
+    const QFontMetrics metrics = m_table->fontMetrics();
+    const auto width = [&metrics](const QString &text) {
+        return metrics.horizontalAdvance(text) + 28;
+    };
+    const QStringList headings = ClassTableModel::headings();
+    header->resizeSection(ClassTableModel::Pupil, width(QStringLiteral("Константинопольская Анастасия")) * 3 / 4);
+    header->resizeSection(ClassTableModel::Step, qMax(width(headings[1]), width(QStringLiteral("готово"))));
+    header->resizeSection(ClassTableModel::Attempts, width(QStringLiteral("1 1 3 2 1 1 1 1 1")));
+    header->resizeSection(ClassTableModel::Help, width(headings[3]) * 2 / 3);
+    header->resizeSection(ClassTableModel::Pattern, width(headings[4]));
+    header->resizeSection(ClassTableModel::Time, width(QStringLiteral("100:00")));
+    header->resizeSection(ClassTableModel::Mark, width(headings[6]));
+
+    m_needsHelpOnly = new QCheckBox(QStringLiteral("Только кому нужна помощь"), this);
+    m_needsHelpOnly->setObjectName(QStringLiteral("NeedsHelpOnlyBox"));
+    m_needsHelpOnly->setToolTip(
+        QStringLiteral("Неверных ответов подряд на шаге: %1 и больше; нет действий: %2 мин и "
+                       "больше (настройки stuckWrongAnswers и idleMinutes в [class])")
+            .arg(m_thresholds.wrongAnswers)
+            .arg(m_thresholds.idleMinutes));
+    connect(m_needsHelpOnly, &QCheckBox::toggled, this, &ClassWindow::setNeedsHelpOnly);
+
+    // The runs behind the pupil chosen in the table, and their reports.
+    m_runs = new QListWidget(this);
+    m_runs->setObjectName(QStringLiteral("PupilRunsList"));
+    m_runs->setAccessibleName(QStringLiteral("Уроки выбранного ученика"));
+    m_runs->setMaximumHeight(metrics.height() * 4 + 12);
+    m_openReport = new QPushButton(QStringLiteral("Открыть отчёт PDF"), this);
+    m_openReport->setObjectName(QStringLiteral("OpenReportButton"));
+    m_openReport->setEnabled(false);
+    m_reportNote = new QLabel(this);
+    m_reportNote->setObjectName(QStringLiteral("ReportNoteLabel"));
+    m_reportNote->setTextFormat(Qt::PlainText);
+    m_reportNote->setWordWrap(true);
+    const auto chosenRun = [this]() -> QString {
+        const QListWidgetItem *item = m_runs->currentItem();
+        return item ? item->data(Qt::UserRole).toString() : QString();
+    };
+    connect(m_openReport, &QPushButton::clicked, this,
+            [this, chosenRun] { openReport(chosenRun()); });
+    connect(m_runs, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { openReport(item->data(Qt::UserRole).toString()); });
+    connect(m_runs, &QListWidget::currentItemChanged, this,
+            [this] { m_openReport->setEnabled(m_runs->currentItem() != nullptr); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ClassWindow::showPupilRuns);
+    connect(m_table, &QTableView::activated, this, [this](const QModelIndex &index) {
+        const PupilRow *row = m_model->rowAt(m_filter->mapToSource(index).row());
+        if (row && !row->runs.isEmpty()) openReport(row->runs.front());
+    });
+
+    auto *tablePart = new QWidget(this);
+    auto *tableLayout = new QVBoxLayout(tablePart);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->addWidget(m_needsHelpOnly);
+    tableLayout->addWidget(m_table, 1);
+    auto *runsRow = new QHBoxLayout;
+    runsRow->addWidget(m_runs, 1);
+    auto *runsButtons = new QVBoxLayout;
+    runsButtons->addWidget(m_openReport);
+    runsButtons->addWidget(m_reportNote);
+    runsButtons->addStretch();
+    runsRow->addLayout(runsButtons, 1);
+    tableLayout->addLayout(runsRow);
 
     m_chart = new StepChart(this);
+    connect(m_chart, &StepChart::stepChosen, this, [this](int step) {
+        m_stepChosenByTeacher = true;
+        chooseStep(step);
+    });
     m_pattern = new PatternPicture(this);
     auto *chartBox = new QGroupBox(QStringLiteral("Трудные шаги"), this);
     (new QVBoxLayout(chartBox))->addWidget(m_chart);
+
+    auto *answersBox = new QGroupBox(QStringLiteral("Неверные ответы"), this);
+    m_answersTitle = new QLabel(answersBox);
+    m_answersTitle->setObjectName(QStringLiteral("StepAnswersTitle"));
+    m_answersTitle->setTextFormat(Qt::PlainText);
+    m_answersTitle->setWordWrap(true);
+    QFont bold = m_answersTitle->font();
+    bold.setBold(true);
+    m_answersTitle->setFont(bold);
+    m_answers = new QLabel(answersBox);
+    m_answers->setObjectName(QStringLiteral("StepAnswersLabel"));
+    m_answers->setTextFormat(Qt::PlainText);
+    m_answers->setWordWrap(true);
+    m_answers->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_answers->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *answersLayout = new QVBoxLayout(answersBox);
+    answersLayout->addWidget(m_answersTitle);
+    answersLayout->addWidget(m_answers, 1);
+
     auto *patternBox = new QGroupBox(QStringLiteral("Развёртка: где ошибались"), this);
-    (new QVBoxLayout(patternBox))->addWidget(m_pattern);
+    m_missedLines = new QLabel(patternBox);
+    m_missedLines->setObjectName(QStringLiteral("MissedLinesLabel"));
+    m_missedLines->setTextFormat(Qt::PlainText);
+    m_missedLines->setWordWrap(true);
+    m_missedLines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *patternLayout = new QVBoxLayout(patternBox);
+    patternLayout->addWidget(m_pattern, 1);
+    patternLayout->addWidget(m_missedLines);
+
     auto *pictures = new QWidget(this);
     auto *picturesLayout = new QHBoxLayout(pictures);
     picturesLayout->setContentsMargins(0, 0, 0, 0);
     picturesLayout->addWidget(chartBox, 3);
+    picturesLayout->addWidget(answersBox, 3);
     picturesLayout->addWidget(patternBox, 2);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(m_table);
+    splitter->addWidget(tablePart);
     splitter->addWidget(pictures);
     splitter->setChildrenCollapsible(false);
     splitter->setStretchFactor(0, 3);
@@ -110,6 +272,7 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     connect(&m_poll, &QTimer::timeout, this, &ClassWindow::rescan);
     m_poll.start();
     m_summary->setText(QStringLiteral("Папка класса: %1. Читаю…").arg(shownFolder(folder)));
+    showAnswers();
     rescan();
 }
 
@@ -124,57 +287,76 @@ void ClassWindow::rescan()
         return;
     }
     // The reader and the flag are shared, so a scan held by a dead share may outlive us.
-    std::thread([reader = m_reader, scanning = m_scanning, window = QPointer(this)] {
+    // Reading and summing both happen here; the window only shows what changed.
+    std::thread([reader = m_reader, reading = m_reading, scanning = m_scanning,
+                 thresholds = m_thresholds, window = QPointer(this)] {
         ClassSnapshot snapshot = reader->scan();
+        const QDateTime now = QDateTime::currentDateTime();
+        const quint64 fingerprint = readingFingerprint(snapshot, now);
+        if (reading->shown && fingerprint == reading->fingerprint) {
+            QMetaObject::invokeMethod(
+                qApp,
+                [window, scanning] {
+                    scanning->store(false);
+                    if (window) window->showNothingNew();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        ClassView view = classView(snapshot.runs, now, thresholds);
+        reading->fingerprint = fingerprint;
+        reading->shown = true;
         QMetaObject::invokeMethod(
             qApp,
-            [window, scanning, snapshot = std::move(snapshot)]() mutable {
+            [window, scanning, snapshot = std::move(snapshot), view = std::move(view)]() mutable {
                 scanning->store(false);
-                if (window) window->showSnapshot(std::move(snapshot));
+                if (window) window->showSnapshot(std::move(snapshot), std::move(view));
             },
             Qt::QueuedConnection);
     }).detach();
 }
 
-void ClassWindow::showSnapshot(ClassSnapshot snapshot)
+void ClassWindow::showNothingNew()
+{
+    m_lastUpdate = TableUpdate{0, 0, 0, true};
+    emit scanned();
+    if (m_scanAgain) {
+        m_scanAgain = false;
+        rescan();
+    }
+}
+
+void ClassWindow::showSnapshot(ClassSnapshot snapshot, ClassView view)
 {
     m_snapshot = std::move(snapshot);
+    m_view = std::move(view);
     const QDateTime now = QDateTime::currentDateTime();
-    m_table->setRowCount(int(m_snapshot.runs.size()));
-    int finished = 0, stuck = 0, idle = 0;
-    for (int r = 0; r < m_snapshot.runs.size(); ++r) {
-        const ClassRun &run = m_snapshot.runs[r];
-        const RunRow row = runRow(run, now);
-        finished += run.record.finished();
-        stuck += row.stuck;
-        idle += row.idle;
-        const QStringList cells = classTableCells(run, now);
-        for (int c = 0; c < cells.size(); ++c) {
-            QTableWidgetItem *item = m_table->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                m_table->setItem(r, c, item);
-            }
-            item->setText(cells[c]);
-            item->setBackground(row.stuck  ? QBrush(StuckColour)
-                                : row.idle ? QBrush(IdleColour)
-                                           : QBrush());
-        }
-    }
-    if (m_table->columnWidth(0) < 160) m_table->resizeColumnsToContents();
+    const ClassTableModel::Update update = m_model->setRows(m_view.rows);
+    m_lastUpdate = TableUpdate{update.changed, update.inserted, update.removed, false};
 
-    m_chart->setStats(stepStats(m_snapshot.runs));
-    m_pattern->setStats(patternStats(m_snapshot.runs));
+    m_chart->setStats(m_view.steps);
+    m_pattern->setStats(m_view.pattern);
+    const QStringList missed = mostMissedLines(m_view.pattern, 4);
+    m_missedLines->setText(missed.isEmpty() ? QString()
+                                            : QStringLiteral("Чаще всего ошибались:\n• ") +
+                                                  missed.join(QStringLiteral("\n• ")));
+    m_missedLines->setVisible(!missed.isEmpty());
+    if (!m_stepChosenByTeacher) {
+        const QList<int> hardest = hardestSteps(m_snapshot.runs, 1);
+        if (!hardest.isEmpty()) m_step = hardest.front();
+    }
+    showAnswers();
+    showPupilRuns();
 
     m_summary->setText(
         m_snapshot.folderError.isEmpty()
-            ? QStringLiteral("Папка класса: %1. Уроков: %2, закончили: %3, застряли: %4, без "
-                             "изменений 5 минут: %5. Обновлено в %6.")
+            ? QStringLiteral("Папка класса: %1. Учеников: %2 (уроков: %3), закончили: %4, "
+                             "нужна помощь: %5. Обновлено в %6.")
                   .arg(shownFolder(m_folder))
+                  .arg(m_view.rows.size())
                   .arg(m_snapshot.runs.size())
-                  .arg(finished)
-                  .arg(stuck)
-                  .arg(idle)
+                  .arg(m_view.finished)
+                  .arg(m_view.needHelp)
                   .arg(now.toString(QStringLiteral("HH:mm:ss")))
             : QStringLiteral("Папка класса: %1. %2 Пробую снова…")
                   .arg(shownFolder(m_folder), m_snapshot.folderError));
@@ -195,6 +377,101 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot)
         m_scanAgain = false;
         rescan();
     }
+}
+
+void ClassWindow::chooseStep(int step)
+{
+    m_step = step >= FirstStep && step <= LastStep ? step : 0;
+    showAnswers();
+}
+
+void ClassWindow::showAnswers()
+{
+    m_chart->setChosenStep(m_step);
+    if (m_step == 0) {
+        m_answersTitle->setText(QStringLiteral("Щёлкните шаг на графике."));
+        m_answers->clear();
+        return;
+    }
+    const StepAnswers &answers = m_view.answers[size_t(m_step - 1)];
+    m_answersTitle->setText(
+        QStringLiteral("Шаг %1: дошли %2, ошибались %3").arg(m_step).arg(answers.reached).arg(
+            answers.wrongPupils));
+    QStringList lines = stepAnswerLines(answers, 8);
+    if (answers.answers.size() > 8)
+        lines << QStringLiteral("и ещё ответов: %1").arg(answers.answers.size() - 8);
+    if (answers.unrecorded > 0)
+        lines << QStringLiteral("Неверных ответов без записанного текста: %1").arg(
+            answers.unrecorded);
+    if (!asksQuestion(m_step))
+        lines = {QStringLiteral("На этом шаге нет вопроса.")};
+    else if (lines.isEmpty())
+        lines << QStringLiteral("Неверных ответов нет.");
+    m_answers->setText(lines.join(QLatin1Char('\n')));
+}
+
+void ClassWindow::setNeedsHelpOnly(bool only)
+{
+    if (m_needsHelpOnly->isChecked() != only) m_needsHelpOnly->setChecked(only);
+    m_filter->setNeedsHelpOnly(only);
+}
+
+void ClassWindow::showPupilRuns()
+{
+    const QModelIndex current = m_table->selectionModel()->currentIndex();
+    const PupilRow *row = current.isValid() ? m_model->rowAt(m_filter->mapToSource(current).row())
+                                            : nullptr;
+    const QString chosen =
+        m_runs->currentItem() ? m_runs->currentItem()->data(Qt::UserRole).toString() : QString();
+    m_runs->clear();
+    if (!row) return;
+    QHash<QString, const ClassRun *> byRun;
+    for (const ClassRun &run : m_snapshot.runs)
+        byRun.insert(run.record.run, &run);
+    for (const QString &id : row->runs) {
+        const ClassRun *run = byRun.value(id);
+        if (!run) continue;
+        const PupilRecord &r = run->record;
+        auto *item = new QListWidgetItem(
+            QStringLiteral("%1, %2, оценка %3")
+                .arg(r.started.toString(QStringLiteral("dd.MM HH:mm")),
+                     r.finished() ? QStringLiteral("закончен")
+                                  : QStringLiteral("шаг %1").arg(r.step))
+                .arg(lessonMark(r)),
+            m_runs);
+        item->setData(Qt::UserRole, id);
+        if (id == chosen) m_runs->setCurrentItem(item);
+    }
+    if (!m_runs->currentItem() && m_runs->count() > 0) m_runs->setCurrentRow(0);
+}
+
+void ClassWindow::openReport(const QString &run)
+{
+    m_reportNote->setText(QStringLiteral("Ищу отчёт…"));
+    // The share may hang: the report is looked for on a thread of its own.
+    std::thread([folder = m_folder, run, window = QPointer(this)] {
+        const FoundReport found = findReport(folder, run);
+        QMetaObject::invokeMethod(
+            qApp,
+            [window, found] {
+                if (!window) return;
+                if (!found.problem.isEmpty()) {
+                    window->m_reportNote->setText(found.problem);
+                    return;
+                }
+                const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(found.path));
+                window->m_reportNote->setText(
+                    opened ? QStringLiteral("Отчёт открыт: %1").arg(QFileInfo(found.path).fileName())
+                           : QStringLiteral("Нет программы, чтобы открыть PDF: %1")
+                                 .arg(QDir::toNativeSeparators(found.path)));
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+QString ClassWindow::reportNote() const
+{
+    return m_reportNote->text();
 }
 
 QString ClassWindow::saveCsv(const QString &path) const

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "classroom/classAnswers.h"
 #include "classroom/classFolder.h"
 
 #include <QFileSystemWatcher>
@@ -12,8 +13,13 @@
 #include <atomic>
 #include <memory>
 
+class QCheckBox;
 class QLabel;
-class QTableWidget;
+class QListWidget;
+class QPushButton;
+class QTableView;
+class ClassTableFilter;
+class ClassTableModel;
 class PatternPicture;
 class StepChart;
 
@@ -38,6 +44,23 @@ public:
 
     static constexpr int PollMilliseconds = 1500;
 
+    // The step whose answers are shown (chosen in the chart; at first the hardest).
+    void chooseStep(int step);
+    int chosenStep() const { return m_step; }
+    // Shows only the pupils who need help (the tick "Только кому нужна помощь").
+    void setNeedsHelpOnly(bool only);
+    // Opens the report of a run (<run>.pdf beside its record) with the desktop's viewer, once
+    // a thread has found it a regular file of the class folder; says so when it is not.
+    void openReport(const QString &run);
+    // What the window last said about opening a report.
+    QString reportNote() const;
+    // What the last reading changed in the table (for the benchmark and the tests).
+    struct TableUpdate {
+        int changed = 0, inserted = 0, removed = 0;
+        bool skipped = false; // nothing new: the table was not touched
+    };
+    TableUpdate lastUpdate() const { return m_lastUpdate; }
+
 public slots:
     void rescan();
 
@@ -46,7 +69,11 @@ signals:
     void scanned();
 
 private:
-    void showSnapshot(ClassSnapshot snapshot);
+    struct Reading;
+    void showSnapshot(ClassSnapshot snapshot, ClassView view);
+    void showNothingNew();
+    void showAnswers();
+    void showPupilRuns();
     void askAndSaveCsv();
     void askAndSavePdf();
     // Asks where to save (`proposed` in the documents folder), saves with `save`, and shows
@@ -56,6 +83,12 @@ private:
 
     QString m_folder;
     std::shared_ptr<ClassFolderReader> m_reader;
+    std::shared_ptr<Reading> m_reading; // what the reading thread keeps between readings
+    HelpThresholds m_thresholds;
+    ClassView m_view;
+    TableUpdate m_lastUpdate;
+    int m_step = 0;
+    bool m_stepChosenByTeacher = false;
     std::shared_ptr<std::atomic<bool>> m_scanning;
     bool m_scanAgain = false;
     ClassSnapshot m_snapshot;
@@ -63,7 +96,16 @@ private:
     QTimer m_poll;
 
     QLabel *m_summary = nullptr;
-    QTableWidget *m_table = nullptr;
+    QTableView *m_table = nullptr;
+    ClassTableModel *m_model = nullptr;
+    ClassTableFilter *m_filter = nullptr;
+    QCheckBox *m_needsHelpOnly = nullptr;
+    QLabel *m_answersTitle = nullptr;
+    QLabel *m_answers = nullptr;
+    QLabel *m_missedLines = nullptr;
+    QListWidget *m_runs = nullptr;
+    QPushButton *m_openReport = nullptr;
+    QLabel *m_reportNote = nullptr;
     StepChart *m_chart = nullptr;
     PatternPicture *m_pattern = nullptr;
     QLabel *m_notes = nullptr;

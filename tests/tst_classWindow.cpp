@@ -13,13 +13,17 @@
 #include "classroom/classLesson.h"
 #include "classroom/classPictures.h"
 #include "classroom/classSummary.h"
+#include "classroom/classTableModel.h"
 #include "classroom/patternPicture.h"
 #include "classroom/pupilNameDialog.h"
 #include "classroom/stepChart.h"
+#include "tests/classTableLook.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
 #include "pattern/patternCheck.h"
 
+#include <QCheckBox>
+#include <QDesktopServices>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +108,19 @@ QString writeRecord(const QString &folder, const PupilRecord &r)
     const QString path = QDir(folder).filePath(recordFileName(r.run));
     return writeBytes(path, recordToJson(r)) ? path : QString();
 }
+
+// Takes the URLs the desktop would open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UrlCatcher(QList<QUrl> *urls) : m_urls(urls) {}
+public slots:
+    void open(const QUrl &url) { *m_urls << url; }
+
+private:
+    QList<QUrl> *m_urls;
+};
 
 // Types a text as the keyboard would, Cyrillic included.
 void typeText(QWidget *widget, const QString &text)
@@ -440,18 +457,17 @@ private slots:
 
         ClassWindow window(m_classFolder);
         QVERIFY(showActive(&window));
-        auto *table = window.findChild<QTableWidget *>(QStringLiteral("ClassTable"));
+        const TableLook table(window.findChild<QTableView *>(QStringLiteral("ClassTable")));
         QTRY_COMPARE(table->rowCount(), 4);
-        const auto rowOf = [table](const QString &pupil) {
-            for (int r = 0; r < table->rowCount(); ++r)
-                if (table->item(r, 0)->text() == pupil) return r;
-            return -1;
-        };
+        const auto rowOf = [table](const QString &pupil) { return table.rowOf(pupil); };
         QCOMPARE(table->item(rowOf(working.pupil), 1)->text(), QStringLiteral("4"));
         QCOMPARE(table->item(rowOf(done.pupil), 1)->text(), QStringLiteral("готово"));
         QCOMPARE(table->item(rowOf(done.pupil), 4)->text(), QStringLiteral("75"));
-        QVERIFY(table->item(rowOf(stuck.pupil), 7)->text().startsWith(QStringLiteral("застрял")));
-        QVERIFY(table->item(rowOf(quiet.pupil), 7)->text().contains(QStringLiteral("5 минут")));
+        QCOMPARE(table->item(rowOf(stuck.pupil), 7)->text(),
+                 QStringLiteral("3 неверных ответа на шаге 6"));
+        QVERIFY(table->item(rowOf(quiet.pupil), 7)->text().startsWith(QStringLiteral("нет действий 1")));
+        // Who needs help comes first.
+        QCOMPARE(rowOf(stuck.pupil), 0);
         // Marked rows stand out; the others keep the table's own colour.
         QVERIFY(table->item(rowOf(stuck.pupil), 0)->background().style() != Qt::NoBrush);
         QVERIFY(table->item(rowOf(quiet.pupil), 0)->background().style() != Qt::NoBrush);
@@ -499,6 +515,157 @@ private slots:
             for (int x = 0; x < drawn.width() && !red; ++x)
                 red = drawn.pixel(x, y) == troubleColour(1.0).rgb();
         QVERIFY(red);
+    }
+
+    // The table sorts by any column and shows, at a tick, only who needs help; the chart
+    // chooses a step and its wrong answers show ranked; a row opens its pupil's report.
+    void theTeacherSeesWhoNeedsHelpAndWhatWasAnswered_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("pupils");
+        // Анна: step 5, 3 wrong; Борис: finished; Вера: step 5, 1 wrong; Глеб: step 2, 5 wrong.
+        QTest::addRow("at opening: who needs help most first")
+            << -1 << 0
+            << QStringList{QStringLiteral("Глеб"), QStringLiteral("Анна"), QStringLiteral("Вера"),
+                           QStringLiteral("Борис")};
+        QTest::addRow("by name") << int(ClassTableModel::Pupil) << int(Qt::AscendingOrder)
+                                 << QStringList{QStringLiteral("Анна"), QStringLiteral("Борис"),
+                                                QStringLiteral("Вера"), QStringLiteral("Глеб")};
+        QTest::addRow("by step, most first")
+            << int(ClassTableModel::Step) << int(Qt::DescendingOrder)
+            << QStringList{QStringLiteral("Борис"), QStringLiteral("Анна"), QStringLiteral("Вера"),
+                           QStringLiteral("Глеб")};
+        QTest::addRow("by mark") << int(ClassTableModel::Mark) << int(Qt::AscendingOrder)
+                                 << QStringList{QStringLiteral("Глеб"), QStringLiteral("Анна"),
+                                                QStringLiteral("Вера"), QStringLiteral("Борис")};
+    }
+
+    void theTeacherSeesWhoNeedsHelpAndWhatWasAnswered()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QStringList, pupils);
+        QVERIFY(QDir().mkpath(m_classFolder));
+        PupilRecord anna = record(QStringLiteral("Анна"), 5, 4, false);
+        anna.steps[4].wrongAnswers = {QStringLiteral("1: 30°"), QStringLiteral("1: 45°"),
+                                      QStringLiteral("1: 45°")};
+        PupilRecord boris = record(QStringLiteral("Борис"), ResultsStep, 0, true);
+        boris.steps[4].attempts = 2;
+        boris.steps[4].wrongAnswers = {QStringLiteral("1: 45°")};
+        PupilRecord vera = record(QStringLiteral("Вера"), 5, 2, false);
+        vera.steps[4].wrongAnswers = {QStringLiteral("1: 60°")};
+        PupilRecord gleb = record(QStringLiteral("Глеб"), 2, 6, false);
+        for (const PupilRecord &r : {anna, boris, vera, gleb})
+            QVERIFY(!writeRecord(m_classFolder, r).isEmpty());
+        // Борис's report beside his record; Вера's is a link to a file outside.
+        QVERIFY(writeBytes(QDir(m_classFolder).filePath(boris.run + QStringLiteral(".pdf")),
+                           "%PDF-1.4\n"));
+        const QString outside = m_space.filePath(QStringLiteral("outside.pdf"));
+        QVERIFY(writeBytes(outside, "%PDF-1.4\n"));
+        QVERIFY(QFile::link(outside, QDir(m_classFolder).filePath(vera.run + QStringLiteral(".pdf"))));
+
+        ClassWindow window(m_classFolder);
+        QVERIFY(showActive(&window));
+        const TableLook table(window.findChild<QTableView *>(QStringLiteral("ClassTable")));
+        QTRY_COMPARE(table->rowCount(), 4);
+        if (column >= 0) table.view()->sortByColumn(column, Qt::SortOrder(order));
+        QStringList shown;
+        for (int r = 0; r < table->rowCount(); ++r)
+            shown << table->item(r, 0)->text();
+        QCOMPARE(shown, pupils);
+        if (column >= 0) return;
+
+        // Each flag says why; only those who need help at a tick, the rest back at another.
+        QCOMPARE(table->item(table.rowOf(QStringLiteral("Глеб")), ClassTableModel::State)->text(),
+                 QStringLiteral("5 неверных ответов на шаге 2"));
+        QCOMPARE(table->item(table.rowOf(QStringLiteral("Анна")), ClassTableModel::State)->text(),
+                 QStringLiteral("3 неверных ответа на шаге 5"));
+        QCOMPARE(table->item(table.rowOf(QStringLiteral("Вера")), ClassTableModel::State)->text(),
+                 QStringLiteral("работает"));
+        auto *onlyHelp = window.findChild<QCheckBox *>(QStringLiteral("NeedsHelpOnlyBox"));
+        QTest::mouseClick(onlyHelp, Qt::LeftButton, {}, QPoint(8, onlyHelp->height() / 2));
+        QVERIFY(onlyHelp->isChecked());
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Глеб"));
+        QCOMPARE(table->item(1, 0)->text(), QStringLiteral("Анна"));
+        QTest::mouseClick(onlyHelp, Qt::LeftButton, {}, QPoint(8, onlyHelp->height() / 2));
+        QCOMPARE(table->rowCount(), 4);
+
+        // The chart: at first the hardest step; a click on step 5 shows its answers ranked.
+        auto *chart = window.findChild<StepChart *>();
+        auto *answers = window.findChild<QLabel *>(QStringLiteral("StepAnswersLabel"));
+        auto *title = window.findChild<QLabel *>(QStringLiteral("StepAnswersTitle"));
+        QCOMPARE(window.chosenStep(), 2); // 5 wrong of 4 pupils beats 4 wrong of 3
+        int x = 0;
+        while (x < chart->width() && chart->stepAt(QPoint(x, chart->height() / 2)) != 5)
+            ++x;
+        QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(x + 4, chart->height() / 2));
+        QCOMPARE(window.chosenStep(), 5);
+        QCOMPARE(title->text(), QStringLiteral("Шаг 5: дошли 3, ошибались 3"));
+        QCOMPARE(answers->text(),
+                 QStringLiteral("«1: 45°» — 2 из 3 (67%): Анна, Борис\n"
+                                "«1: 30°» — 1 из 3 (33%): Анна\n"
+                                "«1: 60°» — 1 из 3 (33%): Вера"));
+        // Step 7 asks nothing.
+        window.chooseStep(7);
+        QCOMPARE(answers->text(), QStringLiteral("На этом шаге нет вопроса."));
+
+        // The report opens from the row: a regular file of the folder only.
+        QList<QUrl> opened;
+        UrlCatcher catcher(&opened);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        auto *button = window.findChild<QPushButton *>(QStringLiteral("OpenReportButton"));
+        const auto openFor = [&](const QString &pupil) {
+            table.selectRow(table.rowOf(pupil));
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        openFor(QStringLiteral("Борис"));
+        QTRY_VERIFY(window.reportNote().startsWith(QStringLiteral("Отчёт открыт")));
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QDir(m_classFolder).filePath(
+                             boris.run + QStringLiteral(".pdf")))});
+        openFor(QStringLiteral("Вера"));
+        QTRY_VERIFY(window.reportNote().contains(QStringLiteral("не обычный файл")));
+        openFor(QStringLiteral("Анна"));
+        QTRY_VERIFY(window.reportNote().startsWith(QStringLiteral("Отчёта этого урока в папке класса нет")));
+        QCOMPARE(opened.size(), 1);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    // A reading with nothing new leaves the table alone; a change updates only its row.
+    void aReadingUpdatesOnlyWhatChanged()
+    {
+        QVERIFY(QDir().mkpath(m_classFolder));
+        QList<PupilRecord> class7b;
+        for (int i = 0; i < 30; ++i) {
+            class7b << record(QStringLiteral("Ученик %1").arg(i, 2, 10, QLatin1Char('0')), 3, 1,
+                              false);
+            QVERIFY(!writeRecord(m_classFolder, class7b.back()).isEmpty());
+        }
+        ClassWindow window(m_classFolder);
+        QVERIFY(showActive(&window));
+        const TableLook table(window.findChild<QTableView *>(QStringLiteral("ClassTable")));
+        QTRY_COMPARE(table->rowCount(), 30);
+        QSignalSpy scans(&window, &ClassWindow::scanned);
+        window.rescan();
+        QTRY_VERIFY(scans.size() >= 1);
+        QVERIFY(window.lastUpdate().skipped);
+
+        QAbstractItemModel *model = table.view()->model();
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        PupilRecord moved = class7b[7];
+        moved.revision = 2;
+        moved.step = 4;
+        moved.steps[2].passed = true;
+        moved.steps[3].attempts = 1;
+        QVERIFY(!writeRecord(m_classFolder, moved).isEmpty());
+        QTRY_COMPARE(table->item(table.rowOf(moved.pupil), ClassTableModel::Step)->text(),
+                     QStringLiteral("4"));
+        QCOMPARE(window.lastUpdate().changed, 1);
+        QCOMPARE(window.lastUpdate().inserted, 0);
+        QCOMPARE(reset.size(), 0);
+        QVERIFY(changed.size() >= 1);
     }
 
     void aMissingFolderIsShownAndAwaited()
