@@ -6,6 +6,7 @@
 #include "classroom/ClassWindow.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdio>
 
@@ -35,6 +36,14 @@ int main(int argc, char *argv[])
     ApplicationArguments arguments(argc, argv);
     QApplication app(arguments.argc(), arguments.argv());
     setUpApplication();
+    if (command.action == CommandLine::ClassWindow && command.folder.isEmpty()) {
+        // Started from the desktop menu there is no terminal to read a message on.
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Сводка по классу"),
+                        command.message, QMessageBox::Close);
+        box.setObjectName(QStringLiteral("NoClassFolderBox"));
+        box.exec();
+        return 1;
+    }
     if (command.action == CommandLine::ClassWindow) {
         ClassWindow classWindow(command.folder);
         classWindow.show();

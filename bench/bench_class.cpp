@@ -114,14 +114,16 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     clock.start();
     ClassFolderReader reader(folder);
-    const ClassSnapshot snapshot = reader.scan();
+    ClassSnapshot snapshot = reader.scan();
+    // As the window does: every record judged (its pattern checked again) once per reading.
+    judgeRuns(snapshot.runs, configuredTrust());
     const QDateTime now = QDateTime::currentDateTime();
     qint64 marks = 0;
     for (const ClassRun &run : snapshot.runs)
         marks += runRow(run, now).mark;
     const auto steps = stepStats(snapshot.runs);
     const PatternStats pattern = patternStats(snapshot.runs);
-    const QByteArray csv = classCsv(snapshot.runs);
+    const QByteArray csv = classCsv(classMarks(snapshot.runs));
     const double openMs = clock.nsecsElapsed() / 1e6;
     const double peakAfter = peakMegabytes();
     clock.restart();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "classroom/classFolder.h"
+#include "classroom/classSummary.h"
 
 #include <QFileSystemWatcher>
 #include <QTimer>
@@ -12,7 +13,9 @@
 #include <atomic>
 #include <memory>
 
+class QComboBox;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 class PatternPicture;
 class StepChart;
@@ -34,6 +37,13 @@ public:
     QString folder() const { return m_folder; }
     // Empty on success, else a Russian message.
     QString saveCsv(const QString &path) const;
+    // The marks the CSV would hold now, with the runs left out.
+    ClassMarks marks() const;
+    RunChoice runChoice() const { return m_runChoice; }
+    void setRunChoice(RunChoice choice);
+    // The teacher's word on a doubtful record: it counts from now on, while its content and
+    // its file's owner stay as they are (kept in ~/.config/tarvelo/accepted.conf).
+    void acceptRun(const QString &run);
     QString savePdf(const QString &path) const;
 
     static constexpr int PollMilliseconds = 1500;
@@ -47,6 +57,8 @@ signals:
 
 private:
     void showSnapshot(ClassSnapshot snapshot);
+    void showRuns();
+    void updateAcceptButton();
     void askAndSaveCsv();
     void askAndSavePdf();
     // Asks where to save (`proposed` in the documents folder), saves with `save`, and shows
@@ -59,6 +71,9 @@ private:
     std::shared_ptr<std::atomic<bool>> m_scanning;
     bool m_scanAgain = false;
     ClassSnapshot m_snapshot;
+    ClassTrust m_trust;
+    OwnerHistory m_owners;
+    RunChoice m_runChoice = RunChoice::NewestFinished;
     QFileSystemWatcher m_watcher;
     QTimer m_poll;
 
@@ -67,4 +82,7 @@ private:
     StepChart *m_chart = nullptr;
     PatternPicture *m_pattern = nullptr;
     QLabel *m_notes = nullptr;
+    QLabel *m_leftOut = nullptr;
+    QPushButton *m_accept = nullptr;
+    QComboBox *m_choice = nullptr;
 };

@@ -19,6 +19,6 @@ ClassFileRead readClassFile(const QString &path, qsizetype limit)
         break;
     }
     // A record larger than the bound is skipped whole, never read in part.
-    if (file.cut) return {ClassFileRead::TooBig, {}};
-    return {ClassFileRead::Ok, std::move(file.bytes)};
+    if (file.cut) return {ClassFileRead::TooBig, {}, file.owner};
+    return {ClassFileRead::Ok, std::move(file.bytes), file.owner};
 }

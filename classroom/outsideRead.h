@@ -12,6 +12,7 @@ struct ClassFileRead {
     enum Status { Ok, Missing, NotRegular, TooBig, Unreadable };
     Status status = Unreadable;
     QByteArray bytes;
+    qint64 owner = -1; // the account owning the file read; -1 unknown
 };
 
 // The one place the class folder's and the outbox's files are read; everything else goes
