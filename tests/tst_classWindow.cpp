@@ -18,10 +18,13 @@
 #include "classroom/stepChart.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
+#include "pattern/patternCheck.h"
+#include "pattern/patternKey.h"
 
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -80,14 +83,15 @@ PupilRecord record(const QString &pupil, int step, int attemptsNow, bool withPat
     if (step <= RecordSteps)
         r.steps[size_t(step - 1)] =
             StepRecord{isQuestionStep(step) ? attemptsNow : 0, false, 60, false};
-    if (withPattern)
-        r.pattern = PatternResult{QStringLiteral("почти верно"),
-                                  75,
-                                  {{{2, 2, 8, 2, false}, LineResult::Right},
-                                   {{8, 2, 8, 6, false}, LineResult::Missing},
-                                   {{2, 4, 8, 4, true}, LineResult::WrongKind},
-                                   {{2, 6, 8, 6, false}, LineResult::Right},
-                                   {{2, 2, 2, 6, false}, LineResult::Right}}};
+    if (withPattern) {
+        // The key's pattern with its first line left out, checked as the lesson checks it.
+        QList<pattern::Line> drawing = pattern::boxKey().lines;
+        drawing.removeFirst();
+        for (const pattern::Line &l : drawing)
+            r.drawing << DrawnLine{l.from.x(), l.from.y(), l.to.x(), l.to.y(),
+                                   l.kind == pattern::LineKind::Fold};
+        r.pattern = patternResult(pattern::checkPattern(drawing));
+    }
     return r;
 }
 
@@ -167,7 +171,8 @@ private slots:
 
     void theNameDialog()
     {
-        PupilNameDialog dialog({QStringLiteral("Орлов\u0007 Глеб\n"), QStringLiteral("orlov")});
+        PupilNameDialog dialog(
+            NameChoice{{QStringLiteral("Орлов\u0007 Глеб\n"), QStringLiteral("orlov")}, {}, {}});
         auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("PupilNameEdit"));
         auto *start = dialog.findChild<QPushButton *>(QStringLiteral("StartLessonButton"));
         QVERIFY(showActive(&dialog));
@@ -180,6 +185,122 @@ private slots:
         QVERIFY(start->isEnabled());
         QCOMPARE(dialog.pupil().name, QStringLiteral("Белова Ася"));
         QCOMPARE(dialog.pupil().login, QStringLiteral("orlov"));
+    }
+
+    void identitiesAndWhatTheDialogOffers_data()
+    {
+        QTest::addColumn<QString>("machine");    // the machine's settings
+        QTest::addColumn<QString>("remembered"); // the account's own file
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QByteArray>("roster"); // roster.csv; empty: none
+        QTest::addColumn<bool>("listShown");
+        QTest::addColumn<bool>("loginAsked");
+        QTest::addColumn<QString>("offeredName"); // pre-filled, or chosen in the list
+        QTest::addColumn<QString>("login");       // what the record gets on Start
+        const QString own = QStringLiteral("[class]\nownAccounts=true\n");
+        const QString shared =
+            QStringLiteral("[class]\nownAccounts=true\nsharedAccounts=lab1, lab2\n");
+        const QString kotov =
+            QStringLiteral("[pupil]\nname=Котов Лев\nlogin=typed.by.hand\naccount=kotov\n");
+        const QByteArray roster = "Имя,Логин\nБелова Ася,belova\n\"Котов, Лев\",kotov\n";
+        QTest::addRow("own account")
+            << own << kotov << "kotov" << QByteArray() << false << false << "Котов Лев"
+            << "kotov";
+        QTest::addRow("own account, login mapped")
+            << own + QStringLiteral("[logins]\nkotov=l.kotov\n") << kotov << "kotov" << QByteArray()
+            << false << false << "Котов Лев"
+            << "l.kotov";
+        QTest::addRow("remembered by another account")
+            << own << kotov << "petrov" << QByteArray() << false << false << ""
+            << "petrov";
+        QTest::addRow("shared account") << shared << QString(kotov).replace("kotov\n", "lab2\n")
+                                        << "lab2" << QByteArray() << false << true << ""
+                                        << "";
+        QTest::addRow("no own accounts, same account")
+            << "" << kotov << "kotov" << QByteArray() << false << true << "Котов Лев"
+            << "typed.by.hand";
+        QTest::addRow("roster") << ""
+                                << QStringLiteral(
+                                       "[pupil]\nname=Котов Лев\nlogin=kotov\naccount=kotov\n")
+                                << "kotov" << roster << true << false << "Котов, Лев"
+                                << "kotov";
+        QTest::addRow("roster, own account") << own << ""
+                                             << "belova" << roster << true << false << "Белова Ася"
+                                             << "belova";
+        QTest::addRow("roster, shared account")
+            << shared << QStringLiteral("[pupil]\nname=Котов Лев\nlogin=kotov\naccount=lab1\n")
+            << "lab1" << roster << true << false << ""
+            << "belova"; // chosen in the list
+    }
+    void identitiesAndWhatTheDialogOffers()
+    {
+        QFETCH(QString, machine);
+        QFETCH(QString, remembered);
+        QFETCH(QString, account);
+        QFETCH(QByteArray, roster);
+        QFETCH(bool, listShown);
+        QFETCH(bool, loginAsked);
+        QFETCH(QString, offeredName);
+        QFETCH(QString, login);
+        configure(QString());
+        QVERIFY(writeBytes(m_space.filePath(QStringLiteral("etc/tarvelo/tarvelo.conf")),
+                           machine.toUtf8()));
+        QVERIFY(QDir().mkpath(m_space.filePath(QStringLiteral("home/tarvelo"))));
+        QVERIFY(writeBytes(m_space.filePath(QStringLiteral("home/tarvelo/tarvelo.conf")),
+                           remembered.toUtf8()));
+        std::optional<QList<RosterEntry>> list;
+        if (!roster.isEmpty()) {
+            QVERIFY(QDir().mkpath(m_classFolder));
+            QVERIFY(writeBytes(QDir(m_classFolder).filePath(RosterFileName), roster));
+            list = readRoster(m_classFolder);
+            QVERIFY(list);
+            QCOMPARE(list->size(), 2); // the header line is not a pupil
+        }
+
+        PupilNameDialog dialog(nameChoice(configuredAccounts(), account, list));
+        QVERIFY(showActive(&dialog));
+        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("PupilNameEdit"));
+        auto *loginEdit = dialog.findChild<QLineEdit *>(QStringLiteral("PupilLoginEdit"));
+        auto *names = dialog.findChild<QListWidget *>(QStringLiteral("PupilRosterList"));
+        auto *start = dialog.findChild<QPushButton *>(QStringLiteral("StartLessonButton"));
+        QCOMPARE(names->isVisible(), listShown);
+        QCOMPARE(name->isVisible(), !listShown);
+        QCOMPARE(loginEdit->isVisible(), loginAsked);
+        const QString shown =
+            listShown ? (names->selectedItems().isEmpty() ? QString()
+                                                          : names->selectedItems().front()->text())
+                      : name->text();
+        QCOMPARE(shown, offeredName);
+        // Nothing offered: Enter starts no lesson under someone else's name.
+        QCOMPARE(start->isEnabled(), !offeredName.isEmpty());
+        if (offeredName.isEmpty()) {
+            if (listShown)
+                names->setCurrentRow(0);
+            else
+                typeText(name, QStringLiteral("Новикова Вера"));
+        }
+        QVERIFY(start->isEnabled());
+        QCOMPARE(dialog.pupil().login, login);
+        if (!listShown && offeredName.isEmpty())
+            QCOMPARE(dialog.pupil().name, QStringLiteral("Новикова Вера"));
+        if (listShown && offeredName.isEmpty())
+            QCOMPARE(dialog.pupil().name, QStringLiteral("Белова Ася"));
+    }
+
+    void aRosterArrivingLateTurnsTheDialogIntoAList()
+    {
+        configure(QString());
+        PupilNameDialog dialog(NameChoice{});
+        QVERIFY(showActive(&dialog));
+        auto *names = dialog.findChild<QListWidget *>(QStringLiteral("PupilRosterList"));
+        QVERIFY(!names->isVisible());
+        dialog.setRoster(parseRoster("Белова Ася;belova\nКотов Лев;kotov\n"));
+        QVERIFY(names->isVisible());
+        QCOMPARE(names->count(), 2);
+        QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("StartLessonButton"))->isEnabled());
+        names->setCurrentRow(1);
+        QCOMPARE(dialog.pupil().name, QStringLiteral("Котов Лев"));
+        QCOMPARE(dialog.pupil().login, QStringLiteral("kotov"));
     }
 
     void withoutAClassFolderTheLessonIsAsToday()
@@ -311,7 +432,8 @@ private slots:
         };
         QCOMPARE(table->item(rowOf(working.pupil), 1)->text(), QStringLiteral("4"));
         QCOMPARE(table->item(rowOf(done.pupil), 1)->text(), QStringLiteral("готово"));
-        QCOMPARE(table->item(rowOf(done.pupil), 4)->text(), QStringLiteral("75"));
+        QVERIFY(done.pattern->score > 0 && done.pattern->score < 100);
+        QCOMPARE(table->item(rowOf(done.pupil), 4)->text(), QString::number(done.pattern->score));
         QVERIFY(table->item(rowOf(stuck.pupil), 7)->text().startsWith(QStringLiteral("застрял")));
         QVERIFY(table->item(rowOf(quiet.pupil), 7)->text().contains(QStringLiteral("5 минут")));
         // Marked rows stand out; the others keep the table's own colour.
@@ -447,6 +569,14 @@ private slots:
         configure(QString());
         command = parseCommandLine({QStringLiteral("tarvelo"), QStringLiteral("--class")});
         resolveClassFolder(command);
+        // The window says so itself (the desktop menu's action has no terminal); --csv fails.
+        QCOMPARE(int(command.action), int(CommandLine::ClassWindow));
+        QVERIFY(command.folder.isEmpty());
+        QVERIFY(command.message.contains(QStringLiteral("Папка класса не задана")));
+        QVERIFY(command.message.contains(QStringLiteral("folder=")));
+        command = parseCommandLine({QStringLiteral("tarvelo"), QStringLiteral("--class"),
+                                    QStringLiteral("--csv"), QStringLiteral("marks.csv")});
+        resolveClassFolder(command);
         QCOMPARE(int(command.action), int(CommandLine::Error));
         QVERIFY(command.message.contains(QStringLiteral("Папка класса не задана")));
     }
@@ -454,9 +584,12 @@ private slots:
     void theProgramWritesTheCsvWithoutADisplay()
     {
         QVERIFY(QDir().mkpath(m_classFolder));
-        QVERIFY(
-            !writeRecord(m_classFolder, record(QStringLiteral("=cmd|' /C calc'!A0"), 13, 0, true))
-                 .isEmpty());
+        PupilRecord formula = record(QStringLiteral("=cmd|' /C calc'!A0"), 13, 0, true);
+        formula.login = QStringLiteral("calc");
+        QVERIFY(!writeRecord(m_classFolder, formula).isEmpty());
+        // No login: never a row (Moodle would give its mark to the row before's pupil).
+        QVERIFY(!writeRecord(m_classFolder, record(QStringLiteral("Яковлев Юрий"), 13, 0, true))
+                     .isEmpty());
         const QString out = m_space.filePath(QStringLiteral("out.csv"));
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -473,7 +606,12 @@ private slots:
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = csv.readAll().split('\n');
         QCOMPARE(lines.size(), 3); // header, one pupil, the final line end
-        QVERIFY(lines[1].startsWith("\"'=cmd|' /C calc'!A0\",\"\",\""));
+        QVERIFY(lines[1].startsWith("\"'=cmd|' /C calc'!A0\",\"calc\",\""));
+        QFile note(csvNotePath(out));
+        QVERIFY(note.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(note.readAll()).contains(QStringLiteral("Яковлев Юрий")));
+        QVERIFY(QString::fromLocal8Bit(program.readAllStandardError())
+                    .contains(QStringLiteral("Не вошли в оценки: 1")));
 
         program.start(program.program(), {QStringLiteral("--version")});
         QVERIFY(program.waitForFinished(30000));
