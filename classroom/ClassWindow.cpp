@@ -197,6 +197,7 @@ void ClassWindow::showRuns()
                 m_table->setItem(r, c, item);
             }
             item->setText(cells[c]);
+            item->setToolTip(row.doubtText);
             item->setBackground(row.doubtful && !row.accepted ? QBrush(DoubtColour)
                                 : row.stuck                   ? QBrush(StuckColour)
                                 : row.idle                    ? QBrush(IdleColour)

@@ -232,10 +232,13 @@ RunRow runRow(const ClassRun &run, const QDateTime &now)
         row.idle = run.changed.isValid() && run.changed.secsTo(now) >= IdleSeconds;
     }
     QStringList state;
-    if (row.doubtful)
-        state << doubtText(verdict) +
+    if (row.doubtful) {
+        row.doubtText = doubtText(verdict);
+        state << (verdict.otherAccount ? QStringLiteral("изменена другой учётной записью")
+                                       : QStringLiteral("результаты не сходятся с записью")) +
                      (row.accepted ? QStringLiteral(" (принята учителем)")
                                    : QStringLiteral(" — не в оценках, пока учитель не примет"));
+    }
     if (r.finished()) state << QStringLiteral("закончил");
     if (row.stuck)
         state << QStringLiteral("застрял: %1 неверных ответа")

@@ -95,7 +95,8 @@ struct RunRow {
     bool idle = false;
     bool doubtful = false; // left out of the marks until the teacher accepts it
     bool accepted = false;
-    QString stateText;
+    QString doubtText; // why the record is doubtful, in full (doubtText of its verdict)
+    QString stateText; // short: "изменена другой учётной записью — не в оценках"
 };
 RunRow runRow(const ClassRun &run, const QDateTime &now);
 QString durationText(qint64 seconds);

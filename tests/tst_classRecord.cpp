@@ -629,24 +629,42 @@ private slots:
         QTest::addColumn<QString>("system");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("ownAccounts");
+        QTest::addColumn<bool>("locked");
         QTest::addRow("nothing set") << ""
                                      << ""
-                                     << "";
+                                     << "" << false << false;
         QTest::addRow("machine only") << "[class]\nfolder=/mnt/class/7b\n"
                                       << ""
-                                      << "/mnt/class/7b";
+                                      << "/mnt/class/7b" << false << false;
         QTest::addRow("user wins") << "[class]\nfolder=/mnt/class/7b\n"
                                    << "[class]\nfolder=/home/t/7v\n"
-                                   << "/home/t/7v";
+                                   << "/home/t/7v" << false << false;
         QTest::addRow("user turns it off") << "[class]\nfolder=/mnt/class/7b\n"
                                            << "[class]\nfolder=\n"
-                                           << "";
+                                           << "" << false << false;
+        QTest::addRow("locked: the user cannot turn it off")
+            << "[class]\nfolder=/mnt/class/7b\nlocked=true\nownAccounts=true\n"
+            << "[class]\nfolder=\nownAccounts=false\n[logins]\npupil=someone.else\n"
+            << "/mnt/class/7b" << true << true;
+        QTest::addRow("locked: nor move it") << "[class]\nfolder=/mnt/class/7b\nlocked=true\n"
+                                             << "[class]\nfolder=/home/t/7v\n"
+                                             << "/mnt/class/7b" << false << true;
+        QTest::addRow("a lock in the user's file locks nothing")
+            << "[class]\nfolder=/mnt/class/7b\n"
+            << "[class]\nfolder=\nlocked=true\n"
+            << "" << false << false;
+        QTest::addRow("locked=false") << "[class]\nfolder=/mnt/class/7b\nlocked=false\n"
+                                      << "[class]\nfolder=\n[logins]\npupil=someone.else\n"
+                                      << "" << false << false;
     }
     void theUserFileOverridesTheMachine()
     {
         QFETCH(QString, system);
         QFETCH(QString, user);
         QFETCH(QString, folder);
+        QFETCH(bool, ownAccounts);
+        QFETCH(bool, locked);
         QTemporaryDir space;
         QVERIFY(QDir().mkpath(space.filePath("etc/tarvelo")));
         QVERIFY(QDir().mkpath(space.filePath("home/tarvelo")));
@@ -657,6 +675,15 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, space.filePath("etc"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, space.filePath("home"));
         QCOMPARE(configuredClassFolder(), folder);
+        QCOMPARE(classSettingsLocked(), locked);
+        const AccountSettings accounts = configuredAccounts();
+        QCOMPARE(accounts.ownAccounts, ownAccounts);
+        // Mapped logins are the class's settings too.
+        QCOMPARE(accounts.loginOf(QStringLiteral("pupil")),
+                 !locked && user.contains(QStringLiteral("[logins]"))
+                     ? QStringLiteral("someone.else")
+                     : QStringLiteral("pupil"));
+        // The pupil's remembered name lives in the user's file, locked or not.
         rememberPupil({QStringLiteral("Котов Лев"), QStringLiteral("kotov")});
         QCOMPARE(rememberedPupil().login, QStringLiteral("kotov"));
         QCOMPARE(configuredClassFolder(), folder);
@@ -842,7 +869,12 @@ private slots:
                 QVERIFY2(!row.stateText.contains(QStringLiteral("не в оценках")),
                          qPrintable(row.stateText));
             } else {
-                QVERIFY2(row.stateText.contains(doubts[i]), qPrintable(row.stateText));
+                QVERIFY2(row.doubtText.contains(doubts[i]), qPrintable(row.doubtText));
+                QVERIFY2(row.stateText.contains(
+                             doubts[i] == QStringLiteral("изменена другой учётной записью")
+                                 ? doubts[i]
+                                 : QStringLiteral("не сходятся")),
+                         qPrintable(row.stateText));
                 QCOMPARE(row.stateText.contains(QStringLiteral("принята учителем")),
                          records == "accepted");
             }

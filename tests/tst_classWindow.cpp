@@ -21,6 +21,7 @@
 #include "pattern/patternCheck.h"
 #include "pattern/patternKey.h"
 
+#include <QComboBox>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -483,6 +484,105 @@ private slots:
             for (int x = 0; x < drawn.width() && !red; ++x)
                 red = drawn.pixel(x, y) == troubleColour(1.0).rgb();
         QVERIFY(red);
+    }
+
+    void theTeacherSeesForgedRecordsAndAcceptsOne()
+    {
+        // Pupils have their own accounts; this test's account is pupil "kotov".
+        configure(QString());
+        QVERIFY(writeBytes(m_space.filePath(QStringLiteral("etc/tarvelo/tarvelo.conf")),
+                           QStringLiteral("[class]\nownAccounts=true\n[logins]\n%1=kotov\n")
+                               .arg(currentAccount())
+                               .toUtf8()));
+        QVERIFY(QDir().mkpath(m_classFolder));
+        PupilRecord own = record(QStringLiteral("Котов Лев"), FinishedStep, 0, true);
+        own.login = QStringLiteral("kotov");
+        // A classmate's record in another pupil's name, written from kotov's account.
+        PupilRecord forged = record(QStringLiteral("Белова Ася"), FinishedStep, 0, true);
+        forged.login = QStringLiteral("belova");
+        forged.started = own.started.addSecs(600);
+        forged.updated = forged.started.addSecs(60);
+        // Kotov's second run, its score raised by hand.
+        PupilRecord raised = own;
+        raised.run = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        raised.started = own.started.addSecs(900);
+        raised.updated = raised.started.addSecs(60);
+        const int honestScore = raised.pattern->score;
+        raised.pattern->score = 100;
+        for (const PupilRecord &r : {own, forged, raised})
+            QVERIFY(!writeRecord(m_classFolder, r).isEmpty());
+
+        ClassWindow window(m_classFolder);
+        window.resize(1180, 700);
+        QVERIFY(showActive(&window));
+        auto *table = window.findChild<QTableWidget *>(QStringLiteral("ClassTable"));
+        QTRY_COMPARE(table->rowCount(), 3);
+        const auto rowOf = [&window](const QString &run) {
+            for (int r = 0; r < window.snapshot().runs.size(); ++r)
+                if (window.snapshot().runs[r].record.run == run) return r;
+            return -1;
+        };
+        const auto state = [table, rowOf](const QString &run) {
+            return table->item(rowOf(run), 7)->text();
+        };
+        QVERIFY2(state(forged.run).contains(QStringLiteral("изменена другой учётной записью")),
+                 qPrintable(state(forged.run)));
+        QVERIFY(state(raised.run).contains(QStringLiteral("не сходятся")));
+        QVERIFY(table->item(rowOf(raised.run), 0)
+                    ->toolTip()
+                    .contains(QStringLiteral("по чертежу %1").arg(honestScore)));
+        QVERIFY(!table->item(rowOf(raised.run), 0)->toolTip().contains(QStringLiteral("раньше")));
+        QVERIFY(!state(own.run).contains(QStringLiteral("не в оценках")));
+        QVERIFY(table->item(rowOf(forged.run), 0)->background().style() != Qt::NoBrush);
+        // The raised run's mark is its content's, as the honest run's.
+        QCOMPARE(table->item(rowOf(raised.run), 6)->text(), table->item(rowOf(own.run), 6)->text());
+        auto *summary = window.findChild<QLabel *>(QStringLiteral("ClassSummaryLabel"));
+        QVERIFY(summary->text().contains(QStringLiteral("под сомнением: 2")));
+        auto *leftOut = window.findChild<QLabel *>(QStringLiteral("ClassLeftOutLabel"));
+        QVERIFY(leftOut->isVisible());
+        QVERIFY(leftOut->text().contains(QStringLiteral("Белова Ася (belova): изменена")));
+        QCOMPARE(window.marks().rows.size(), 1);
+        QCOMPARE(window.marks().rows[0].run, own.run);
+        const QString shots = qEnvironmentVariable("TARVELO_CLASS_SHOTS");
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            window.grab().save(QDir(shots).filePath(QStringLiteral("classWindowForged.png")));
+            // The folder itself, to open in the program under a real window manager.
+            const QString copy = QDir(shots).filePath(QStringLiteral("forgedClass"));
+            QDir(copy).removeRecursively();
+            QDir().mkpath(copy);
+            for (const QString &name : QDir(m_classFolder).entryList(QDir::Files))
+                QFile::copy(QDir(m_classFolder).filePath(name), QDir(copy).filePath(name));
+        }
+
+        // The teacher accepts the raised run: it counts, with its content's mark.
+        auto *accept = window.findChild<QPushButton *>(QStringLiteral("AcceptRecordButton"));
+        table->selectRow(rowOf(own.run));
+        QVERIFY(!accept->isEnabled());
+        table->selectRow(rowOf(raised.run));
+        QVERIFY(accept->isEnabled());
+        QTest::mouseClick(accept, Qt::LeftButton);
+        QVERIFY(state(raised.run).contains(QStringLiteral("принята учителем")));
+        QCOMPARE(window.marks().rows.size(), 1);
+        QCOMPARE(window.marks().rows[0].run, raised.run); // the newest finished run now
+        QCOMPARE(window.marks().rows[0].mark, window.snapshot().runs[rowOf(own.run)].verdict.mark);
+
+        // The teacher's word is kept, for this content only.
+        ClassWindow again(m_classFolder);
+        QTRY_COMPARE(again.snapshot().runs.size(), 3);
+        QCOMPARE(again.marks().rows[0].run, raised.run);
+        raised.revision += 1;
+        raised.steps[2].attempts = 1;
+        QVERIFY(!writeRecord(m_classFolder, raised).isEmpty());
+        ClassWindow changed(m_classFolder);
+        QTRY_COMPARE(changed.snapshot().runs.size(), 3);
+        QCOMPARE(changed.marks().rows[0].run, own.run);
+
+        // Which run counts is the teacher's choice.
+        auto *choice = window.findChild<QComboBox *>(QStringLiteral("RunChoiceBox"));
+        choice->setCurrentIndex(choice->findData(int(RunChoice::First)));
+        QCOMPARE(window.runChoice(), RunChoice::First);
+        QCOMPARE(window.marks().rows[0].run, own.run);
     }
 
     void aMissingFolderIsShownAndAwaited()
