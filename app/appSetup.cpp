@@ -22,7 +22,7 @@
 
 namespace
 {
-const QString ProgramVersionText = QStringLiteral("0.1a");
+const QString ProgramVersionText = QStringLiteral(TARVELO_VERSION_TEXT);
 }
 
 QFont lessonFont()

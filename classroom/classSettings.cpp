@@ -7,6 +7,7 @@
 #include "classroom/outsideRead.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -197,6 +198,11 @@ std::optional<QList<RosterEntry>> readRoster(const QString &folder)
     if (folder.isEmpty()) return std::nullopt;
     const ClassFileRead file = readClassFile(QDir(folder).filePath(RosterFileName), MaxRosterBytes);
     if (file.status != ClassFileRead::Ok) return std::nullopt;
+    // Only the teacher's list: a file of the folder's owner (or of this account, or root).
+    // A pupil who plants a list of their own in a folder without one changes nothing.
+    const qint64 folderOwner = qint64(QFileInfo(folder).ownerId());
+    if (file.owner != folderOwner && file.owner != qint64(geteuid()) && file.owner != 0)
+        return std::nullopt;
     QList<RosterEntry> roster = parseRoster(file.bytes);
     if (roster.isEmpty()) return std::nullopt;
     return roster;

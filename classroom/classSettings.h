@@ -70,7 +70,8 @@ struct RosterEntry {
 };
 QList<RosterEntry> parseRoster(QByteArrayView bytes);
 // Reads the roster of `folder` (bounded, through the reader of outside files); nothing when
-// there is none or it cannot be read. May wait for a slow share: call it off a GUI thread.
+// there is none, it cannot be read, or its file is owned by another account than the
+// folder's (or this program's, or root). May wait for a slow share: call it off a GUI thread.
 std::optional<QList<RosterEntry>> readRoster(const QString &folder);
 
 // The teacher's acceptance of doubtful records, in the teacher's own file

@@ -520,6 +520,6 @@ QString unreadableText(int count)
     if (count == 0) return {};
     return QStringLiteral("Записей, которые нельзя прочитать: %1. Их учеников нет в таблице и в "
                           "оценках. Обычно дело в правах: файлы учеников должны быть доступны "
-                          "для чтения группе учителя (man tarvelo, «ПАПКА КЛАССА»).")
+                          "для чтения группе учителя (man tarvelo, раздел CLASS FOLDER).")
         .arg(count);
 }

@@ -946,6 +946,27 @@ private slots:
         QCOMPARE(unreadableRecords(reader.scan()), 1);
     }
 
+    void onlyTheTeachersRosterCounts_data()
+    {
+        QTest::addColumn<bool>("pupilsOwn");
+        QTest::addRow("the folder's owner's") << false;
+        QTest::addRow("planted by a pupil") << true;
+    }
+    void onlyTheTeachersRosterCounts()
+    {
+        QFETCH(bool, pupilsOwn);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(RosterFileName);
+        QVERIFY(writeBytes(path, "Белова Ася,belova\n"));
+        if (pupilsOwn) {
+            if (geteuid() != 0) QSKIP("only root can give a file to another account");
+            QVERIFY(chown(QFile::encodeName(path).constData(), 4242, 4242) == 0);
+        }
+        const std::optional<QList<RosterEntry>> roster = readRoster(folder.path());
+        QCOMPARE(roster.has_value(), !pupilsOwn);
+        if (roster) QCOMPARE(*roster, (QList<RosterEntry>{{"Белова Ася", "belova"}}));
+    }
+
     // --- the Moodle file ------------------------------------------------------------------
 
     void runsAndWhatTheMoodleFileHolds_data()
