@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <csignal>
@@ -190,6 +191,14 @@ QString noClassFolderText()
         "Папка класса не задана. Укажите её: tarvelo --class ПАПКА, или в настройках: строки "
         "\"[class]\" и \"folder=/путь/к/папке\" в /etc/xdg/tarvelo/tarvelo.conf (для всего "
         "компьютера) или в ~/.config/tarvelo/tarvelo.conf (для себя). Подробнее: man tarvelo.");
+}
+
+QMessageBox *noClassFolderBox(const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Сводка по классу"), text,
+                                QMessageBox::Close);
+    box->setObjectName(QStringLiteral("NoClassFolderBox"));
+    return box;
 }
 
 void resolveClassFolder(CommandLine &command)

@@ -50,8 +50,11 @@ QStringList commandLineArguments(int argc, char **argv);
 // Fills in the configured folder where none was given. With none: --csv is an Error; the
 // class window keeps an empty folder and `message` says how to set one, for a window.
 void resolveClassFolder(CommandLine &command);
-// How to set the class folder, in Russian.
+// How to set the class folder, in Russian; and the window that says it, for
+// `tarvelo --class` with no folder (the desktop menu's "Сводка по классу").
 QString noClassFolderText();
+class QMessageBox;
+QMessageBox *noClassFolderBox(const QString &text);
 // Runs --csv: reads the class folder, writes the CSV; the exit code. Needs no display.
 int runClassCsv(const CommandLine &command);
 

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <memory>
+
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -38,10 +40,8 @@ int main(int argc, char *argv[])
     setUpApplication();
     if (command.action == CommandLine::ClassWindow && command.folder.isEmpty()) {
         // Started from the desktop menu there is no terminal to read a message on.
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Сводка по классу"),
-                        command.message, QMessageBox::Close);
-        box.setObjectName(QStringLiteral("NoClassFolderBox"));
-        box.exec();
+        std::unique_ptr<QMessageBox> box(noClassFolderBox(command.message));
+        box->exec();
         return 1;
     }
     if (command.action == CommandLine::ClassWindow) {

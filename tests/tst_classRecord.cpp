@@ -935,15 +935,47 @@ private slots:
         QVERIFY(unreadableText(2).contains(QStringLiteral("нельзя прочитать: 2")));
         QVERIFY(unreadableText(2).contains(QStringLiteral("группе учителя")));
         QVERIFY(unreadableText(0).isEmpty());
-        if (geteuid() == 0) QSKIP("root reads every file: no unreadable record to plant");
+
+        // A record of mode 0600 read by another account (umask 077, no group to share).
         QTemporaryDir folder;
+        QVERIFY(chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0);
         const PupilRecord r = finishedRecord(runId(1), QStringLiteral("Котов Лев"),
                                              QStringLiteral("kotov"), {}, Nine);
+        const PupilRecord open = finishedRecord(runId(2), QStringLiteral("Белова Ася"),
+                                                QStringLiteral("belova"), {}, Nine);
         const QString path = folder.filePath(recordFileName(r.run));
         QVERIFY(writeBytes(path, recordToJson(r)));
-        QVERIFY(chmod(QFile::encodeName(path).constData(), 0) == 0);
-        ClassFolderReader reader(folder.path());
-        QCOMPARE(unreadableRecords(reader.scan()), 1);
+        QVERIFY(writeBytes(folder.filePath(recordFileName(open.run)), recordToJson(open)));
+        QVERIFY(chmod(QFile::encodeName(path).constData(), 0600) == 0);
+        if (geteuid() == 0) {
+            // Root reads every file: the teacher's reading is made by another account.
+            QProcess reader;
+            reader.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--scan-as-nobody"), folder.path()});
+            QVERIFY(reader.waitForFinished(30000));
+            QCOMPARE(reader.readAllStandardOutput().trimmed(), QByteArray("runs=1 unreadable=1"));
+        } else {
+            QVERIFY(chmod(QFile::encodeName(path).constData(), 0) == 0);
+            ClassFolderReader reader(folder.path());
+            const ClassSnapshot snapshot = reader.scan();
+            QCOMPARE(snapshot.runs.size(), 1);
+            QCOMPARE(unreadableRecords(snapshot), 1);
+        }
+    }
+
+    void theLessonReadsTheRosterApart()
+    {
+        QTemporaryDir folder, outbox;
+        QVERIFY(writeBytes(folder.filePath(RosterFileName), "Белова Ася,belova\n"));
+        ClassLesson lesson(folder.path(), outbox.path());
+        QSignalSpy read(&lesson, &ClassLesson::rosterRead);
+        QTRY_VERIFY(lesson.rosterDone());
+        QCOMPARE(read.size(), 1);
+        QVERIFY(lesson.roster());
+        QCOMPARE(lesson.roster()->front().login, QStringLiteral("belova"));
+        ClassLesson without(folder.filePath(QStringLiteral("none")), outbox.path());
+        QTRY_VERIFY(without.rosterDone());
+        QVERIFY(!without.roster());
     }
 
     void onlyTheTeachersRosterCounts_data()
@@ -1208,6 +1240,15 @@ private slots:
 int main(int argc, char *argv[])
 {
     if (argc == 6 && qstrcmp(argv[1], "--child") == 0) return runChild(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--scan-as-nobody") == 0) {
+        // The teacher's reading from an account that owns none of the records.
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 3;
+        ClassFolderReader reader(QString::fromLocal8Bit(argv[2]));
+        const ClassSnapshot snapshot = reader.scan();
+        std::printf("runs=%d unreadable=%d\n", int(snapshot.runs.size()),
+                    unreadableRecords(snapshot));
+        return 0;
+    }
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvelo"));
     QCoreApplication::setApplicationVersion(QStringLiteral("test"));

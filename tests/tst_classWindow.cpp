@@ -674,6 +674,10 @@ private slots:
         QVERIFY(command.folder.isEmpty());
         QVERIFY(command.message.contains(QStringLiteral("Папка класса не задана")));
         QVERIFY(command.message.contains(QStringLiteral("folder=")));
+        std::unique_ptr<QMessageBox> box(noClassFolderBox(command.message));
+        QVERIFY(showActive(box.get()));
+        QCOMPARE(box->windowTitle(), QStringLiteral("Сводка по классу"));
+        QVERIFY(box->text().contains(QStringLiteral("/etc/xdg/tarvelo/tarvelo.conf")));
         command = parseCommandLine({QStringLiteral("tarvelo"), QStringLiteral("--class"),
                                     QStringLiteral("--csv"), QStringLiteral("marks.csv")});
         resolveClassFolder(command);
