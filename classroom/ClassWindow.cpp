@@ -43,7 +43,8 @@ QString shownFolder(const QString &folder)
 
 ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     : QWidget(parent), m_folder(folder), m_reader(std::make_shared<ClassFolderReader>(folder)),
-      m_scanning(std::make_shared<std::atomic<bool>>(false)), m_trust(configuredTrust())
+      m_scanning(std::make_shared<std::atomic<bool>>(false)),
+      m_checks(std::make_shared<ContentChecks>()), m_trust(configuredTrust())
 {
     setObjectName(QStringLiteral("ClassWindow"));
     setWindowTitle(QStringLiteral("Сводка по классу — %1").arg(shownFolder(folder)));
@@ -153,8 +154,11 @@ void ClassWindow::rescan()
         return;
     }
     // The reader and the flag are shared, so a scan held by a dead share may outlive us.
-    std::thread([reader = m_reader, scanning = m_scanning, window = QPointer(this)] {
+    std::thread([reader = m_reader, scanning = m_scanning, checks = m_checks,
+                 window = QPointer(this)] {
         ClassSnapshot snapshot = reader->scan();
+        // Each record's drawing checked again here, not on the GUI thread.
+        checkContents(snapshot.runs, *checks);
         QMetaObject::invokeMethod(
             qApp,
             [window, scanning, snapshot = std::move(snapshot)]() mutable {

@@ -69,10 +69,11 @@ private:
     QString m_folder;
     std::shared_ptr<ClassFolderReader> m_reader;
     std::shared_ptr<std::atomic<bool>> m_scanning;
+    std::shared_ptr<ContentChecks> m_checks; // used by the reading's thread only
     bool m_scanAgain = false;
     ClassSnapshot m_snapshot;
     ClassTrust m_trust;
-    OwnerHistory m_owners;
+    RunHistory m_owners;
     RunChoice m_runChoice = RunChoice::NewestFinished;
     QFileSystemWatcher m_watcher;
     QTimer m_poll;

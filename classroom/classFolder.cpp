@@ -70,7 +70,7 @@ ClassSnapshot ClassFolderReader::scan()
             entry = {info.size(), info.lastModified(), parse.record, parse.error, parse.owner};
         }
         if (entry.record)
-            snapshot.runs << ClassRun{*entry.record, entry.modified, entry.owner, {}};
+            snapshot.runs << ClassRun{*entry.record, entry.modified, entry.owner, {}, {}};
         else
             snapshot.notes << FolderNote{cleanedText(name), entry.note};
         seen.insert(name, std::move(entry));

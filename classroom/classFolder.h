@@ -15,6 +15,13 @@
 
 inline constexpr int MaxClassFiles = 20000;
 
+// What the record's content bears out (classSummary.h, checkRecordContent).
+struct ContentCheck {
+    std::optional<int> patternScore; // by checking the record's drawing again
+    QStringList disagreements;       // in Russian, fit to show
+    QByteArray contentHash;          // SHA-256 of the record as the program writes it
+};
+
 // What the teacher's side made of a run (classSummary.h, judgeRuns): the mark worked out
 // from the record's content, and why the record is not trusted, if it is not.
 struct RunVerdict {
@@ -35,6 +42,7 @@ struct ClassRun {
     PupilRecord record;
     QDateTime changed; // when the file last changed, by the folder's clock
     qint64 owner = -1; // the account owning the file; -1 unknown
+    std::optional<ContentCheck> content;
     RunVerdict verdict;
 };
 

@@ -13,7 +13,10 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 bool isQuestionStep(int step)
 {
@@ -59,6 +62,7 @@ QList<pattern::Line> drawingLines(const PupilRecord &record)
 ContentCheck checkRecordContent(const PupilRecord &record)
 {
     ContentCheck check;
+    check.contentHash = QCryptographicHash::hash(recordToJson(record), QCryptographicHash::Sha256);
     QStringList &wrong = check.disagreements;
     if (record.updated.isValid() && record.started.isValid() && record.updated < record.started)
         wrong << QStringLiteral("изменена раньше, чем начата");
@@ -116,15 +120,43 @@ ClassTrust configuredTrust()
     return trust;
 }
 
-QString verdictFingerprint(const ClassRun &run)
+void checkContents(QList<ClassRun> &runs, ContentChecks &checks)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(recordToJson(run.record));
-    hash.addData(QByteArray::number(run.owner));
-    return QString::fromLatin1(hash.result().toHex());
+    // The records new or changed since the last reading are checked on several cores: a
+    // class's first reading may hold thousands of drawings.
+    std::vector<qsizetype> fresh;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const auto held = checks.checked.constFind(runs[i].record.run);
+        if (held != checks.checked.constEnd() && held->first == runs[i].record)
+            runs[i].content = held->second;
+        else
+            fresh.push_back(i);
+    }
+    const size_t workers =
+        fresh.size() > 64 ? std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8) : 1;
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < workers; ++w)
+        threads.emplace_back([&runs, &fresh, w, workers] {
+            for (size_t k = w; k < fresh.size(); k += workers)
+                runs[fresh[k]].content = checkRecordContent(runs[fresh[k]].record);
+        });
+    for (std::thread &t : threads)
+        t.join();
+
+    QHash<QString, std::pair<PupilRecord, ContentCheck>> seen;
+    for (const ClassRun &run : std::as_const(runs))
+        seen.insert(run.record.run, {run.record, *run.content});
+    checks.checked = std::move(seen);
 }
 
-void judgeRuns(QList<ClassRun> &runs, const ClassTrust &trust, OwnerHistory *history)
+QString verdictFingerprint(const ClassRun &run)
+{
+    const QByteArray content =
+        run.content ? run.content->contentHash : checkRecordContent(run.record).contentHash;
+    return QString::fromLatin1(content.toHex()) + QLatin1Char(':') + QString::number(run.owner);
+}
+
+void judgeRuns(QList<ClassRun> &runs, const ClassTrust &trust, RunHistory *history)
 {
     // The owner of each pupil's first record, by start: a later record of the same pupil
     // in another account's file is not theirs to have written.
@@ -141,9 +173,10 @@ void judgeRuns(QList<ClassRun> &runs, const ClassTrust &trust, OwnerHistory *his
         RunVerdict &v = run.verdict;
         v = RunVerdict{};
         v.judged = true;
-        ContentCheck content = checkRecordContent(run.record);
+        if (!run.content) run.content = checkRecordContent(run.record);
+        const ContentCheck &content = *run.content;
         v.patternScore = content.patternScore;
-        v.disagreements = std::move(content.disagreements);
+        v.disagreements = content.disagreements;
         v.mark = lessonMark(run.record, v.patternScore);
         if (run.owner >= 0) {
             const auto first = firstOwner.constFind(pupilKey(run.record));
@@ -162,8 +195,11 @@ void judgeRuns(QList<ClassRun> &runs, const ClassTrust &trust, OwnerHistory *his
                     v.otherAccount = true;
             }
         }
-        v.fingerprint = verdictFingerprint(run);
-        v.accepted = v.doubtful() && trust.accepted.value(run.record.run) == v.fingerprint;
+        // Only a doubtful record needs the teacher's word, and so its fingerprint.
+        if (v.doubtful()) {
+            v.fingerprint = verdictFingerprint(run);
+            v.accepted = trust.accepted.value(run.record.run) == v.fingerprint;
+        }
     }
 }
 

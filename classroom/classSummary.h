@@ -39,11 +39,17 @@ int lessonMark(const PupilRecord &record, std::optional<int> patternScore);
 // the one in progress passed, with an attempt on a question step; the step in progress not
 // passed; nothing on the steps not reached; the stored check of the pattern the check of
 // its drawing).
-struct ContentCheck {
-    std::optional<int> patternScore;
-    QStringList disagreements; // in Russian, fit to show
-};
+// (ContentCheck: classFolder.h, as a run carries it.)
 ContentCheck checkRecordContent(const PupilRecord &record);
+
+// The content checks of a folder's records, kept from one reading to the next and done again
+// only for a record that changed. Used on the reading's own thread, one reading at a time:
+// checking 10,000 drawings again takes seconds, which no GUI thread may wait.
+struct ContentChecks {
+    QHash<QString, std::pair<PupilRecord, ContentCheck>> checked; // run -> record, its check
+};
+// Fills every run's `content`.
+void checkContents(QList<ClassRun> &runs, ContentChecks &checks);
 
 // Who may have written a record: where pupils have accounts of their own, a record's file
 // is expected to be owned by the account its login names.
@@ -55,18 +61,19 @@ struct ClassTrust {
 };
 ClassTrust configuredTrust();
 
-// The owners seen of each run and of each pupil, kept from one reading of the folder to
-// the next, so that a record whose file changes hands between revisions is caught.
-struct OwnerHistory {
+// What the window keeps from one reading of the folder to the next: the owner each run's
+// file first had, so that a record whose file changes hands between revisions is caught.
+struct RunHistory {
     QHash<QString, qint64> runOwner; // run -> the owner its file first had
 };
 
-// Fills every run's verdict: the mark from its content, and why it is not trusted: results
+// Fills every run's verdict (with its content check, when checkContents has not made it): the
+// mark from its content, and why it is not trusted: results
 // that disagree with the content; a file owned by another account than its pupil's earlier
 // records, than the same run's file before (history), or, with own accounts, than the
 // account its login names. A doubtful run counts only once the teacher has accepted this
 // very content.
-void judgeRuns(QList<ClassRun> &runs, const ClassTrust &trust, OwnerHistory *history = nullptr);
+void judgeRuns(QList<ClassRun> &runs, const ClassTrust &trust, RunHistory *history = nullptr);
 QString verdictFingerprint(const ClassRun &run);
 // "изменена другой учётной записью", or what disagrees; empty when the run is trusted.
 QString doubtText(const RunVerdict &verdict);

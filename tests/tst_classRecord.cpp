@@ -898,7 +898,7 @@ private slots:
     {
         PupilRecord r = finishedRecord(runId(1), QStringLiteral("Котов Лев"),
                                        QStringLiteral("kotov"), {}, Nine);
-        OwnerHistory history;
+        RunHistory history;
         QList<ClassRun> runs{ClassRun{r, r.updated, 1001, {}}};
         judgeRuns(runs, ClassTrust{}, &history);
         QVERIFY(!runs[0].verdict.doubtful());
