@@ -59,18 +59,16 @@ PupilRecord sample(int i)
     r.version = QStringLiteral("0.1a");
     r.started = QDateTime::currentDateTime();
     r.updated = r.started;
-    r.step = FinishedStep;
-    for (int s = 0; s < RecordSteps; ++s)
+    r.step = ResultsStep;
+    for (int s = 0; s < StepCount; ++s)
         r.steps[size_t(s)] =
-            StepRecord{isQuestionStep(s + 1) ? 1 + (i + s) % 3 : 0, (i + s) % 5 == 0, 30.5, true};
+            StepRecord{asksQuestion(s + 1) ? 1 + (i + s) % 3 : 0, (i + s) % 5 == 0, 30.5, true};
     // The key's pattern less a few of its lines, checked as the lesson checks it, so that
     // the teacher's side finds every record honest and checks each drawing again in full.
     QList<pattern::Line> drawing = pattern::boxKey().lines;
     for (int k = 0; k < i % 4; ++k)
         drawing.removeAt(k * 3 % drawing.size());
-    for (const pattern::Line &l : drawing)
-        r.drawing << DrawnLine{l.from.x(), l.from.y(), l.to.x(), l.to.y(),
-                               l.kind == pattern::LineKind::Fold};
+    r.drawing = drawing;
     r.pattern = patternResult(pattern::checkPattern(drawing));
     return r;
 }

@@ -4,7 +4,7 @@
 #include "classroom/classSettings.h"
 
 #include "classroom/classRecord.h"
-#include "classroom/outsideRead.h"
+#include "files/outsideFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -196,8 +196,8 @@ QList<RosterEntry> parseRoster(QByteArrayView bytes)
 std::optional<QList<RosterEntry>> readRoster(const QString &folder)
 {
     if (folder.isEmpty()) return std::nullopt;
-    const ClassFileRead file = readClassFile(QDir(folder).filePath(RosterFileName), MaxRosterBytes);
-    if (file.status != ClassFileRead::Ok) return std::nullopt;
+    const OutsideFile file = readOutsideFile(QDir(folder).filePath(RosterFileName), MaxRosterBytes);
+    if (!file.ok() || file.cut) return std::nullopt;
     // Only the teacher's list: a file of the folder's owner (or of this account, or root).
     // A pupil who plants a list of their own in a folder without one changes nothing.
     const qint64 folderOwner = qint64(QFileInfo(folder).ownerId());

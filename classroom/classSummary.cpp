@@ -4,7 +4,7 @@
 #include "classroom/classSummary.h"
 
 #include "classroom/classLesson.h"
-#include "classroom/recordWriter.h"
+#include "files/atomicFile.h"
 #include "pattern/patternCheck.h"
 
 #include <QCryptographicHash>
@@ -17,11 +17,6 @@
 #include <cmath>
 #include <thread>
 #include <vector>
-
-bool isQuestionStep(int step)
-{
-    return std::find(QuestionSteps.begin(), QuestionSteps.end(), step) != QuestionSteps.end();
-}
 
 double stepCredit(const StepRecord &step)
 {
@@ -45,20 +40,6 @@ int lessonMark(const PupilRecord &record, std::optional<int> patternScore)
     return int(std::lround(100.0 * parts / MarkParts));
 }
 
-namespace
-{
-
-QList<pattern::Line> drawingLines(const PupilRecord &record)
-{
-    QList<pattern::Line> lines;
-    for (const DrawnLine &d : record.drawing)
-        lines.append({QPoint(d.col1, d.row1), QPoint(d.col2, d.row2),
-                      d.dashDotDot ? pattern::LineKind::Fold : pattern::LineKind::Contour});
-    return lines;
-}
-
-} // namespace
-
 ContentCheck checkRecordContent(const PupilRecord &record)
 {
     ContentCheck check;
@@ -66,9 +47,9 @@ ContentCheck checkRecordContent(const PupilRecord &record)
     QStringList &wrong = check.disagreements;
     if (record.updated.isValid() && record.started.isValid() && record.updated < record.started)
         wrong << QStringLiteral("изменена раньше, чем начата");
-    for (int step = 1; step <= RecordSteps; ++step) {
+    for (int step = 1; step <= StepCount; ++step) {
         const StepRecord &s = record.steps[size_t(step - 1)];
-        const bool question = isQuestionStep(step);
+        const bool question = asksQuestion(step);
         if (step < record.step) {
             if (!s.passed)
                 wrong << QStringLiteral("шаг %1 позади, но не пройден").arg(step);
@@ -86,7 +67,7 @@ ContentCheck checkRecordContent(const PupilRecord &record)
     }
     if (record.pattern) {
         // The pattern is judged again from the drawing, as the lesson judged it.
-        const PatternResult again = patternResult(pattern::checkPattern(drawingLines(record)));
+        const PatternResult again = patternResult(pattern::checkPattern(record.drawing));
         check.patternScore = again.score;
         if (record.pattern->score != again.score)
             wrong << QStringLiteral("развёртка: в записи %1 из 100, по чертежу %2")
@@ -247,9 +228,9 @@ RunRow runRow(const ClassRun &run, const QDateTime &now)
     row.stepText = r.finished() ? QStringLiteral("готово") : QString::number(r.step);
     QStringList attempts;
     QStringList help;
-    for (int step = 1; step <= RecordSteps; ++step) {
+    for (int step = 1; step <= StepCount; ++step) {
         const StepRecord &s = r.steps[size_t(step - 1)];
-        if (isQuestionStep(step))
+        if (asksQuestion(step))
             attempts << (s.attempts > 0 ? QString::number(s.attempts) : QStringLiteral("·"));
         if (s.help) help << QString::number(step);
         row.seconds += qint64(s.seconds);
@@ -263,8 +244,8 @@ RunRow runRow(const ClassRun &run, const QDateTime &now)
     row.doubtful = verdict.doubtful();
     row.accepted = verdict.accepted;
     if (!r.finished()) {
-        const StepRecord &current = r.steps[size_t(qBound(1, r.step, RecordSteps) - 1)];
-        row.stuck = isQuestionStep(r.step) && current.attempts - 1 >= StuckWrongAnswers;
+        const StepRecord &current = r.steps[size_t(qBound(1, r.step, StepCount) - 1)];
+        row.stuck = asksQuestion(r.step) && current.attempts - 1 >= StuckWrongAnswers;
         row.idle = run.changed.isValid() && run.changed.secsTo(now) >= IdleSeconds;
     }
     QStringList state;
@@ -285,20 +266,20 @@ RunRow runRow(const ClassRun &run, const QDateTime &now)
     return row;
 }
 
-std::array<StepStats, RecordSteps> stepStats(const QList<ClassRun> &runs)
+std::array<StepStats, StepCount> stepStats(const QList<ClassRun> &runs)
 {
-    std::array<StepStats, RecordSteps> stats{};
-    std::array<int, RecordSteps> passed{};
-    std::array<int, RecordSteps> helped{};
-    std::array<double, RecordSteps> attempts{};
+    std::array<StepStats, StepCount> stats{};
+    std::array<int, StepCount> passed{};
+    std::array<int, StepCount> helped{};
+    std::array<double, StepCount> attempts{};
     for (const ClassRun &run : runs) {
         if (!counts(run)) continue;
-        for (int i = 0; i < RecordSteps; ++i) {
+        for (int i = 0; i < StepCount; ++i) {
             const StepRecord &s = run.record.steps[size_t(i)];
             if (i + 1 > run.record.step) break;
             ++stats[size_t(i)].pupils;
             if (s.help) ++helped[size_t(i)];
-            if (s.passed && isQuestionStep(i + 1)) {
+            if (s.passed && asksQuestion(i + 1)) {
                 ++passed[size_t(i)];
                 attempts[size_t(i)] += s.attempts;
             }
@@ -315,12 +296,10 @@ PatternStats patternStats(const QList<ClassRun> &runs)
 {
     PatternStats stats;
     QList<KeyLineStats> &lines = stats.keyLines;
-    const auto find = [&lines](const DrawnLine &line) -> KeyLineStats & {
+    const auto find = [&lines](const pattern::Line &line) -> KeyLineStats & {
         for (KeyLineStats &k : lines)
-            if ((k.line.col1 == line.col1 && k.line.row1 == line.row1 && k.line.col2 == line.col2 &&
-                 k.line.row2 == line.row2) ||
-                (k.line.col1 == line.col2 && k.line.row1 == line.row2 && k.line.col2 == line.col1 &&
-                 k.line.row2 == line.row1))
+            if ((k.line.from == line.from && k.line.to == line.to) ||
+                (k.line.from == line.to && k.line.to == line.from))
                 return k;
         lines.append(KeyLineStats{line, 0, 0, 0});
         return lines.back();
@@ -533,15 +512,17 @@ QString csvNotePath(const QString &csvPath)
 QString saveClassCsv(const ClassMarks &marks, const QString &path)
 {
     const QFileInfo target(path);
-    QString error = writeFileAtomically(target.absolutePath(), target.fileName(), classCsv(marks));
-    if (!error.isEmpty())
+    FileWrite written = writeFileAtomically(target.absolutePath(), target.fileName(),
+                                            classCsv(marks), WriteTarget::ChosenPath);
+    if (!written.ok())
         return QStringLiteral("Файл «%1» не записан: %2")
-            .arg(QDir::toNativeSeparators(path), error);
+            .arg(QDir::toNativeSeparators(path), written.reason());
     const QFileInfo note(csvNotePath(target.absoluteFilePath()));
-    error = writeFileAtomically(note.absolutePath(), note.fileName(), classCsvNote(marks));
-    if (!error.isEmpty())
+    written = writeFileAtomically(note.absolutePath(), note.fileName(), classCsvNote(marks),
+                                  WriteTarget::ChosenPath);
+    if (!written.ok())
         return QStringLiteral("Оценки записаны, но список не вошедших «%1» не записан: %2")
-            .arg(QDir::toNativeSeparators(note.filePath()), error);
+            .arg(QDir::toNativeSeparators(note.filePath()), written.reason());
     return {};
 }
 
