@@ -50,6 +50,10 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     setWindowTitle(QStringLiteral("Сводка по классу — %1").arg(shownFolder(folder)));
     resize(1000, 700);
 
+    m_owners.runOwner = seenOwners();
+    for (auto i = m_owners.runOwner.cbegin(); i != m_owners.runOwner.cend(); ++i)
+        m_remembered.insert(i.key());
+
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("ClassSummaryLabel"));
     m_summary->setTextFormat(Qt::PlainText);
@@ -182,7 +186,19 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot)
 
 void ClassWindow::showRuns()
 {
+    const qsizetype known = m_owners.runOwner.size();
     judgeRuns(m_snapshot.runs, m_trust, &m_owners);
+    // Owners of runs seen for the first time are kept for the next session.
+    if (m_owners.runOwner.size() != known) {
+        QHash<QString, qint64> fresh;
+        for (const ClassRun &run : std::as_const(m_snapshot.runs))
+            if (!m_remembered.contains(run.record.run) &&
+                m_owners.runOwner.contains(run.record.run))
+                fresh.insert(run.record.run, m_owners.runOwner.value(run.record.run));
+        rememberOwners(fresh);
+        for (auto i = fresh.cbegin(); i != fresh.cend(); ++i)
+            m_remembered.insert(i.key());
+    }
     const QDateTime now = QDateTime::currentDateTime();
     m_table->setRowCount(int(m_snapshot.runs.size()));
     int finished = 0, stuck = 0, idle = 0, doubtful = 0;

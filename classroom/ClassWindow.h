@@ -7,6 +7,7 @@
 #include "classroom/classSummary.h"
 
 #include <QFileSystemWatcher>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -74,6 +75,7 @@ private:
     ClassSnapshot m_snapshot;
     ClassTrust m_trust;
     RunHistory m_owners;
+    QSet<QString> m_remembered; // runs whose owner is in the teacher's owners.conf
     RunChoice m_runChoice = RunChoice::NewestFinished;
     QFileSystemWatcher m_watcher;
     QTimer m_poll;

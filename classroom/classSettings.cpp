@@ -222,3 +222,22 @@ void acceptRecord(const QString &run, const QString &fingerprint)
     QSettings s(QSettings::UserScope, Organisation, QStringLiteral("accepted"));
     s.setValue(run, fingerprint);
 }
+
+QHash<QString, qint64> seenOwners()
+{
+    const QSettings s(QSettings::UserScope, Organisation, QStringLiteral("owners"));
+    QHash<QString, qint64> owners;
+    for (const QString &run : s.childKeys()) {
+        bool number = false;
+        const qint64 owner = s.value(run).toLongLong(&number);
+        if (number) owners.insert(run, owner);
+    }
+    return owners;
+}
+
+void rememberOwners(const QHash<QString, qint64> &owners)
+{
+    QSettings s(QSettings::UserScope, Organisation, QStringLiteral("owners"));
+    for (auto i = owners.cbegin(); i != owners.cend(); ++i)
+        s.setValue(i.key(), i.value());
+}

@@ -78,3 +78,9 @@ std::optional<QList<RosterEntry>> readRoster(const QString &folder);
 // ~/.config/tarvelo/accepted.conf: run id -> fingerprint of the accepted content.
 QHash<QString, QString> acceptedRecords();
 void acceptRecord(const QString &run, const QString &fingerprint);
+
+// The account each record's file had when the teacher's window first saw it, kept in the
+// teacher's ~/.config/tarvelo/owners.conf, so that a record replaced by a classmate's file
+// is caught in a later session too.
+QHash<QString, qint64> seenOwners();
+void rememberOwners(const QHash<QString, qint64> &owners);

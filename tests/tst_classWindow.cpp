@@ -704,6 +704,23 @@ private slots:
         QTRY_COMPARE(changed.snapshot().runs.size(), 3);
         QCOMPARE(changed.marks().rows[0].run, own.run);
 
+        // A classmate replaces kotov's first record by a file of their own, same content: a
+        // window opened later still knows whose file it was.
+        const QString ownPath = QDir(m_classFolder).filePath(recordFileName(own.run));
+        if (geteuid() == 0) {
+            QVERIFY(chown(QFile::encodeName(ownPath).constData(), 4242, 4242) == 0);
+            // Without own accounts, so that only the window's memory can tell.
+            QVERIFY(writeBytes(m_space.filePath(QStringLiteral("etc/tarvelo/tarvelo.conf")), ""));
+            ClassWindow later(m_classFolder);
+            QTRY_COMPARE(later.snapshot().runs.size(), 3);
+            const auto replaced =
+                std::find_if(later.snapshot().runs.begin(), later.snapshot().runs.end(),
+                             [&own](const ClassRun &r) { return r.record.run == own.run; });
+            QVERIFY(replaced->verdict.otherAccount);
+            QVERIFY(QFile::exists(m_space.filePath(QStringLiteral("home/tarvelo/owners.conf"))));
+            QVERIFY(chown(QFile::encodeName(ownPath).constData(), geteuid(), getegid()) == 0);
+        }
+
         // Which run counts is the teacher's choice.
         auto *choice = window.findChild<QComboBox *>(QStringLiteral("RunChoiceBox"));
         choice->setCurrentIndex(choice->findData(int(RunChoice::First)));
