@@ -11,6 +11,7 @@
 #include "classroom/classSettings.h"
 #include "classroom/classSummary.h"
 #include "classroom/recordWriter.h"
+#include "files/atomicFile.h"
 #include "pattern/patternCheck.h"
 #include "pattern/patternKey.h"
 #include "tests/plantedFiles.h"
@@ -1095,6 +1096,36 @@ private slots:
         QVERIFY(!without.roster());
     }
 
+    void aDropBoxTakesRecords()
+    {
+        // The folder of the administrator's recipe: set-group-ID, sticky, write and enter
+        // for all, list and read for its owner alone.
+        QTemporaryDir space;
+        const QString box = space.filePath(QStringLiteral("7b"));
+        QVERIFY(QDir().mkpath(box));
+        QVERIFY(chmod(QFile::encodeName(space.path()).constData(), 0755) == 0);
+        const QString name = recordFileName(runId(7));
+        if (geteuid() == 0) {
+            QVERIFY(chmod(QFile::encodeName(box).constData(), 03733) == 0);
+            QProcess pupil;
+            pupil.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--write-as-nobody"), box});
+            QVERIFY(pupil.waitForFinished(30000));
+            QCOMPARE(pupil.readAllStandardOutput().trimmed(), QByteArray("ok"));
+        } else {
+            // Its own folder without the right to read it: the same refusal of a listing.
+            QVERIFY(chmod(QFile::encodeName(box).constData(), 0300) == 0);
+            QVERIFY(writeFileAtomically(box, name, "{}").ok());
+            QVERIFY(chmod(QFile::encodeName(box).constData(), 0700) == 0);
+        }
+        const QFileInfo written(QDir(box).filePath(name));
+        QVERIFY(written.exists());
+        // Readable by the folder's group (the teacher's), never by all.
+        QCOMPARE(int(written.permissions() & (QFile::ReadOther | QFile::WriteOther)), 0);
+        QVERIFY(written.permissions() & QFile::ReadGroup);
+        QCOMPARE(written.groupId(), QFileInfo(box).groupId());
+    }
+
     void onlyTheTeachersRosterCounts_data()
     {
         QTest::addColumn<bool>("pupilsOwn");
@@ -1356,6 +1387,15 @@ private slots:
 int main(int argc, char *argv[])
 {
     if (argc == 6 && qstrcmp(argv[1], "--child") == 0) return runChild(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--write-as-nobody") == 0) {
+        // A pupil of umask 077 writing into a drop box they may enter and write, not read.
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 3;
+        umask(077);
+        const FileWrite written =
+            writeFileAtomically(QString::fromLocal8Bit(argv[2]), recordFileName(runId(7)), "{}");
+        std::printf("%s\n", written.ok() ? "ok" : qPrintable(written.reason()));
+        return 0;
+    }
     if (argc == 3 && qstrcmp(argv[1], "--scan-as-nobody") == 0) {
         // The teacher's reading from an account that owns none of the records.
         if (setgid(65534) != 0 || setuid(65534) != 0) return 3;
