@@ -75,6 +75,13 @@ void ClassLesson::helpOpened(int step)
     write();
 }
 
+void ClassLesson::patternChecked(int checks)
+{
+    if (!running() || m_record.step != LastStep) return;
+    m_record.steps[size_t(LastStep - 1)].attempts = checks;
+    write();
+}
+
 void ClassLesson::finished(const QList<pattern::Line> &drawing,
                            const std::optional<PatternResult> &pattern, const QByteArray &reportPdf)
 {

@@ -33,6 +33,8 @@ public:
     // `attempt`: the attempt number the strip now shows.
     void wrongAnswer(int step, int attempt);
     void helpOpened(int step);
+    // The pupil checked the drawing on the board, `checks` times so far (step 12's attempts).
+    void patternChecked(int checks);
     // The results page: the drawing, its check, and the teacher's PDF report beside the record.
     void finished(const QList<pattern::Line> &drawing, const std::optional<PatternResult> &pattern,
                   const QByteArray &reportPdf);

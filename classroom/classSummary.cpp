@@ -26,9 +26,12 @@ double stepCredit(const StepRecord &step)
     return qMax(0.0, 1.0 - lost);
 }
 
-double patternCredit(std::optional<int> score)
+double patternCredit(const PupilRecord &record, std::optional<int> score)
 {
-    return score ? qBound(0, *score, 100) / 100.0 : 0.0;
+    if (!score) return 0;
+    // Every check of the drawing on the board after the first costs as a wrong try does.
+    const int checks = record.steps[size_t(LastStep - 1)].attempts;
+    return qMax(0.0, qBound(0, *score, 100) / 100.0 - WrongAttemptPenalty * qMax(0, checks - 1));
 }
 
 int lessonMark(const PupilRecord &record, std::optional<int> patternScore)
@@ -36,7 +39,7 @@ int lessonMark(const PupilRecord &record, std::optional<int> patternScore)
     double parts = 0;
     for (const int step : QuestionSteps)
         parts += stepCredit(record.steps[size_t(step - 1)]);
-    parts += patternCredit(patternScore);
+    parts += patternCredit(record, patternScore);
     return int(std::lround(100.0 * parts / MarkParts));
 }
 
@@ -62,7 +65,8 @@ ContentCheck checkRecordContent(const PupilRecord &record)
         } else if (s.passed || s.help || s.attempts != 0 || s.seconds > 0) {
             wrong << QStringLiteral("шаг %1 не начат, но в нём есть результаты").arg(step);
         }
-        if (!question && s.attempts != 0)
+        // The board's attempts are its checks of the drawing; the study pages have none.
+        if (!question && step != LastStep && s.attempts != 0)
             wrong << QStringLiteral("попытки на шаге %1, где нет вопроса").arg(step);
     }
     if (record.pattern) {

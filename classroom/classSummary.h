@@ -15,16 +15,18 @@
 // The mark's terms, after Moodle's "interactive with multiple tries": a question step
 // passed at the first attempt earns its whole part; each further attempt loses
 // WrongAttemptPenalty of it and help HelpPenalty, never below nothing; a step not passed
-// earns nothing. The pattern check's score (0 to 100) is one more part (patternCredit). The
-// mark is the sum of the parts over their number, times 100, rounded. The one place the
-// mark is worked out: everything that shows or exports a mark calls lessonMark.
+// earns nothing. The pattern check's score (0 to 100) is one more part (patternCredit), less
+// WrongAttemptPenalty of a part for every check of the drawing after the first (the board's
+// attempts), never below nothing. The mark is the sum of the parts over their number, times
+// 100, rounded. The one place the mark is worked out: everything that shows or exports a
+// mark calls lessonMark.
 inline constexpr double WrongAttemptPenalty = 0.25;
 inline constexpr double HelpPenalty = 0.25;
 inline constexpr int MarkParts = int(QuestionSteps.size()) + 1;
 double stepCredit(const StepRecord &step);
-// The pattern's part, 0 to 1, from its checked score; nothing when it was not checked. The
-// place for whatever else the pattern's part comes to depend on.
-double patternCredit(std::optional<int> score);
+// The pattern's part, 0 to 1, from its score as checked again and the board's checks;
+// nothing when it was not checked.
+double patternCredit(const PupilRecord &record, std::optional<int> score);
 // The mark of `record` with the pattern's score `patternScore` as the teacher's side found
 // it by checking the drawing again (never the score the record claims).
 int lessonMark(const PupilRecord &record, std::optional<int> patternScore);

@@ -815,14 +815,24 @@ private slots:
         QTest::addColumn<bool>("help");    // on step 3
         QTest::addColumn<int>("lastPassed");
         QTest::addColumn<int>("pattern"); // -1: not checked
+        QTest::addColumn<int>("checks");  // of the drawing on step 12
         QTest::addColumn<int>("mark");
-        QTest::addRow("all first time, pattern right") << 1 << false << 12 << 100 << 100;
-        QTest::addRow("all first time, pattern 50") << 1 << false << 12 << 50 << 95;
-        QTest::addRow("all first time, pattern not checked") << 1 << false << 12 << -1 << 90;
-        QTest::addRow("second attempts everywhere") << 2 << false << 12 << 100 << 78;
-        QTest::addRow("help on step 3 at its third attempt") << 3 << true << 12 << 100 << 53;
-        QTest::addRow("fifth attempts: nothing left") << 5 << false << 12 << 0 << 0;
-        QTest::addRow("stopped after step 4") << 1 << false << 4 << -1 << 40;
+        QTest::addRow("all first time, pattern right") << 1 << false << 12 << 100 << 1 << 100;
+        QTest::addRow("all first time, pattern 50") << 1 << false << 12 << 50 << 1 << 95;
+        QTest::addRow("all first time, pattern not checked") << 1 << false << 12 << -1 << 0 << 90;
+        QTest::addRow("second attempts everywhere") << 2 << false << 12 << 100 << 1 << 78;
+        QTest::addRow("help on step 3 at its third attempt") << 3 << true << 12 << 100 << 1 << 53;
+        QTest::addRow("fifth attempts: nothing left") << 5 << false << 12 << 0 << 1 << 0;
+        QTest::addRow("stopped after step 4") << 1 << false << 4 << -1 << 0 << 40;
+        // Each check after the first costs a quarter of the pattern's part, as a wrong try.
+        QTest::addRow("pattern right at the second check") << 1 << false << 12 << 100 << 2 << 98;
+        QTest::addRow("pattern right at the fourth check") << 1 << false << 12 << 100 << 4 << 93;
+        QTest::addRow("pattern 50 at the third check: nothing left")
+            << 1 << false << 12 << 50 << 3 << 90;
+        QTest::addRow("second attempts, pattern right at the second check")
+            << 2 << false << 12 << 100 << 2 << 75;
+        QTest::addRow("a pattern not checked on the board costs nothing")
+            << 1 << false << 12 << 100 << 0 << 100;
     }
     void theMark()
     {
@@ -830,6 +840,7 @@ private slots:
         QFETCH(bool, help);
         QFETCH(int, lastPassed);
         QFETCH(int, pattern);
+        QFETCH(int, checks);
         QFETCH(int, mark);
         PupilRecord r = sampleRecord();
         r.step = lastPassed == 12 ? ResultsStep : lastPassed + 1;
@@ -838,6 +849,7 @@ private slots:
         for (int step = 1; step <= StepCount; ++step)
             r.steps[size_t(step - 1)] = StepRecord{asksQuestion(step) ? attempts : 0,
                                                    help && step == 3, 10, step <= lastPassed};
+        r.steps[size_t(LastStep - 1)].attempts = checks;
         QCOMPARE(lessonMark(r, pattern >= 0 ? std::optional<int>(pattern) : std::nullopt), mark);
     }
 
@@ -885,6 +897,9 @@ private slots:
         const QString other = QStringLiteral("изменена другой учётной записью");
         QTest::addRow("honest") << "honest" << false << QStringList{""} << QList<int>{100}
                                 << QStringList{"ivanova=100"} << 0;
+        QTest::addRow("honest, the drawing checked three times on the board")
+            << "checkedThrice" << false << QStringList{""} << QList<int>{95}
+            << QStringList{"ivanova=95"} << 0;
         QTest::addRow("self-raised pattern score")
             << "raisedPattern" << false
             << QStringList{"развёртка: в записи 100 из 100, по чертежу 0"} << QList<int>{90}
@@ -938,6 +953,11 @@ private slots:
             runs << run(finishedRecord(runId(1), QStringLiteral("Иванова Мария"),
                                        QStringLiteral("ivanova"), key, Nine),
                         1001);
+        } else if (records == "checkedThrice") {
+            PupilRecord thrice = finishedRecord(runId(1), QStringLiteral("Иванова Мария"),
+                                                QStringLiteral("ivanova"), key, Nine);
+            thrice.steps[size_t(LastStep - 1)].attempts = 3;
+            runs << run(thrice, 1001);
         } else if (records == "raisedPattern" || records == "accepted") {
             r.pattern->score = 100; // edited in a text editor
             runs << run(r, 1001);

@@ -384,6 +384,13 @@ private slots:
         // pupil, told of the trouble, is told that too.
         QVERIFY(QDir().mkpath(m_classFolder));
         QVERIFY(reachStep(LastStep));
+        {
+            // Two checks of the drawing: step 12's attempts in the record.
+            ModalCloser closer;
+            form->StepCCheckPatternExecute(nullptr);
+            form->StepCCheckPatternExecute(nullptr);
+            QTRY_COMPARE(closer.closed.size(), 2);
+        }
         const int checksBefore = pattern::checksMade();
         form->ClickNextExecute(nullptr);
         QVERIFY(form->classLesson()->writer()->waitIdle(10000));
@@ -397,6 +404,7 @@ private slots:
                  (QStringList{recordFileName(run), run + QStringLiteral(".pdf")}));
         snapshot = reader.scan();
         QVERIFY(snapshot.runs.front().record.finished());
+        QCOMPARE(snapshot.runs.front().record.steps[size_t(LastStep - 1)].attempts, 2);
         // The empty board, checked: the key's lines all missing, so the picture shows them.
         QVERIFY(snapshot.runs.front().record.pattern);
         QCOMPARE(snapshot.runs.front().record.pattern->score, 0);
