@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -30,6 +31,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <mutex>
 #include <thread>
 
 namespace
@@ -82,12 +84,42 @@ FoundReport findReport(const QString &folder, const QString &run)
 
 } // namespace
 
-// What the reading thread keeps from one reading to the next; only one reading runs at a
-// time (the scanning flag).
+// What the reading thread keeps from one reading to the next (only one reading runs at a
+// time: the scanning flag), and the teacher's trust, which the window changes too.
 struct ClassWindow::Reading {
     quint64 fingerprint = 0;
     bool shown = false;
-    QString reportNote;
+    ContentChecks checks; // the reading's thread's only
+    std::mutex lock;      // over what follows
+    ClassTrust trust;
+    RunHistory owners;
+    QSet<QString> remembered; // runs whose owner is in the teacher's owners.conf
+
+    // Judges the runs (the mark from the content, the owners) and sums them for the window.
+    ClassView judgeAndSum(QList<ClassRun> &runs, const QDateTime &now,
+                          const HelpThresholds &thresholds, RunChoice choice,
+                          const std::optional<QList<RosterEntry>> &roster)
+    {
+        {
+            const std::lock_guard<std::mutex> locked(lock);
+            const qsizetype known = owners.runOwner.size();
+            judgeRuns(runs, trust, &owners);
+            // Owners of runs seen for the first time are kept for the next session.
+            if (owners.runOwner.size() != known) {
+                QHash<QString, qint64> fresh;
+                for (const ClassRun &run : std::as_const(runs))
+                    if (!remembered.contains(run.record.run) &&
+                        owners.runOwner.contains(run.record.run))
+                        fresh.insert(run.record.run, owners.runOwner.value(run.record.run));
+                rememberOwners(fresh);
+                for (auto i = fresh.cbegin(); i != fresh.cend(); ++i)
+                    remembered.insert(i.key());
+            }
+        }
+        ClassView view = classView(runs, now, thresholds);
+        view.marks = classMarks(runs, choice, roster);
+        return view;
+    }
 };
 
 ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
@@ -98,6 +130,12 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     setObjectName(QStringLiteral("ClassWindow"));
     setWindowTitle(QStringLiteral("Сводка по классу — %1").arg(shownFolder(folder)));
     resize(1000, 700);
+
+    m_reading->trust = configuredTrust();
+    m_reading->owners.runOwner = seenOwners();
+    for (auto i = m_reading->owners.runOwner.cbegin(); i != m_reading->owners.runOwner.cend();
+         ++i)
+        m_reading->remembered.insert(i.key());
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("ClassSummaryLabel"));
@@ -160,16 +198,13 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     m_reportNote->setObjectName(QStringLiteral("ReportNoteLabel"));
     m_reportNote->setTextFormat(Qt::PlainText);
     m_reportNote->setWordWrap(true);
-    const auto chosenRun = [this]() -> QString {
-        const QListWidgetItem *item = m_runs->currentItem();
-        return item ? item->data(Qt::UserRole).toString() : QString();
-    };
-    connect(m_openReport, &QPushButton::clicked, this,
-            [this, chosenRun] { openReport(chosenRun()); });
+    connect(m_openReport, &QPushButton::clicked, this, [this] { openReport(chosenRun()); });
     connect(m_runs, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { openReport(item->data(Qt::UserRole).toString()); });
-    connect(m_runs, &QListWidget::currentItemChanged, this,
-            [this] { m_openReport->setEnabled(m_runs->currentItem() != nullptr); });
+    connect(m_runs, &QListWidget::currentItemChanged, this, [this] {
+        m_openReport->setEnabled(m_runs->currentItem() != nullptr);
+        updateAcceptButton();
+    });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ClassWindow::showPupilRuns);
     connect(m_table, &QTableView::activated, this, [this](const QModelIndex &index) {
@@ -246,6 +281,28 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     m_notes->setObjectName(QStringLiteral("ClassNotesLabel"));
     m_notes->setTextFormat(Qt::PlainText);
     m_notes->setWordWrap(true);
+    m_leftOut = new QLabel(this);
+    m_leftOut->setObjectName(QStringLiteral("ClassLeftOutLabel"));
+    m_leftOut->setTextFormat(Qt::PlainText);
+    m_leftOut->setWordWrap(true);
+
+    // The teacher's word on the run chosen in the pupil's list.
+    m_accept = new QPushButton(QStringLiteral("Принять запись"), this);
+    m_accept->setObjectName(QStringLiteral("AcceptRecordButton"));
+    m_accept->setToolTip(QStringLiteral("Засчитать выбранную запись, хотя она вызывает сомнение"));
+    connect(m_accept, &QPushButton::clicked, this, [this] {
+        const QString run = chosenRun();
+        if (!run.isEmpty()) acceptRun(run);
+    });
+    m_choice = new QComboBox(this);
+    m_choice->setObjectName(QStringLiteral("RunChoiceBox"));
+    for (const RunChoice choice :
+         {RunChoice::NewestFinished, RunChoice::BestFinished, RunChoice::First})
+        m_choice->addItem(runChoiceName(choice), int(choice));
+    connect(m_choice, &QComboBox::currentIndexChanged, this,
+            [this] { setRunChoice(RunChoice(m_choice->currentData().toInt())); });
+    auto *choiceLabel = new QLabel(QStringLiteral("В оценки: "), this);
+    choiceLabel->setBuddy(m_choice);
 
     auto *csv = new QPushButton(QStringLiteral("Сохранить CSV для Moodle..."), this);
     csv->setObjectName(QStringLiteral("SaveCsvButton"));
@@ -256,6 +313,9 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     connect(pdf, &QPushButton::clicked, this, &ClassWindow::askAndSavePdf);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_accept);
+    buttons->addWidget(choiceLabel);
+    buttons->addWidget(m_choice);
     buttons->addWidget(csv);
     buttons->addWidget(pdf);
     buttons->addStretch();
@@ -265,7 +325,9 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     layout->addWidget(m_summary);
     layout->addWidget(splitter, 1);
     layout->addWidget(m_notes);
+    layout->addWidget(m_leftOut);
     layout->addLayout(buttons);
+    updateAcceptButton();
 
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ClassWindow::rescan);
     m_poll.setInterval(PollMilliseconds);
@@ -289,7 +351,7 @@ void ClassWindow::rescan()
     // The reader and the flag are shared, so a scan held by a dead share may outlive us.
     // Reading and summing both happen here; the window only shows what changed.
     std::thread([reader = m_reader, reading = m_reading, scanning = m_scanning,
-                 thresholds = m_thresholds, window = QPointer(this)] {
+                 thresholds = m_thresholds, choice = m_runChoice, window = QPointer(this)] {
         ClassSnapshot snapshot = reader->scan();
         const QDateTime now = QDateTime::currentDateTime();
         const quint64 fingerprint = readingFingerprint(snapshot, now);
@@ -303,7 +365,11 @@ void ClassWindow::rescan()
                 Qt::QueuedConnection);
             return;
         }
-        ClassView view = classView(snapshot.runs, now, thresholds);
+        // Each record's drawing checked again here, and the class summed, not on the GUI
+        // thread.
+        checkContents(snapshot.runs, reading->checks);
+        ClassView view =
+            reading->judgeAndSum(snapshot.runs, now, thresholds, choice, snapshot.roster);
         reading->fingerprint = fingerprint;
         reading->shown = true;
         QMetaObject::invokeMethod(
@@ -330,6 +396,25 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot, ClassView view)
 {
     m_snapshot = std::move(snapshot);
     m_view = std::move(view);
+    showView();
+    emit scanned();
+    if (m_scanAgain) {
+        m_scanAgain = false;
+        rescan();
+    }
+}
+
+void ClassWindow::showAgain()
+{
+    m_view = m_reading->judgeAndSum(m_snapshot.runs, QDateTime::currentDateTime(), m_thresholds,
+                                    m_runChoice, m_snapshot.roster);
+    // The next reading is shown whatever it holds.
+    m_reading->shown = false;
+    showView();
+}
+
+void ClassWindow::showView()
+{
     const QDateTime now = QDateTime::currentDateTime();
     const ClassTableModel::Update update = m_model->setRows(m_view.rows);
     m_lastUpdate = TableUpdate{update.changed, update.inserted, update.removed, false};
@@ -351,12 +436,15 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot, ClassView view)
     m_summary->setText(
         m_snapshot.folderError.isEmpty()
             ? QStringLiteral("Папка класса: %1. Учеников: %2 (уроков: %3), закончили: %4, "
-                             "нужна помощь: %5. Обновлено в %6.")
+                             "нужна помощь: %5%6. Обновлено в %7.")
                   .arg(shownFolder(m_folder))
                   .arg(m_view.rows.size())
                   .arg(m_snapshot.runs.size())
                   .arg(m_view.finished)
                   .arg(m_view.needHelp)
+                  .arg(m_view.doubtful > 0
+                           ? QStringLiteral(", под сомнением: %1").arg(m_view.doubtful)
+                           : QString())
                   .arg(now.toString(QStringLiteral("HH:mm:ss")))
             : QStringLiteral("Папка класса: %1. %2 Пробую снова…")
                   .arg(shownFolder(m_folder), m_snapshot.folderError));
@@ -367,16 +455,74 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot, ClassView view)
                                       : QStringLiteral("«%1»: %2").arg(note.file, note.text));
     if (m_snapshot.notes.size() > 8)
         notes << QStringLiteral("и ещё %1.").arg(m_snapshot.notes.size() - 8);
-    m_notes->setText(notes.isEmpty()
-                         ? QString()
-                         : QStringLiteral("Пропущены файлы: ") + notes.join(QStringLiteral("; ")));
-    m_notes->setVisible(!notes.isEmpty());
+    QString notesText =
+        notes.isEmpty() ? QString()
+                        : QStringLiteral("Пропущены файлы: ") + notes.join(QStringLiteral("; "));
+    // The teacher must not take a class with pupils missing for the whole class.
+    const QString unreadable = unreadableText(unreadableRecords(m_snapshot));
+    if (!unreadable.isEmpty()) notesText = unreadable + QLatin1Char(' ') + notesText;
+    m_notes->setText(notesText);
+    m_notes->setVisible(!notesText.isEmpty());
 
-    emit scanned();
-    if (m_scanAgain) {
-        m_scanAgain = false;
-        rescan();
+    const ClassMarks &marks = m_view.marks;
+    QStringList left;
+    for (const LeftOutRun &r : marks.leftOut.first(qMin(marks.leftOut.size(), 8)))
+        left << QStringLiteral("%1%2: %3")
+                    .arg(r.pupil.isEmpty() ? QStringLiteral("—") : r.pupil,
+                         r.login.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.login),
+                         r.why);
+    if (marks.leftOut.size() > 8)
+        left << QStringLiteral("и ещё %1 (все — в списке рядом с файлом оценок)")
+                    .arg(marks.leftOut.size() - 8);
+    m_leftOut->setText(left.isEmpty() ? QString()
+                                      : QStringLiteral("Не войдут в оценки для Moodle: ") +
+                                            left.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    m_leftOut->setVisible(!left.isEmpty());
+    updateAcceptButton();
+}
+
+QString ClassWindow::chosenRun() const
+{
+    const QListWidgetItem *item = m_runs->currentItem();
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+void ClassWindow::updateAcceptButton()
+{
+    const QString run = chosenRun();
+    bool doubtful = false;
+    for (const ClassRun &r : m_snapshot.runs)
+        if (r.record.run == run) doubtful = !r.verdict.counts();
+    m_accept->setEnabled(doubtful);
+}
+
+void ClassWindow::acceptRun(const QString &run)
+{
+    for (const ClassRun &r : std::as_const(m_snapshot.runs)) {
+        if (r.record.run != run || r.verdict.counts()) continue;
+        acceptRecord(run, r.verdict.fingerprint);
+        {
+            const std::lock_guard<std::mutex> locked(m_reading->lock);
+            m_reading->trust.accepted.insert(run, r.verdict.fingerprint);
+        }
+        showAgain();
+        return;
     }
+}
+
+void ClassWindow::setRunChoice(RunChoice choice)
+{
+    if (choice == m_runChoice) return;
+    m_runChoice = choice;
+    const int index = m_choice->findData(int(choice));
+    if (index >= 0 && index != m_choice->currentIndex()) m_choice->setCurrentIndex(index);
+    m_view.marks = classMarks(m_snapshot.runs, m_runChoice, m_snapshot.roster);
+    showView();
+}
+
+ClassMarks ClassWindow::marks() const
+{
+    return classMarks(m_snapshot.runs, m_runChoice, m_snapshot.roster);
 }
 
 void ClassWindow::chooseStep(int step)
@@ -421,8 +567,7 @@ void ClassWindow::showPupilRuns()
     const QModelIndex current = m_table->selectionModel()->currentIndex();
     const PupilRow *row = current.isValid() ? m_model->rowAt(m_filter->mapToSource(current).row())
                                             : nullptr;
-    const QString chosen =
-        m_runs->currentItem() ? m_runs->currentItem()->data(Qt::UserRole).toString() : QString();
+    const QString chosen = chosenRun();
     m_runs->clear();
     if (!row) return;
     QHash<QString, const ClassRun *> byRun;
@@ -432,13 +577,18 @@ void ClassWindow::showPupilRuns()
         const ClassRun *run = byRun.value(id);
         if (!run) continue;
         const PupilRecord &r = run->record;
+        const RunRow shown = runRow(*run, QDateTime::currentDateTime());
         auto *item = new QListWidgetItem(
-            QStringLiteral("%1, %2, оценка %3")
+            QStringLiteral("%1, %2, оценка %3%4")
                 .arg(r.started.toString(QStringLiteral("dd.MM HH:mm")),
                      r.finished() ? QStringLiteral("закончен")
                                   : QStringLiteral("шаг %1").arg(r.step))
-                .arg(lessonMark(r)),
+                .arg(shown.mark)
+                .arg(shown.doubtful ? QStringLiteral(" — ") + shown.stateText.section(
+                                                                  QStringLiteral("; "), 0, 0)
+                                    : QString()),
             m_runs);
+        item->setToolTip(shown.doubtText);
         item->setData(Qt::UserRole, id);
         if (id == chosen) m_runs->setCurrentItem(item);
     }
@@ -476,7 +626,7 @@ QString ClassWindow::reportNote() const
 
 QString ClassWindow::saveCsv(const QString &path) const
 {
-    return saveClassCsv(m_snapshot.runs, path);
+    return saveClassCsv(marks(), path);
 }
 
 QString ClassWindow::savePdf(const QString &path) const

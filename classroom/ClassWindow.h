@@ -5,6 +5,7 @@
 
 #include "classroom/classAnswers.h"
 #include "classroom/classFolder.h"
+#include "classroom/classSummary.h"
 
 #include <QFileSystemWatcher>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -40,6 +42,13 @@ public:
     QString folder() const { return m_folder; }
     // Empty on success, else a Russian message.
     QString saveCsv(const QString &path) const;
+    // The marks the CSV would hold now, with the runs left out.
+    ClassMarks marks() const;
+    RunChoice runChoice() const { return m_runChoice; }
+    void setRunChoice(RunChoice choice);
+    // The teacher's word on a doubtful record: it counts from now on, while its content and
+    // its file's owner stay as they are (kept in ~/.config/tarvelo/accepted.conf).
+    void acceptRun(const QString &run);
     QString savePdf(const QString &path) const;
 
     static constexpr int PollMilliseconds = 1500;
@@ -71,7 +80,12 @@ signals:
 private:
     struct Reading;
     void showSnapshot(ClassSnapshot snapshot, ClassView view);
+    // Judges and sums the runs shown again at once, after the teacher's word.
+    void showAgain();
+    void showView();
     void showNothingNew();
+    void updateAcceptButton();
+    QString chosenRun() const;
     void showAnswers();
     void showPupilRuns();
     void askAndSaveCsv();
@@ -92,6 +106,7 @@ private:
     std::shared_ptr<std::atomic<bool>> m_scanning;
     bool m_scanAgain = false;
     ClassSnapshot m_snapshot;
+    RunChoice m_runChoice = RunChoice::NewestFinished;
     QFileSystemWatcher m_watcher;
     QTimer m_poll;
 
@@ -109,4 +124,7 @@ private:
     StepChart *m_chart = nullptr;
     PatternPicture *m_pattern = nullptr;
     QLabel *m_notes = nullptr;
+    QLabel *m_leftOut = nullptr;
+    QPushButton *m_accept = nullptr;
+    QComboBox *m_choice = nullptr;
 };

@@ -19,6 +19,12 @@ QString classPupilKey(const PupilRecord &record)
 namespace
 {
 
+// As the marks, the chart and the pattern picture count a run: unless it is under doubt.
+bool counts(const ClassRun &run)
+{
+    return !run.verdict.judged || run.verdict.counts();
+}
+
 QString shownName(const PupilRecord &record)
 {
     return record.pupil.isEmpty() ? QStringLiteral("—") : record.pupil;
@@ -55,7 +61,7 @@ StepAnswers stepAnswers(const QList<ClassRun> &runs, int step)
     QHash<QString, Tally> tallies;
     for (const ClassRun &run : runs) {
         const PupilRecord &r = run.record;
-        if (r.step < step) continue;
+        if (r.step < step || !counts(run)) continue;
         const QString pupil = classPupilKey(r);
         reached.insert(pupil);
         const StepRecord &s = r.steps[size_t(step - 1)];
@@ -120,7 +126,7 @@ QList<int> hardestSteps(const QList<ClassRun> &runs, int count)
         int reached = 0, wrong = 0;
         for (const ClassRun &run : runs) {
             const PupilRecord &r = run.record;
-            if (r.step < step) continue;
+            if (r.step < step || !counts(run)) continue;
             ++reached;
             const StepRecord &s = r.steps[size_t(step - 1)];
             wrong += qMax(0, s.attempts - 1);
@@ -294,9 +300,16 @@ QList<PupilRow> pupilRows(const QList<ClassRun> &runs, const QDateTime &now,
             if (row.idleMinutes >= thresholds.idleMinutes)
                 row.reasons << QStringLiteral("нет действий %1 мин").arg(row.idleMinutes);
         }
-        row.stateText = !row.reasons.isEmpty() ? row.reasons.join(QStringLiteral("; "))
-                        : r.finished()         ? QStringLiteral("закончил")
-                                               : QStringLiteral("работает");
+        row.doubtful = run.doubtful && !run.accepted;
+        row.doubtText = run.doubtText;
+        QStringList state;
+        // The doubt's part of the run's state: "изменена другой учётной записью — не в оценках…"
+        if (run.doubtful) state << run.stateText.section(QStringLiteral("; "), 0, 0);
+        if (!row.reasons.isEmpty())
+            state << row.reasons;
+        else if (state.isEmpty())
+            state << (r.finished() ? QStringLiteral("закончил") : QStringLiteral("работает"));
+        row.stateText = state.join(QStringLiteral("; "));
         if (group.size() > 1)
             row.stateText += QStringLiteral(" · уроков: %1").arg(group.size());
         rows << row;
@@ -317,5 +330,7 @@ ClassView classView(const QList<ClassRun> &runs, const QDateTime &now,
         view.finished += row.step == ResultsStep;
         view.needHelp += row.needsHelp();
     }
+    for (const ClassRun &run : runs)
+        view.doubtful += !counts(run);
     return view;
 }

@@ -83,7 +83,9 @@ struct PupilRow {
     int idleMinutes = 0;  // since the newest run last changed, while not finished
     QString lastAnswer;   // the last wrong answer on the step in progress
     QStringList reasons;  // why they need help; empty: they do not
-    QString stateText;    // the reasons, or "закончил" / "работает"
+    QString stateText;    // the doubt, the reasons, or "закончил" / "работает"
+    bool doubtful = false; // the newest run is left out of the marks until the teacher accepts it
+    QString doubtText;     // why, in full
     bool needsHelp() const { return !reasons.isEmpty(); }
     // Larger: needs help more (more wrong answers on the step, then longer idle).
     qint64 urgency() const;
@@ -102,6 +104,8 @@ struct ClassView {
     PatternStats pattern;
     int finished = 0;
     int needHelp = 0;
+    int doubtful = 0;  // runs under doubt, not accepted
+    ClassMarks marks;  // filled by the window, with the teacher's choice of run
 };
 ClassView classView(const QList<ClassRun> &runs, const QDateTime &now,
                     const HelpThresholds &thresholds = {});

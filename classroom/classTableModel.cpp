@@ -10,6 +10,7 @@ namespace
 {
 const QColor HelpColour(255, 205, 205);
 const QColor IdleColour(255, 240, 180);
+const QColor DoubtColour(215, 215, 240);
 } // namespace
 
 ClassTableModel::ClassTableModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -136,6 +137,7 @@ QVariant ClassTableModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return cellText(*row, index.column());
     case Qt::ToolTipRole:
+        if (!row->doubtText.isEmpty()) return row->doubtText;
         if (index.column() == State && row->runs.size() > 1)
             return QStringLiteral("%1. Уроков: %2; показан последний.")
                 .arg(row->stateText)
@@ -144,7 +146,8 @@ QVariant ClassTableModel::data(const QModelIndex &index, int role) const
             return QStringLiteral("Последний неверный ответ: «%1»").arg(row->lastAnswer);
         return {};
     case Qt::BackgroundRole:
-            // Wrong answers red, only idle yellow.
+            // Under doubt blue, wrong answers red, only idle yellow.
+        if (row->doubtful) return QBrush(DoubtColour);
         if (!row->needsHelp()) return {};
         return QBrush(row->wrongOnStep > 0 && !row->reasons.front().startsWith(
                                                   QStringLiteral("нет действий"))
