@@ -4,8 +4,8 @@
 #include "classroom/ClassWindow.h"
 
 #include "classroom/classPdf.h"
-#include "classroom/classTableModel.h"
 #include "classroom/classSummary.h"
+#include "classroom/classTableModel.h"
 #include "classroom/patternPicture.h"
 #include "classroom/stepChart.h"
 #include "files/atomicFile.h"
@@ -24,8 +24,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QSplitter>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QUrl>
@@ -47,17 +47,18 @@ QString shownFolder(const QString &folder)
 quint64 readingFingerprint(const ClassSnapshot &snapshot, const QDateTime &now)
 {
     size_t hash = qHash(snapshot.folderError);
-    hash = qHashMulti(hash, now.toSecsSinceEpoch() / 60, snapshot.runs.size(),
-                      snapshot.notes.size());
+    hash =
+        qHashMulti(hash, now.toSecsSinceEpoch() / 60, snapshot.runs.size(), snapshot.notes.size());
     for (const ClassRun &run : snapshot.runs)
-        hash = qHashMulti(hash, run.record.run, run.record.revision, run.changed.toMSecsSinceEpoch());
+        hash =
+            qHashMulti(hash, run.record.run, run.record.revision, run.changed.toMSecsSinceEpoch());
     for (const FolderNote &note : snapshot.notes)
         hash = qHashMulti(hash, note.file, note.text);
     return hash;
 }
 
-const QRegularExpression RunName(
-    QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+const QRegularExpression
+    RunName(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
 
 // `<run>.pdf` in `folder` if it is a regular file of that very folder (no link, no other
 // kind of file, nothing reached through a link), else why not.
@@ -71,13 +72,14 @@ FoundReport findReport(const QString &folder, const QString &run)
     const QString path = QDir(folder).filePath(run + QStringLiteral(".pdf"));
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return {{}, QStringLiteral("Отчёта этого урока в папке класса нет: он пишется, когда "
-                                   "ученик дойдёт до результатов.")};
+        return {{},
+                QStringLiteral("Отчёта этого урока в папке класса нет: он пишется, когда "
+                               "ученик дойдёт до результатов.")};
     if (info.isSymLink() || !info.isFile())
         return {{}, QStringLiteral("На месте отчёта этого урока не обычный файл; он не открыт.")};
     const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    if (canonicalFolder.isEmpty() || QFileInfo(info.canonicalFilePath()).absolutePath() !=
-                                         canonicalFolder)
+    if (canonicalFolder.isEmpty() ||
+        QFileInfo(info.canonicalFilePath()).absolutePath() != canonicalFolder)
         return {{}, QStringLiteral("Отчёт этого урока лежит не в папке класса; он не открыт.")};
     return {path, {}};
 }
@@ -133,8 +135,7 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
 
     m_reading->trust = configuredTrust();
     m_reading->owners.runOwner = seenOwners();
-    for (auto i = m_reading->owners.runOwner.cbegin(); i != m_reading->owners.runOwner.cend();
-         ++i)
+    for (auto i = m_reading->owners.runOwner.cbegin(); i != m_reading->owners.runOwner.cend(); ++i)
         m_reading->remembered.insert(i.key());
 
     m_summary = new QLabel(this);
@@ -169,8 +170,10 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
         return metrics.horizontalAdvance(text) + 28;
     };
     const QStringList headings = ClassTableModel::headings();
-    header->resizeSection(ClassTableModel::Pupil, width(QStringLiteral("Константинопольская Анастасия")) * 3 / 4);
-    header->resizeSection(ClassTableModel::Step, qMax(width(headings[1]), width(QStringLiteral("готово"))));
+    header->resizeSection(ClassTableModel::Pupil,
+                          width(QStringLiteral("Константинопольская Анастасия")) * 3 / 4);
+    header->resizeSection(ClassTableModel::Step,
+                          qMax(width(headings[1]), width(QStringLiteral("готово"))));
     header->resizeSection(ClassTableModel::Attempts, width(QStringLiteral("1 1 3 2 1 1 1 1 1")));
     header->resizeSection(ClassTableModel::Help, width(headings[3]) * 2 / 3);
     header->resizeSection(ClassTableModel::Pattern, width(headings[4]));
@@ -540,15 +543,16 @@ void ClassWindow::showAnswers()
         return;
     }
     const StepAnswers &answers = m_view.answers[size_t(m_step - 1)];
-    m_answersTitle->setText(
-        QStringLiteral("Шаг %1: дошли %2, ошибались %3").arg(m_step).arg(answers.reached).arg(
-            answers.wrongPupils));
+    m_answersTitle->setText(QStringLiteral("Шаг %1: дошли %2, ошибались %3")
+                                .arg(m_step)
+                                .arg(answers.reached)
+                                .arg(answers.wrongPupils));
     QStringList lines = stepAnswerLines(answers, 8);
     if (answers.answers.size() > 8)
         lines << QStringLiteral("и ещё ответов: %1").arg(answers.answers.size() - 8);
     if (answers.unrecorded > 0)
-        lines << QStringLiteral("Неверных ответов без записанного текста: %1").arg(
-            answers.unrecorded);
+        lines << QStringLiteral("Неверных ответов без записанного текста: %1")
+                     .arg(answers.unrecorded);
     if (!asksQuestion(m_step))
         lines = {QStringLiteral("На этом шаге нет вопроса.")};
     else if (lines.isEmpty())
@@ -565,8 +569,8 @@ void ClassWindow::setNeedsHelpOnly(bool only)
 void ClassWindow::showPupilRuns()
 {
     const QModelIndex current = m_table->selectionModel()->currentIndex();
-    const PupilRow *row = current.isValid() ? m_model->rowAt(m_filter->mapToSource(current).row())
-                                            : nullptr;
+    const PupilRow *row =
+        current.isValid() ? m_model->rowAt(m_filter->mapToSource(current).row()) : nullptr;
     const QString chosen = chosenRun();
     m_runs->clear();
     if (!row) return;
@@ -584,8 +588,8 @@ void ClassWindow::showPupilRuns()
                      r.finished() ? QStringLiteral("закончен")
                                   : QStringLiteral("шаг %1").arg(r.step))
                 .arg(shown.mark)
-                .arg(shown.doubtful ? QStringLiteral(" — ") + shown.stateText.section(
-                                                                  QStringLiteral("; "), 0, 0)
+                .arg(shown.doubtful ? QStringLiteral(" — ") +
+                                          shown.stateText.section(QStringLiteral("; "), 0, 0)
                                     : QString()),
             m_runs);
         item->setToolTip(shown.doubtText);
@@ -611,9 +615,10 @@ void ClassWindow::openReport(const QString &run)
                 }
                 const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(found.path));
                 window->m_reportNote->setText(
-                    opened ? QStringLiteral("Отчёт открыт: %1").arg(QFileInfo(found.path).fileName())
-                           : QStringLiteral("Нет программы, чтобы открыть PDF: %1")
-                                 .arg(QDir::toNativeSeparators(found.path)));
+                    opened
+                        ? QStringLiteral("Отчёт открыт: %1").arg(QFileInfo(found.path).fileName())
+                        : QStringLiteral("Нет программы, чтобы открыть PDF: %1")
+                              .arg(QDir::toNativeSeparators(found.path)));
             },
             Qt::QueuedConnection);
     }).detach();

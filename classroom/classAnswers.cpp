@@ -153,8 +153,11 @@ QString keyLineName(const pattern::Line &line)
     const QString kind = line.kind == pattern::LineKind::Fold ? QStringLiteral("линия сгиба")
                                                               : QStringLiteral("контур");
     if (a.y() == b.y())
-        return QStringLiteral("%1 в строке %2, столбцы %3–%4").arg(kind).arg(a.y()).arg(a.x()).arg(
-            b.x());
+        return QStringLiteral("%1 в строке %2, столбцы %3–%4")
+            .arg(kind)
+            .arg(a.y())
+            .arg(a.x())
+            .arg(b.x());
     if (a.x() == b.x())
         return QStringLiteral("%1 в столбце %2, строки %3–%4")
             .arg(kind)
@@ -197,17 +200,18 @@ QList<KeyLineStats> troubledLines(const PatternStats &stats)
                 const QPoint others[2] = {b.line.from, b.line.to};
                 for (int e = 0; e < 2 && !merged; ++e)
                     for (int o = 0; o < 2 && !merged; ++o)
-                        if (ends[e] == others[o] && sameWay(a.line, {ends[1 - e], others[1 - o],
-                                                                     a.line.kind})) {
+                        if (ends[e] == others[o] &&
+                            sameWay(a.line, {ends[1 - e], others[1 - o], a.line.kind})) {
                             a.line = {ends[1 - e], others[1 - o], a.line.kind};
                             joined.removeAt(j);
                             merged = true;
                         }
             }
     }
-    std::stable_sort(joined.begin(), joined.end(), [](const KeyLineStats &a, const KeyLineStats &b) {
-        return a.missed + a.wrongKind > b.missed + b.wrongKind;
-    });
+    std::stable_sort(joined.begin(), joined.end(),
+                     [](const KeyLineStats &a, const KeyLineStats &b) {
+                         return a.missed + a.wrongKind > b.missed + b.wrongKind;
+                     });
     return joined;
 }
 
@@ -310,8 +314,7 @@ QList<PupilRow> pupilRows(const QList<ClassRun> &runs, const QDateTime &now,
         else if (state.isEmpty())
             state << (r.finished() ? QStringLiteral("закончил") : QStringLiteral("работает"));
         row.stateText = state.join(QStringLiteral("; "));
-        if (group.size() > 1)
-            row.stateText += QStringLiteral(" · уроков: %1").arg(group.size());
+        if (group.size() > 1) row.stateText += QStringLiteral(" · уроков: %1").arg(group.size());
         rows << row;
     }
     return rows;

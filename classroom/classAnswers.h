@@ -79,11 +79,11 @@ struct PupilRow {
     QString patternText;
     qint64 seconds = 0;
     int mark = 0;
-    int wrongOnStep = 0;  // wrong answers on the step in progress
-    int idleMinutes = 0;  // since the newest run last changed, while not finished
-    QString lastAnswer;   // the last wrong answer on the step in progress
-    QStringList reasons;  // why they need help; empty: they do not
-    QString stateText;    // the doubt, the reasons, or "закончил" / "работает"
+    int wrongOnStep = 0;   // wrong answers on the step in progress
+    int idleMinutes = 0;   // since the newest run last changed, while not finished
+    QString lastAnswer;    // the last wrong answer on the step in progress
+    QStringList reasons;   // why they need help; empty: they do not
+    QString stateText;     // the doubt, the reasons, or "закончил" / "работает"
     bool doubtful = false; // the newest run is left out of the marks until the teacher accepts it
     QString doubtText;     // why, in full
     bool needsHelp() const { return !reasons.isEmpty(); }
@@ -104,8 +104,8 @@ struct ClassView {
     PatternStats pattern;
     int finished = 0;
     int needHelp = 0;
-    int doubtful = 0;  // runs under doubt, not accepted
-    ClassMarks marks;  // filled by the window, with the teacher's choice of run
+    int doubtful = 0; // runs under doubt, not accepted
+    ClassMarks marks; // filled by the window, with the teacher's choice of run
 };
 ClassView classView(const QList<ClassRun> &runs, const QDateTime &now,
                     const HelpThresholds &thresholds = {});

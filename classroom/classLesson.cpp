@@ -70,7 +70,6 @@ void ClassLesson::wrongAnswer(int step, int attempt, const QString &given)
     write();
 }
 
-
 void ClassLesson::helpOpened(int step)
 {
     if (!running() || step != m_record.step || step > StepCount) return;

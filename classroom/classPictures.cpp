@@ -103,15 +103,19 @@ void paintStepChart(QPainter &painter, const QRectF &area,
                          Qt::AlignCenter, QString::number(s.pupils));
         painter.setPen(s.onStep > 0 ? QColor(Qt::black) : soft);
         painter.drawText(QRectF(plot.left() + slot * i, plot.bottom() + line * 2.0, slot, line),
-                         Qt::AlignCenter, s.onStep > 0 ? QString::number(s.onStep) : QStringLiteral("·"));
+                         Qt::AlignCenter,
+                         s.onStep > 0 ? QString::number(s.onStep) : QStringLiteral("·"));
     }
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(area.left(), plot.bottom() + line * 0.2, plot.left() - area.left() - 2, line),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("шаг"));
-    painter.drawText(QRectF(area.left(), plot.bottom() + line * 1.1, plot.left() - area.left() - 2, line),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("дошли"));
-    painter.drawText(QRectF(area.left(), plot.bottom() + line * 2.0, plot.left() - area.left() - 2, line),
-                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("сейчас"));
+    painter.drawText(
+        QRectF(area.left(), plot.bottom() + line * 0.2, plot.left() - area.left() - 2, line),
+        Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("шаг"));
+    painter.drawText(
+        QRectF(area.left(), plot.bottom() + line * 1.1, plot.left() - area.left() - 2, line),
+        Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("дошли"));
+    painter.drawText(
+        QRectF(area.left(), plot.bottom() + line * 2.0, plot.left() - area.left() - 2, line),
+        Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("сейчас"));
     painter.restore();
 }
 

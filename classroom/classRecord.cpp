@@ -163,13 +163,12 @@ QByteArray recordToJson(const PupilRecord &record)
             {QStringLiteral("help"), s.help},
             {QStringLiteral("seconds"), std::round(s.seconds * 10) / 10},
             {QStringLiteral("passed"), s.passed},
-            {QStringLiteral("wrong"),
-             QJsonArray::fromStringList(s.wrongAnswers.first(
-                 qMin(s.wrongAnswers.size(), MaxRecordAnswers)))}});
+            {QStringLiteral("wrong"), QJsonArray::fromStringList(s.wrongAnswers.first(
+                                          qMin(s.wrongAnswers.size(), MaxRecordAnswers)))}});
     }
     QJsonArray checks;
-    for (const PatternCheckRecord &c : record.checks.first(qMin(record.checks.size(),
-                                                                 MaxRecordChecks)))
+    for (const PatternCheckRecord &c :
+         record.checks.first(qMin(record.checks.size(), MaxRecordChecks)))
         checks.append(QJsonObject{{QStringLiteral("seconds"), std::round(c.seconds * 10) / 10},
                                   {QStringLiteral("score"), c.score},
                                   {QStringLiteral("missing"), c.missing},
@@ -286,8 +285,7 @@ RecordParse parseRecord(QByteArrayView bytes)
         record.drawing << *line;
     }
 
-    const QJsonArray checks =
-        schema < 2 ? QJsonArray() : fields.array("checks", MaxRecordChecks);
+    const QJsonArray checks = schema < 2 ? QJsonArray() : fields.array("checks", MaxRecordChecks);
     for (qsizetype i = 0; error.isEmpty() && i < checks.size(); ++i) {
         if (!checks.at(i).isObject()) {
             fields.fail("checks", QStringLiteral("проверка не объект"));

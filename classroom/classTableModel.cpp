@@ -146,11 +146,11 @@ QVariant ClassTableModel::data(const QModelIndex &index, int role) const
             return QStringLiteral("Последний неверный ответ: «%1»").arg(row->lastAnswer);
         return {};
     case Qt::BackgroundRole:
-            // Under doubt blue, wrong answers red, only idle yellow.
+        // Under doubt blue, wrong answers red, only idle yellow.
         if (row->doubtful) return QBrush(DoubtColour);
         if (!row->needsHelp()) return {};
-        return QBrush(row->wrongOnStep > 0 && !row->reasons.front().startsWith(
-                                                  QStringLiteral("нет действий"))
+        return QBrush(row->wrongOnStep > 0 &&
+                              !row->reasons.front().startsWith(QStringLiteral("нет действий"))
                           ? HelpColour
                           : IdleColour);
     case Qt::TextAlignmentRole:
@@ -217,8 +217,7 @@ bool ClassTableFilter::inComingOrder(const QModelIndex &left, const QModelIndex 
 {
     // Equal: in the order the pupils came whichever way the column sorts, so that the order
     // is the same at every reading.
-    return sortOrder() == Qt::AscendingOrder ? left.row() < right.row()
-                                             : left.row() > right.row();
+    return sortOrder() == Qt::AscendingOrder ? left.row() < right.row() : left.row() > right.row();
 }
 
 bool ClassTableFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const

@@ -16,7 +16,8 @@ StepChart::StepChart(QWidget *parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("Трудные шаги: средние попытки и доля подсказок"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("Щелчок по шагу: ответы класса на этом шаге (стрелки — соседний шаг)"));
+    setToolTip(
+        QStringLiteral("Щелчок по шагу: ответы класса на этом шаге (стрелки — соседний шаг)"));
 }
 
 void StepChart::setChosenStep(int step)
@@ -65,9 +66,9 @@ void StepChart::paintEvent(QPaintEvent *)
     if (m_chosen > 0) {
         const QRectF plot = stepChartPlot(QRectF(rect()), QFontMetricsF(font()).height());
         const double slot = plot.width() / StepCount;
-        painter.fillRect(QRectF(plot.left() + slot * (m_chosen - 1), rect().top(), slot,
-                                rect().height()),
-                         QColor(225, 235, 250));
+        painter.fillRect(
+            QRectF(plot.left() + slot * (m_chosen - 1), rect().top(), slot, rect().height()),
+            QColor(225, 235, 250));
     }
     paintStepChart(painter, QRectF(rect()), m_stats);
 }

@@ -155,15 +155,15 @@ private slots:
         QTest::addColumn<int>("onStep");
         QTest::addColumn<double>("averageAttempts");
 
-        QTest::addRow("passed at once") << QList<ClassRun>{runOn(QStringLiteral("А"), 4)} << 1
-                                        << 1 << 0 << 1.0;
+        QTest::addRow("passed at once")
+            << QList<ClassRun>{runOn(QStringLiteral("А"), 4)} << 1 << 1 << 0 << 1.0;
         // Five attempts of a pupil still on the step are counted, not left out.
         QTest::addRow("stuck with five attempts, one passed at once")
-            << QList<ClassRun>{runOn(QStringLiteral("А"), 3, 5), runOn(QStringLiteral("Б"), 4)}
-            << 2 << 1 << 1 << 3.0;
+            << QList<ClassRun>{runOn(QStringLiteral("А"), 3, 5), runOn(QStringLiteral("Б"), 4)} << 2
+            << 1 << 1 << 3.0;
         QTest::addRow("not reached")
-            << QList<ClassRun>{runOn(QStringLiteral("А"), 2, 2), runOn(QStringLiteral("Б"), 1)}
-            << 0 << 0 << 0 << 0.0;
+            << QList<ClassRun>{runOn(QStringLiteral("А"), 2, 2), runOn(QStringLiteral("Б"), 1)} << 0
+            << 0 << 0 << 0.0;
         QTest::addRow("finished, on it, not reached")
             << QList<ClassRun>{runOn(QStringLiteral("А"), ResultsStep),
                                runOn(QStringLiteral("Б"), 3, 2), runOn(QStringLiteral("В"), 2)}
@@ -201,9 +201,8 @@ private slots:
         QTest::addRow("one, with the threshold at one")
             << runOn(QStringLiteral("А"), 5, 2) << HelpThresholds{1, 5}
             << QStringList{QStringLiteral("1 неверный ответ на шаге 5")};
-        QTest::addRow("idle six minutes")
-            << runOn(QStringLiteral("А"), 7, 0, {}, 6) << usual
-            << QStringList{QStringLiteral("нет действий 6 мин")};
+        QTest::addRow("idle six minutes") << runOn(QStringLiteral("А"), 7, 0, {}, 6) << usual
+                                          << QStringList{QStringLiteral("нет действий 6 мин")};
         QTest::addRow("idle under the threshold")
             << runOn(QStringLiteral("А"), 7, 0, {}, 6) << HelpThresholds{3, 10} << QStringList{};
         QTest::addRow("both") << runOn(QStringLiteral("А"), 6, 12, {}, 21) << usual
@@ -259,12 +258,12 @@ private slots:
         QCOMPARE(troubled.size(), 2);
         QCOMPARE(troubled[0].line.from, QPoint(5, 3));
         QCOMPARE(troubled[0].line.to, QPoint(5, 5));
-        QCOMPARE(mostMissedLines(stats, 5),
-                 (QStringList{
-                     QStringLiteral("линия сгиба в столбце 5, строки 3–5: 40% (пропущена 4, не "
-                                    "того вида 0)"),
-                     QStringLiteral("контур в строке 1, столбцы 1–2: 10% (пропущена 0, не того "
-                                    "вида 1)")}));
+        QCOMPARE(
+            mostMissedLines(stats, 5),
+            (QStringList{QStringLiteral("линия сгиба в столбце 5, строки 3–5: 40% (пропущена 4, не "
+                                        "того вида 0)"),
+                         QStringLiteral("контур в строке 1, столбцы 1–2: 10% (пропущена 0, не того "
+                                        "вида 1)")}));
         QCOMPARE(mostMissedLines(stats, 1).size(), 1);
         // Nothing checked: no share, no line.
         QCOMPARE(troubleShare(stats.keyLines[0], 0), 0.0);
@@ -292,8 +291,8 @@ private slots:
         QTest::addRow("no ticks") << answerText::ticked({}) << "—";
         QTest::addRow("lists") << answerText::lists({QStringLiteral("30°"), QString()})
                                << "1: 30°; 2: —";
-        QTest::addRow("letters") << answerText::letters({QStringLiteral("ГОЛЕНЬ"),
-                                                         QStringLiteral("Д_О")})
+        QTest::addRow("letters") << answerText::letters(
+                                        {QStringLiteral("ГОЛЕНЬ"), QStringLiteral("Д_О")})
                                  << "ГОЛЕНЬ, Д_О";
     }
 

@@ -232,8 +232,7 @@ int runChild(int argc, char *argv[])
     }
     for (const auto &change : std::initializer_list<std::function<void()>>{
              [&] { lesson.wrongAnswer(3, 2, QStringLiteral("ГОЛЕНЬ")); },
-             [&] { lesson.helpOpened(3); },
-             [&] { lesson.stepPassed(3); }}) {
+             [&] { lesson.helpOpened(3); }, [&] { lesson.stepPassed(3); }}) {
         change();
         if (!settle()) return 8;
     }
@@ -564,8 +563,8 @@ private slots:
         QCOMPARE(parse.record->revision, result->revision);
         QVERIFY(parse.record->finished());
         QCOMPARE(parse.record->steps[2],
-                 (StepRecord{2, true, parse.record->steps[2].seconds, true,
-                             {QStringLiteral("ГОЛЕНЬ")}}));
+                 (StepRecord{
+                     2, true, parse.record->steps[2].seconds, true, {QStringLiteral("ГОЛЕНЬ")}}));
         QCOMPARE(parse.record->pupil, QStringLiteral("Сидоров Илья"));
     }
 

@@ -17,11 +17,11 @@
 #include "classroom/patternPicture.h"
 #include "classroom/pupilNameDialog.h"
 #include "classroom/stepChart.h"
-#include "tests/classTableLook.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
 #include "pattern/patternCheck.h"
 #include "pattern/patternKey.h"
+#include "tests/classTableLook.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -584,7 +584,9 @@ private slots:
         QCOMPARE(table->item(rowOf(done.pupil), 4)->text(), QString::number(done.pattern->score));
         QCOMPARE(table->item(rowOf(stuck.pupil), 7)->text(),
                  QStringLiteral("3 неверных ответа на шаге 6"));
-        QVERIFY(table->item(rowOf(quiet.pupil), 7)->text().startsWith(QStringLiteral("нет действий 1")));
+        QVERIFY(table->item(rowOf(quiet.pupil), 7)
+                    ->text()
+                    .startsWith(QStringLiteral("нет действий 1")));
         // Who needs help comes first.
         QCOMPARE(rowOf(stuck.pupil), 0);
         // Marked rows stand out; the others keep the table's own colour.
@@ -682,7 +684,8 @@ private slots:
                            "%PDF-1.4\n"));
         const QString outside = m_space.filePath(QStringLiteral("outside.pdf"));
         QVERIFY(writeBytes(outside, "%PDF-1.4\n"));
-        QVERIFY(QFile::link(outside, QDir(m_classFolder).filePath(vera.run + QStringLiteral(".pdf"))));
+        QVERIFY(
+            QFile::link(outside, QDir(m_classFolder).filePath(vera.run + QStringLiteral(".pdf"))));
 
         ClassWindow window(m_classFolder);
         QVERIFY(showActive(&window));
@@ -722,10 +725,9 @@ private slots:
         QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(x + 4, chart->height() / 2));
         QCOMPARE(window.chosenStep(), 5);
         QCOMPARE(title->text(), QStringLiteral("Шаг 5: дошли 3, ошибались 3"));
-        QCOMPARE(answers->text(),
-                 QStringLiteral("«1: 45°» — 2 из 3 (67%): Анна, Борис\n"
-                                "«1: 30°» — 1 из 3 (33%): Анна\n"
-                                "«1: 60°» — 1 из 3 (33%): Вера"));
+        QCOMPARE(answers->text(), QStringLiteral("«1: 45°» — 2 из 3 (67%): Анна, Борис\n"
+                                                 "«1: 30°» — 1 из 3 (33%): Анна\n"
+                                                 "«1: 60°» — 1 из 3 (33%): Вера"));
         // Step 7 asks nothing.
         window.chooseStep(7);
         QCOMPARE(answers->text(), QStringLiteral("На этом шаге нет вопроса."));
@@ -741,12 +743,13 @@ private slots:
         };
         openFor(QStringLiteral("Борис"));
         QTRY_VERIFY(window.reportNote().startsWith(QStringLiteral("Отчёт открыт")));
-        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QDir(m_classFolder).filePath(
-                             boris.run + QStringLiteral(".pdf")))});
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(
+                             QDir(m_classFolder).filePath(boris.run + QStringLiteral(".pdf")))});
         openFor(QStringLiteral("Вера"));
         QTRY_VERIFY(window.reportNote().contains(QStringLiteral("не обычный файл")));
         openFor(QStringLiteral("Анна"));
-        QTRY_VERIFY(window.reportNote().startsWith(QStringLiteral("Отчёта этого урока в папке класса нет")));
+        QTRY_VERIFY(window.reportNote().startsWith(
+            QStringLiteral("Отчёта этого урока в папке класса нет")));
         QCOMPARE(opened.size(), 1);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
