@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+// The teacher's window at 25, 300, 10,000 and 50,000 records: the GUI thread's longest
+// stall (the longest gap between the beats of a 2 ms timer) while the class first shows,
+// over polls that find nothing new, and over polls that each find one record changed. The
+// reading, the checking and the summing happen on the reading's thread; what is left on the
+// GUI thread is the table's update and the pictures.
+// Run in build/bin, offscreen or under a display:
+//   QT_QPA_PLATFORM=offscreen bench_classWindow [folder for scratch files, default /tmp]
+//   [counts, default 25,300,10000,50000]
+
+#include "app/appSetup.h"
+#include "classroom/ClassWindow.h"
+#include "classroom/classLesson.h"
+#include "files/atomicFile.h"
+#include "pattern/patternCheck.h"
+#include "pattern/patternKey.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
+
+#include <cstdio>
+
+namespace
+{
+
+PupilRecord sample(int i)
+{
+    PupilRecord r;
+    r.run = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    r.revision = 30;
+    r.pupil = QStringLiteral("Ученик %1").arg(i, 5, 10, QLatin1Char('0'));
+    r.login = QStringLiteral("pupil%1").arg(i);
+    r.machine = QStringLiteral("lab-%1").arg(i % 30);
+    r.version = QStringLiteral("0.1a");
+    r.started = QDateTime::currentDateTime().addSecs(-1800);
+    r.updated = r.started.addSecs(60);
+    // A class at work: a third finished, the others on steps 2 to 12.
+    r.step = i % 3 == 0 ? ResultsStep : 2 + i % 11;
+    for (int s = 1; s <= StepCount && s <= r.step; ++s) {
+        StepRecord &step = r.steps[size_t(s - 1)];
+        step.passed = s < r.step;
+        step.seconds = 30.5;
+        if (!asksQuestion(s)) continue;
+        step.attempts = 1 + (i + s) % 3;
+        for (int a = 1; a < step.attempts; ++a)
+            step.wrongAnswers << QStringLiteral("%1").arg(1 + (i * a + s) % 4);
+    }
+    if (r.finished()) {
+        QList<pattern::Line> drawing = pattern::boxKey().lines;
+        for (int k = 0; k < i % 4; ++k)
+            drawing.removeAt(k * 3 % drawing.size());
+        r.drawing = drawing;
+        r.pattern = patternResult(pattern::checkPattern(drawing));
+        r.steps[size_t(LastStep - 1)].attempts = 1;
+    }
+    return r;
+}
+
+// The longest gap between beats while `until` is false, in ms, after `work`.
+double longestStall(const std::function<bool()> &until, int limitMs)
+{
+    QElapsedTimer clock, since;
+    clock.start();
+    since.start();
+    double longest = 0;
+    QTimer beat;
+    beat.setInterval(2);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        longest = std::max(longest, since.nsecsElapsed() / 1e6 - 2);
+        since.restart();
+    });
+    beat.start();
+    while (!until() && clock.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return std::max(0.0, longest);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    ApplicationArguments arguments(argc, argv);
+    QApplication app(arguments.argc(), arguments.argv());
+    setUpApplication();
+    const QString scratchRoot = QString::fromLocal8Bit(argc > 1 ? argv[1] : "/tmp");
+    // The window keeps what it learnt of the records' owners: here, in a scratch home.
+    QTemporaryDir home(scratchRoot + QStringLiteral("/bench_classWindow-home-XXXXXX"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+    QList<int> counts{25, 300, 10000, 50000};
+    if (argc > 2) {
+        counts.clear();
+        for (const QString &n : QString::fromLocal8Bit(argv[2]).split(QLatin1Char(',')))
+            counts << n.toInt();
+    }
+    std::printf("records  first show: stall ms, s  |  polls, nothing new: longest stall ms  |  "
+                "polls, one record changed: longest stall ms, rows changed\n");
+    for (const int count : counts) {
+        QTemporaryDir scratch(scratchRoot + QStringLiteral("/bench_classWindow-XXXXXX"));
+        const QString folder = scratch.filePath(QStringLiteral("7b"));
+        QDir().mkpath(folder);
+        QList<PupilRecord> records;
+        for (int i = 0; i < count; ++i) {
+            records << sample(i);
+            writeFileAtomically(folder, recordFileName(records.back().run),
+                                recordToJson(records.back()));
+        }
+
+        QElapsedTimer opening;
+        opening.start();
+        double firstStall = 0;
+        auto *window = new ClassWindow(folder);
+        window->show();
+        const auto shown = [window, count] { return window->snapshot().runs.size() == count; };
+        firstStall = longestStall(shown, 600000);
+        const double firstSeconds = opening.elapsed() / 1000.0;
+
+        // Polls with nothing new.
+        struct {
+            qsizetype n = 0;
+            qsizetype size() const { return n; }
+        } scans;
+        QObject::connect(window, &ClassWindow::scanned, [&scans] { ++scans.n; });
+        double idleStall = 0;
+        for (int poll = 0; poll < 4; ++poll) {
+            const qsizetype before = scans.size();
+            idleStall =
+                std::max(idleStall, longestStall([&] { return scans.size() > before; }, 600000));
+        }
+        // Polls each with one pupil moved on.
+        double changeStall = 0;
+        int changed = 0;
+        for (int poll = 0; poll < 4; ++poll) {
+            PupilRecord &r = records[(poll * 7919) % count];
+            ++r.revision;
+            r.updated = QDateTime::currentDateTime();
+            r.steps[0].seconds += 1;
+            writeFileAtomically(folder, recordFileName(r.run), recordToJson(r));
+            changeStall = std::max(changeStall, longestStall(
+                                                    [&] {
+                                                        return !window->lastUpdate().skipped &&
+                                                               window->lastUpdate().changed > 0;
+                                                    },
+                                                    600000));
+            changed = std::max(changed, window->lastUpdate().changed);
+            // The next change is looked for only after this one was shown.
+            const qsizetype before = scans.size();
+            longestStall([&] { return scans.size() > before; }, 600000);
+        }
+        std::printf("%7d  %8.1f ms, %5.1f s  |  %8.1f ms  |  %8.1f ms, %d\n", count, firstStall,
+                    firstSeconds, idleStall, changeStall, changed);
+        std::fflush(stdout);
+        delete window;
+    }
+    return 0;
+}
