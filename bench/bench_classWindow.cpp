@@ -79,6 +79,12 @@ double longestStall(const std::function<bool()> &until, int limitMs)
     beat.start();
     while (!until() && clock.elapsed() < limitMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    // The beat after the awaited change tells how long it held the thread, and the painting
+    // that follows it counts too.
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     return std::max(0.0, longest);
 }
 

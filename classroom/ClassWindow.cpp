@@ -122,6 +122,21 @@ struct ClassWindow::Reading {
         view.marks = classMarks(runs, choice, roster);
         return view;
     }
+
+    // The pupils whose rows differ from the last reading's (this thread's only).
+    QHash<QString, PupilRow> lastRows;
+    void noteChanges(ClassView &view)
+    {
+        QHash<QString, PupilRow> rows;
+        rows.reserve(view.rows.size());
+        for (const PupilRow &row : std::as_const(view.rows)) {
+            const auto before = lastRows.constFind(row.key);
+            if (before == lastRows.cend() || !(*before == row)) view.changed.insert(row.key);
+            rows.insert(row.key, row);
+        }
+        view.changedKnown = true;
+        lastRows = std::move(rows);
+    }
 };
 
 ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
@@ -373,6 +388,7 @@ void ClassWindow::rescan()
         checkContents(snapshot.runs, reading->checks);
         ClassView view =
             reading->judgeAndSum(snapshot.runs, now, thresholds, choice, snapshot.roster);
+        reading->noteChanges(view);
         reading->fingerprint = fingerprint;
         reading->shown = true;
         QMetaObject::invokeMethod(
@@ -397,6 +413,9 @@ void ClassWindow::showNothingNew()
 
 void ClassWindow::showSnapshot(ClassSnapshot snapshot, ClassView view)
 {
+    // What was shown before is let go of off this thread: ten thousand records take
+    // milliseconds to free.
+    std::thread([old = std::move(m_snapshot), oldView = std::move(m_view)] {}).detach();
     m_snapshot = std::move(snapshot);
     m_view = std::move(view);
     showView();
@@ -419,7 +438,8 @@ void ClassWindow::showAgain()
 void ClassWindow::showView()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    const ClassTableModel::Update update = m_model->setRows(m_view.rows);
+    const ClassTableModel::Update update =
+        m_model->setRows(m_view.rows, m_view.changedKnown ? &m_view.changed : nullptr);
     m_lastUpdate = TableUpdate{update.changed, update.inserted, update.removed, false};
 
     m_chart->setStats(m_view.steps);
@@ -430,8 +450,7 @@ void ClassWindow::showView()
                                                   missed.join(QStringLiteral("\n• ")));
     m_missedLines->setVisible(!missed.isEmpty());
     if (!m_stepChosenByTeacher) {
-        const QList<int> hardest = hardestSteps(m_snapshot.runs, 1);
-        if (!hardest.isEmpty()) m_step = hardest.front();
+        if (!m_view.hardest.isEmpty()) m_step = m_view.hardest.front();
     }
     showAnswers();
     showPupilRuns();
@@ -574,12 +593,10 @@ void ClassWindow::showPupilRuns()
     const QString chosen = chosenRun();
     m_runs->clear();
     if (!row) return;
-    QHash<QString, const ClassRun *> byRun;
-    for (const ClassRun &run : m_snapshot.runs)
-        byRun.insert(run.record.run, &run);
     for (const QString &id : row->runs) {
-        const ClassRun *run = byRun.value(id);
-        if (!run) continue;
+        const qsizetype at = m_view.runIndex.value(id, -1);
+        if (at < 0 || at >= m_snapshot.runs.size()) continue;
+        const ClassRun *run = &m_snapshot.runs[at];
         const PupilRecord &r = run->record;
         const RunRow shown = runRow(*run, QDateTime::currentDateTime());
         auto *item = new QListWidgetItem(

@@ -333,7 +333,10 @@ ClassView classView(const QList<ClassRun> &runs, const QDateTime &now,
         view.finished += row.step == ResultsStep;
         view.needHelp += row.needsHelp();
     }
-    for (const ClassRun &run : runs)
-        view.doubtful += !counts(run);
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        view.doubtful += !counts(runs[i]);
+        view.runIndex.insert(runs[i].record.run, i);
+    }
+    view.hardest = hardestSteps(runs, 3);
     return view;
 }

@@ -7,6 +7,7 @@
 #include "classroom/classSummary.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <array>
 
@@ -104,8 +105,14 @@ struct ClassView {
     PatternStats pattern;
     int finished = 0;
     int needHelp = 0;
-    int doubtful = 0; // runs under doubt, not accepted
-    ClassMarks marks; // filled by the window, with the teacher's choice of run
+    int doubtful = 0;                   // runs under doubt, not accepted
+    QList<int> hardest;                 // hardestSteps(runs, 3)
+    QHash<QString, qsizetype> runIndex; // run -> its place in `runs`
+    ClassMarks marks;                   // filled by the window, with the teacher's choice of run
+    // Filled by the window's reading: the pupils whose rows differ from the reading before;
+    // nothing known when `changedKnown` is false.
+    bool changedKnown = false;
+    QSet<QString> changed;
 };
 ClassView classView(const QList<ClassRun> &runs, const QDateTime &now,
                     const HelpThresholds &thresholds = {});

@@ -51,7 +51,8 @@ QString ClassTableModel::cellText(const PupilRow &row, int column)
     return {};
 }
 
-ClassTableModel::Update ClassTableModel::setRows(const QList<PupilRow> &rows)
+ClassTableModel::Update ClassTableModel::setRows(const QList<PupilRow> &rows,
+                                                 const QSet<QString> *changed)
 {
     Update update;
     QHash<QString, int> wanted;
@@ -88,7 +89,7 @@ ClassTableModel::Update ClassTableModel::setRows(const QList<PupilRow> &rows)
             continue;
         }
         const int r = *at;
-        if (m_rows[r] == row) continue;
+        if ((changed && !changed->contains(row.key)) || m_rows[r] == row) continue;
         m_rows[r] = row;
         ++update.changed;
         if (first >= 0 && r == last + 1) {

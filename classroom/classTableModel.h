@@ -33,7 +33,8 @@ public:
         int inserted = 0;
         int removed = 0;
     };
-    Update setRows(const QList<PupilRow> &rows);
+    // `changed`, when known, names the pupils whose rows may differ: only they are compared.
+    Update setRows(const QList<PupilRow> &rows, const QSet<QString> *changed = nullptr);
     const QList<PupilRow> &rows() const { return m_rows; }
     const PupilRow *rowAt(int row) const;
 
