@@ -3,6 +3,8 @@
 
 #include "classroom/classAnswers.h"
 
+#include "classroom/classSettings.h"
+
 #include <QSet>
 #include <QSettings>
 
@@ -229,7 +231,9 @@ QStringList mostMissedLines(const PatternStats &stats, int count)
 
 HelpThresholds configuredHelpThresholds()
 {
-    const QSettings s(QSettings::UserScope, QStringLiteral("tarvelo"), QStringLiteral("tarvelo"));
+    // Locked, only the machine's file counts, as for every setting of the class.
+    const QSettings s(classSettingsLocked() ? QSettings::SystemScope : QSettings::UserScope,
+                      QStringLiteral("tarvelo"), QStringLiteral("tarvelo"));
     HelpThresholds t;
     bool ok = false;
     const int wrong = s.value(QStringLiteral("class/stuckWrongAnswers")).toInt(&ok);

@@ -8,6 +8,8 @@
 #include "classroom/classAnswers.h"
 #include "pages/answerText.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace
@@ -278,6 +280,47 @@ private slots:
         // Step 5: 3 wrong of 1 pupil; step 2: 1 of 2.
         QCOMPARE(hardestSteps(runs, 5), (QList<int>{5, 2}));
         QCOMPARE(hardestSteps(runs, 1), QList<int>{5});
+    }
+
+    // The thresholds are the teacher's settings; a locked machine's file alone counts.
+    void theThresholdsAreSettings_data()
+    {
+        QTest::addColumn<QByteArray>("machine");
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<HelpThresholds>("thresholds");
+        QTest::addRow("none") << QByteArray() << QByteArray() << HelpThresholds{3, 5};
+        QTest::addRow("the user's")
+            << QByteArray() << QByteArray("[class]\nstuckWrongAnswers=2\nidleMinutes=10\n")
+            << HelpThresholds{2, 10};
+        QTest::addRow("the machine's, the user's wins")
+            << QByteArray("[class]\nstuckWrongAnswers=4\nidleMinutes=7\n")
+            << QByteArray("[class]\nidleMinutes=9\n") << HelpThresholds{4, 9};
+        QTest::addRow("locked: the machine's only")
+            << QByteArray("[class]\nlocked=true\nidleMinutes=7\n")
+            << QByteArray("[class]\nstuckWrongAnswers=9\nidleMinutes=9\n") << HelpThresholds{3, 7};
+        QTest::addRow("out of range or not a number")
+            << QByteArray() << QByteArray("[class]\nstuckWrongAnswers=0\nidleMinutes=lots\n")
+            << HelpThresholds{3, 5};
+    }
+
+    void theThresholdsAreSettings()
+    {
+        QFETCH(QByteArray, machine);
+        QFETCH(QByteArray, user);
+        QFETCH(HelpThresholds, thresholds);
+        QTemporaryDir space;
+        const auto write = [&space](const QString &where, const QByteArray &bytes) {
+            QDir().mkpath(space.filePath(where + QStringLiteral("/tarvelo")));
+            QFile file(space.filePath(where + QStringLiteral("/tarvelo/tarvelo.conf")));
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(QStringLiteral("etc"), machine));
+        QVERIFY(write(QStringLiteral("home"), user));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                           space.filePath(QStringLiteral("etc")));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           space.filePath(QStringLiteral("home")));
+        QCOMPARE(configuredHelpThresholds(), thresholds);
     }
 
     void theAnswerTexts_data()
