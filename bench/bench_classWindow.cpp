@@ -9,6 +9,7 @@
 // Run in build/bin, offscreen or under a display:
 //   QT_QPA_PLATFORM=offscreen bench_classWindow [folder for scratch files, default /tmp]
 //   [counts, default 25,300,10000,50000]
+// or, to write a folder of such records to look at: bench_classWindow --write FOLDER COUNT
 
 #include "app/appSetup.h"
 #include "classroom/ClassWindow.h"
@@ -30,6 +31,27 @@
 namespace
 {
 
+// Answers as the pages give them, the first of each step the commonest.
+QString wrongAnswer(int step, int n)
+{
+    static const QHash<int, QStringList> answers{
+        {1, {"1: 2; 2: 1; 3: 3", "1: 1; 2: 1; 3: 2", "1: 2; 2: 2; 3: 3"}},
+        {2, {"1: 3; 2: 1; 3: 1", "1: 3; 2: 2; 3: 1"}},
+        {3, {"ДНО, БОРТ, КРАЙ", "ДНО, БОРТ, КРОЙ", "ДНИЩЕ, БОРТ, КРАЙ"}},
+        {4, {"1, 3", "2, 4", "1, 2"}},
+        {5,
+         {"1: больше; 2: меньше; 3: —; 4: меньше", "1: меньше; 2: больше; 3: меньше; 4: меньше",
+          "1: больше; 2: больше; 3: меньше; 4: меньше"}},
+        {6, {"ГОЛЕНЬ, ДНО", "Г_ЛЕНЬ, ДНО", "ГОЛЕНЬ, Д_О"}},
+        {8, {"1: 45°; 2: 30°", "1: 30°; 2: 30°", "1: 60°; 2: 45°"}},
+        {9, {"1, 2, 4", "1, 3, 5", "2, 3, 4"}},
+        {10, {"2", "4", "1"}}};
+    const QStringList &texts = answers.value(step);
+    if (texts.isEmpty()) return {};
+    // Skewed: the first text half the time.
+    return n % 2 == 0 ? texts[0] : texts[1 + (n / 2) % (texts.size() - 1)];
+}
+
 PupilRecord sample(int i)
 {
     PupilRecord r;
@@ -49,8 +71,10 @@ PupilRecord sample(int i)
         step.seconds = 30.5;
         if (!asksQuestion(s)) continue;
         step.attempts = 1 + (i + s) % 3;
+        // Every seventh pupil stuck on the step in progress.
+        if (s == r.step && i % 7 == 3) step.attempts = 4 + i % 3;
         for (int a = 1; a < step.attempts; ++a)
-            step.wrongAnswers << QStringLiteral("%1").arg(1 + (i * a + s) % 4);
+            step.wrongAnswers << wrongAnswer(s, i * a + s);
     }
     if (r.finished()) {
         QList<pattern::Line> drawing = pattern::boxKey().lines;
@@ -99,6 +123,16 @@ int main(int argc, char *argv[])
     // The window keeps what it learnt of the records' owners: here, in a scratch home.
     QTemporaryDir home(scratchRoot + QStringLiteral("/bench_classWindow-home-XXXXXX"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+    // Only the folder, to look at: bench_classWindow --write FOLDER COUNT
+    if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        QDir().mkpath(folder);
+        for (int i = 0; i < QByteArray(argv[3]).toInt(); ++i) {
+            const PupilRecord r = sample(i);
+            writeFileAtomically(folder, recordFileName(r.run), recordToJson(r));
+        }
+        return 0;
+    }
     QList<int> counts{25, 300, 10000, 50000};
     if (argc > 2) {
         counts.clear();

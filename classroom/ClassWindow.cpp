@@ -179,21 +179,25 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     QHeaderView *header = m_table->horizontalHeader();
     header->setStretchLastSection(true);
     header->setSortIndicatorShown(true);
-    // Widths from the headings and the texts the columns hold, never measured on every row.
+    // Widths from the headings and the texts the columns hold, never measured on every row:
+    // at the window's opening size every column but the pupil's reads whole.
     const QFontMetrics metrics = m_table->fontMetrics();
-    const auto width = [&metrics](const QString &text) {
-        return metrics.horizontalAdvance(text) + 28;
-    };
+    QFont headingFont = header->font();
+    headingFont.setBold(true); // as some styles draw it
+    const QFontMetrics headingMetrics(headingFont);
     const QStringList headings = ClassTableModel::headings();
-    header->resizeSection(ClassTableModel::Pupil,
-                          width(QStringLiteral("Константинопольская Анастасия")) * 3 / 4);
-    header->resizeSection(ClassTableModel::Step,
-                          qMax(width(headings[1]), width(QStringLiteral("готово"))));
-    header->resizeSection(ClassTableModel::Attempts, width(QStringLiteral("1 1 3 2 1 1 1 1 1")));
-    header->resizeSection(ClassTableModel::Help, width(headings[3]) * 2 / 3);
-    header->resizeSection(ClassTableModel::Pattern, width(headings[4]));
-    header->resizeSection(ClassTableModel::Time, width(QStringLiteral("100:00")));
-    header->resizeSection(ClassTableModel::Mark, width(headings[6]));
+    const auto width = [&](int column, const QString &widest) {
+        header->resizeSection(column, qMax(headingMetrics.horizontalAdvance(headings[column]),
+                                           metrics.horizontalAdvance(widest)) +
+                                          24);
+    };
+    width(ClassTableModel::Pupil, QStringLiteral("Константинопольская А. (pupil12)"));
+    width(ClassTableModel::Step, QStringLiteral("готово"));
+    width(ClassTableModel::Attempts, QStringLiteral("1 1 3 2 1 1 1 1 1"));
+    width(ClassTableModel::Help, QStringLiteral("3, 5"));
+    width(ClassTableModel::Pattern, QStringLiteral("100"));
+    width(ClassTableModel::Time, QStringLiteral("100:00"));
+    width(ClassTableModel::Mark, QStringLiteral("100"));
 
     m_needsHelpOnly = new QCheckBox(QStringLiteral("Только кому нужна помощь"), this);
     m_needsHelpOnly->setObjectName(QStringLiteral("NeedsHelpOnlyBox"));
@@ -208,7 +212,7 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     m_runs = new QListWidget(this);
     m_runs->setObjectName(QStringLiteral("PupilRunsList"));
     m_runs->setAccessibleName(QStringLiteral("Уроки выбранного ученика"));
-    m_runs->setMaximumHeight(metrics.height() * 4 + 12);
+    m_runs->setMaximumHeight(metrics.height() * 3 + 12);
     m_openReport = new QPushButton(QStringLiteral("Открыть отчёт PDF"), this);
     m_openReport->setObjectName(QStringLiteral("OpenReportButton"));
     m_openReport->setEnabled(false);
@@ -286,14 +290,14 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     picturesLayout->setContentsMargins(0, 0, 0, 0);
     picturesLayout->addWidget(chartBox, 3);
     picturesLayout->addWidget(answersBox, 3);
-    picturesLayout->addWidget(patternBox, 2);
+    picturesLayout->addWidget(patternBox, 3);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(tablePart);
     splitter->addWidget(pictures);
     splitter->setChildrenCollapsible(false);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
 
     m_notes = new QLabel(this);
     m_notes->setObjectName(QStringLiteral("ClassNotesLabel"));
@@ -444,10 +448,11 @@ void ClassWindow::showView()
 
     m_chart->setStats(m_view.steps);
     m_pattern->setStats(m_view.pattern);
-    const QStringList missed = mostMissedLines(m_view.pattern, 4);
+    const QStringList missed = mostMissedLines(m_view.pattern, 3, true);
     m_missedLines->setText(missed.isEmpty() ? QString()
-                                            : QStringLiteral("Чаще всего ошибались:\n• ") +
-                                                  missed.join(QStringLiteral("\n• ")));
+                                            : QStringLiteral("Чаще всего ошибались:\n") +
+                                                  missed.join(QLatin1Char('\n')));
+    m_missedLines->setToolTip(mostMissedLines(m_view.pattern, 3).join(QLatin1Char('\n')));
     m_missedLines->setVisible(!missed.isEmpty());
     if (!m_stepChosenByTeacher) {
         if (!m_view.hardest.isEmpty()) m_step = m_view.hardest.front();

@@ -217,15 +217,17 @@ QList<KeyLineStats> troubledLines(const PatternStats &stats)
     return joined;
 }
 
-QStringList mostMissedLines(const PatternStats &stats, int count)
+QStringList mostMissedLines(const PatternStats &stats, int count, bool brief)
 {
     const QList<KeyLineStats> joined = troubledLines(stats);
     QStringList out;
     for (const KeyLineStats &k : joined.first(qMin(joined.size(), qsizetype(count))))
-        out << QStringLiteral("%1: %2 (пропущена %3, не того вида %4)")
-                   .arg(keyLineName(k.line), percent(troubleShare(k, stats.checkedRuns)))
-                   .arg(k.missed)
-                   .arg(k.wrongKind);
+        out << (brief ? QStringLiteral("%1 — %2").arg(percent(troubleShare(k, stats.checkedRuns)),
+                                                      keyLineName(k.line))
+                      : QStringLiteral("%1: %2 (пропущена %3, не того вида %4)")
+                            .arg(keyLineName(k.line), percent(troubleShare(k, stats.checkedRuns)))
+                            .arg(k.missed)
+                            .arg(k.wrongKind));
     return out;
 }
 

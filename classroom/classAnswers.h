@@ -52,7 +52,8 @@ double troubleShare(const KeyLineStats &line, int checkedRuns);
 QList<KeyLineStats> troubledLines(const PatternStats &stats);
 // The key's lines most often wrong, worst first, at most `count`, only those with trouble,
 // each in words: "линия сгиба 3–7 по столбцу 5: 40% (пропущена 6, не того вида 2)".
-QStringList mostMissedLines(const PatternStats &stats, int count);
+// `brief`: "40% — линия сгиба в столбце 5, строки 3–7", for a narrow place.
+QStringList mostMissedLines(const PatternStats &stats, int count, bool brief = false);
 QString keyLineName(const pattern::Line &line);
 
 // When a pupil needs help: the teacher's settings, `[class] stuckWrongAnswers=3` (wrong

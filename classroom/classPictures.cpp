@@ -19,7 +19,7 @@ QColor troubleColour(double share)
 
 QRectF stepChartPlot(const QRectF &area, double line)
 {
-    return area.adjusted(line * 3.6, line * 2.2, -line * 2.2, -line * 3.2);
+    return area.adjusted(line * 3.6, line * 3.1, -line * 2.2, -line * 3.2);
 }
 
 int stepChartStepAt(const QRectF &area, double line, QPointF at)
@@ -50,12 +50,16 @@ void paintStepChart(QPainter &painter, const QRectF &area,
     painter.drawRect(
         QRectF(area.left() + line * 2.2, area.top() + line * 0.3, line * 0.8, line * 0.8));
     painter.setBrush(HelpColour);
-    const double second = area.left() + area.width() / 2;
-    painter.drawRect(QRectF(second, area.top() + line * 0.3, line * 0.8, line * 0.8));
+    // The two entries side by side where they fit, else one under the other.
+    const QString attemptsEntry = QStringLiteral("средние попытки (левая шкала)");
+    const bool sideBySide =
+        metrics.horizontalAdvance(attemptsEntry) + line * 4.5 < area.width() / 2;
+    const double second = sideBySide ? area.left() + area.width() / 2 : area.left() + line * 2.2;
+    const double secondTop = sideBySide ? 0 : line * 1.1;
+    painter.drawRect(QRectF(second, area.top() + secondTop + line * 0.3, line * 0.8, line * 0.8));
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(area.left() + line * 3.2, area.top() + line),
-                     QStringLiteral("средние попытки (левая шкала)"));
-    painter.drawText(QPointF(second + line, area.top() + line),
+    painter.drawText(QPointF(area.left() + line * 3.2, area.top() + line), attemptsEntry);
+    painter.drawText(QPointF(second + line, area.top() + secondTop + line),
                      QStringLiteral("открыли подсказку, % (правая шкала)"));
 
     // Axes and grid: attempts on the left, per cent on the right.
@@ -141,7 +145,16 @@ void paintPatternPicture(QPainter &painter, const QRectF &area, const PatternSta
         minRow = qMin(minRow, qMin(k.line.from.y(), k.line.to.y()));
         maxRow = qMax(maxRow, qMax(k.line.from.y(), k.line.to.y()));
     }
-    const QRectF drawing = area.adjusted(line, line, -line, -line * 4.6);
+    // The legend's text takes the lines it needs at this width; the key gets the rest.
+    const QString legend =
+        QStringLiteral("Число у линии и цвет: доля учеников, пропустивших её или начертивших не "
+                       "тем типом (проверено развёрток: %1)")
+            .arg(stats.checkedRuns);
+    const double legendHeight = painter
+                                    .boundingRect(QRectF(0, 0, area.width(), area.height()),
+                                                  Qt::AlignCenter | Qt::TextWordWrap, legend)
+                                    .height();
+    const QRectF drawing = area.adjusted(line, line, -line, -(legendHeight + line * 2.6));
     const double cell = qMin(drawing.width() / qMax(1, maxCol - minCol),
                              drawing.height() / qMax(1, maxRow - minRow));
     const QPointF origin(drawing.center().x() - cell * (maxCol - minCol) / 2,
@@ -186,11 +199,9 @@ void paintPatternPicture(QPainter &painter, const QRectF &area, const PatternSta
 
     // Legend: what the colours mean, then the scale.
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(area.left(), area.bottom() - line * 4.3, area.width(), line * 2.2),
-                     Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("Число у линии и цвет: доля учеников, пропустивших её или "
-                                    "начертивших не тем типом (проверено развёрток: %1)")
-                         .arg(stats.checkedRuns));
+    painter.drawText(
+        QRectF(area.left(), area.bottom() - line * 2.2 - legendHeight, area.width(), legendHeight),
+        Qt::AlignCenter | Qt::TextWordWrap, legend);
     const double top = area.bottom() - line * 2.0;
     const double width = area.width() * 0.4;
     const double left = area.left() + (area.width() - width) / 2;
