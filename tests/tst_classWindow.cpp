@@ -773,6 +773,11 @@ private slots:
         QTRY_VERIFY(scans.size() >= 1);
         QVERIFY(window.lastUpdate().skipped);
 
+        // The pupil the teacher chose stays chosen, with their runs, through the readings.
+        table.selectRow(table.rowOf(class7b[3].pupil));
+        auto *runs = window.findChild<QListWidget *>(QStringLiteral("PupilRunsList"));
+        QTRY_COMPARE(runs->count(), 1);
+
         QAbstractItemModel *model = table.view()->model();
         QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
         QSignalSpy reset(model, &QAbstractItemModel::modelReset);
@@ -788,6 +793,9 @@ private slots:
         QCOMPARE(window.lastUpdate().inserted, 0);
         QCOMPARE(reset.size(), 0);
         QVERIFY(changed.size() >= 1);
+        QCOMPARE(table->item(table.currentRow(), 0)->text(), class7b[3].pupil);
+        QCOMPARE(runs->count(), 1);
+        QCOMPARE(runs->item(0)->data(Qt::UserRole).toString(), class7b[3].run);
     }
 
     void theTeacherSeesForgedRecordsAndAcceptsOne()
