@@ -194,5 +194,10 @@ int runClassCsv(const CommandLine &command)
         err << failure << Qt::endl;
         return 1;
     }
+    // Written, but without every pupil: a script must not take it for the whole class.
+    if (snapshot.incomplete()) {
+        err << notReadText(snapshot) << Qt::endl;
+        return 3;
+    }
     return 0;
 }

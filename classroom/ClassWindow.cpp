@@ -24,13 +24,29 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <cstdint>
+#include <mutex>
 #include <thread>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace
 {
 
 const QColor StuckColour(255, 205, 205);
 const QColor IdleColour(255, 240, 180);
+const QColor SilentColour(215, 220, 235);
+const QColor OutageColour(255, 225, 225);
+
+QString timeText(const QDateTime &time, const QDateTime &now)
+{
+    return time.date() == now.date() ? time.toString(QStringLiteral("HH:mm:ss"))
+                                     : time.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
 
 QString shownFolder(const QString &folder)
 {
@@ -39,9 +55,90 @@ QString shownFolder(const QString &folder)
 
 } // namespace
 
+// The reading thread and what it shares with the window. The thread alone touches the
+// folder: it reads it, watches it (adding a watch waits for the share too) and waits for
+// the next change or poll. It is never joined: a thread held by a dead share keeps this
+// state alive and, once released, sees that the window is gone and ends.
+struct ClassWindow::FolderWatch {
+    explicit FolderWatch(const QString &folder)
+        : folder(folder), reader(folder), wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    {
+    }
+    ~FolderWatch()
+    {
+        if (wakeFd >= 0) ::close(wakeFd);
+    }
+
+    void wake() const
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wakeFd, &one, sizeof one);
+    }
+    // Waits up to `milliseconds` for a wake-up or, if `events` is open, a change; true on a
+    // change of the folder's watch (which then may need to be set again).
+    void wait(int milliseconds, int events, int &watched) const;
+    void run();
+
+    const QString folder;
+    ClassFolderReader reader;
+    const int wakeFd;
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    ClassWindow *window = nullptr; // under `mutex`; null once the window is going
+};
+
+void ClassWindow::FolderWatch::wait(int milliseconds, int events, int &watched) const
+{
+    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {events, POLLIN, 0}};
+    if (poll(fds, events >= 0 ? 2 : 1, milliseconds) <= 0) return;
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t woken = ::read(wakeFd, &count, sizeof count);
+    if (events < 0 || !(fds[1].revents & POLLIN)) return;
+    alignas(inotify_event) char buffer[16 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(events, buffer, sizeof buffer);
+        if (got <= 0) break;
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            if (event->mask & IN_IGNORED) watched = -1; // the folder went or was unmounted
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    // Many pupils write at once: one reading for the burst.
+    pollfd wakeOnly{wakeFd, POLLIN, 0};
+    poll(&wakeOnly, 1, 200);
+}
+
+void ClassWindow::FolderWatch::run()
+{
+    const int events = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    int watched = -1;
+    while (!stop) {
+        ClassSnapshot snapshot = reader.scan();
+        const bool readable = snapshot.folderError.isEmpty();
+        {
+            std::lock_guard guard(mutex);
+            if (!window) break;
+            // Queued to the window itself: dropped with it should it go before it runs.
+            QMetaObject::invokeMethod(
+                window,
+                [window = window, snapshot = std::move(snapshot)]() mutable {
+                    window->showSnapshot(std::move(snapshot));
+                },
+                Qt::QueuedConnection);
+        }
+        if (events >= 0 && watched < 0 && readable && !stop)
+            watched = inotify_add_watch(events, QFile::encodeName(folder).constData(),
+                                        IN_ONLYDIR | IN_CREATE | IN_DELETE | IN_CLOSE_WRITE |
+                                            IN_MOVED_TO | IN_MOVED_FROM | IN_ATTRIB |
+                                            IN_DELETE_SELF | IN_MOVE_SELF);
+        if (!stop) wait(PollMilliseconds, events, watched);
+    }
+    if (events >= 0) ::close(events);
+}
+
 ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
-    : QWidget(parent), m_folder(folder), m_reader(std::make_shared<ClassFolderReader>(folder)),
-      m_scanning(std::make_shared<std::atomic<bool>>(false))
+    : QWidget(parent), m_folder(folder), m_watch(std::make_shared<FolderWatch>(folder))
 {
     setObjectName(QStringLiteral("ClassWindow"));
     setWindowTitle(QStringLiteral("Сводка по классу — %1").arg(shownFolder(folder)));
@@ -50,6 +147,19 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("ClassSummaryLabel"));
     m_summary->setTextFormat(Qt::PlainText);
+    m_summary->setWordWrap(true);
+
+    m_outage = new QLabel(this);
+    m_outage->setObjectName(QStringLiteral("ClassOutageLabel"));
+    m_outage->setTextFormat(Qt::PlainText);
+    m_outage->setWordWrap(true);
+    m_outage->setAutoFillBackground(true);
+    QPalette outagePalette = m_outage->palette();
+    outagePalette.setColor(QPalette::Window, OutageColour);
+    outagePalette.setColor(QPalette::WindowText, Qt::black);
+    m_outage->setPalette(outagePalette);
+    m_outage->setMargin(6);
+    m_outage->hide();
 
     const QStringList headings = classTableHeadings();
     m_table = new QTableWidget(0, int(headings.size()), this);
@@ -101,54 +211,93 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_summary);
+    layout->addWidget(m_outage);
     layout->addWidget(splitter, 1);
     layout->addWidget(m_notes);
     layout->addLayout(buttons);
 
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ClassWindow::rescan);
-    m_poll.setInterval(PollMilliseconds);
-    connect(&m_poll, &QTimer::timeout, this, &ClassWindow::rescan);
-    m_poll.start();
-    m_summary->setText(QStringLiteral("Папка класса: %1. Читаю…").arg(shownFolder(folder)));
-    rescan();
+    // Nothing here touches the folder: the window shows at once, whatever the share does.
+    m_lastAnswer = QDateTime::currentDateTime();
+    m_answering.setInterval(500);
+    connect(&m_answering, &QTimer::timeout, this, &ClassWindow::checkAnswering);
+    m_answering.start();
+    showState();
+    m_watch->window = this;
+    std::thread([watch = m_watch] { watch->run(); }).detach();
 }
 
-ClassWindow::~ClassWindow() = default;
+ClassWindow::~ClassWindow()
+{
+    {
+        std::lock_guard guard(m_watch->mutex);
+        m_watch->window = nullptr;
+    }
+    m_watch->stop = true;
+    m_watch->wake();
+}
 
 void ClassWindow::rescan()
 {
-    if (m_watcher.directories().isEmpty() && QFileInfo(m_folder).isDir())
-        m_watcher.addPath(m_folder);
-    if (m_scanning->exchange(true)) {
-        m_scanAgain = true;
-        return;
-    }
-    // The reader and the flag are shared, so a scan held by a dead share may outlive us.
-    std::thread([reader = m_reader, scanning = m_scanning, window = QPointer(this)] {
-        ClassSnapshot snapshot = reader->scan();
-        QMetaObject::invokeMethod(
-            qApp,
-            [window, scanning, snapshot = std::move(snapshot)]() mutable {
-                scanning->store(false);
-                if (window) window->showSnapshot(std::move(snapshot));
-            },
-            Qt::QueuedConnection);
-    }).detach();
+    m_watch->wake();
+}
+
+void ClassWindow::checkAnswering()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (m_lastAnswer.msecsTo(now) < SilentFolderMilliseconds || m_notCurrentSince.isValid()) return;
+    // The reading thread waits for the share: what is shown is as it was at the last reading.
+    m_notCurrentSince = m_lastRead.isValid() ? m_lastRead : m_lastAnswer;
+    m_failingSince = m_lastAnswer;
+    m_failure = QStringLiteral("Папка класса не отвечает.");
+    showState();
 }
 
 void ClassWindow::showSnapshot(ClassSnapshot snapshot)
 {
-    m_snapshot = std::move(snapshot);
     const QDateTime now = QDateTime::currentDateTime();
+    m_lastAnswer = now;
+    if (!snapshot.folderError.isEmpty()) {
+        // The folder fails: the class read last stays, marked as not current.
+        if (!m_failingSince.isValid() || m_failure != snapshot.folderError) {
+            if (!m_failingSince.isValid()) m_failingSince = now;
+            m_failure = snapshot.folderError;
+        }
+        m_notCurrentSince = m_lastRead.isValid() ? m_lastRead : QDateTime();
+        m_snapshot.folderError = snapshot.folderError;
+    } else {
+        m_snapshot = std::move(snapshot);
+        m_lastRead = now;
+        m_failingSince = {};
+        m_notCurrentSince = {};
+        m_failure.clear();
+        showRows();
+    }
+    showState();
+    emit scanned();
+}
+
+void ClassWindow::showRows()
+{
+    const QDateTime now = m_lastRead;
+    const int stateColumn = int(classTableHeadings().indexOf(QStringLiteral("Состояние")));
     m_table->setRowCount(int(m_snapshot.runs.size()));
-    int finished = 0, stuck = 0, idle = 0;
     for (int r = 0; r < m_snapshot.runs.size(); ++r) {
         const ClassRun &run = m_snapshot.runs[r];
         const RunRow row = runRow(run, now);
-        finished += run.record.finished();
-        stuck += row.stuck;
-        idle += row.idle;
-        const QStringList cells = classTableCells(run, now);
+        // Its records stopped coming before its end: the program was closed, or its
+        // computer lost the folder; not a pupil sitting idle.
+        const bool silent = !run.record.finished() && run.arrived.isValid() &&
+                            run.arrived.secsTo(now) >= SilentRunSeconds;
+        QStringList cells = classTableCells(run, now);
+        if (silent && stateColumn >= 0 && stateColumn < cells.size())
+            cells[stateColumn] =
+                QStringLiteral("записи не приходят с %1, компьютер «%2»")
+                    .arg(timeText(run.arrived, now),
+                         run.record.machine.isEmpty() ? QStringLiteral("?") : run.record.machine);
+        const QBrush background = silent      ? QBrush(SilentColour)
+                                  : row.stuck ? QBrush(StuckColour)
+                                  : row.idle  ? QBrush(IdleColour)
+                                              : QBrush();
         for (int c = 0; c < cells.size(); ++c) {
             QTableWidgetItem *item = m_table->item(r, c);
             if (!item) {
@@ -156,9 +305,7 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot)
                 m_table->setItem(r, c, item);
             }
             item->setText(cells[c]);
-            item->setBackground(row.stuck  ? QBrush(StuckColour)
-                                : row.idle ? QBrush(IdleColour)
-                                           : QBrush());
+            item->setBackground(background);
         }
     }
     if (m_table->columnWidth(0) < 160) m_table->resizeColumnsToContents();
@@ -166,35 +313,67 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot)
     m_chart->setStats(stepStats(m_snapshot.runs));
     m_pattern->setStats(patternStats(m_snapshot.runs));
 
-    m_summary->setText(
-        m_snapshot.folderError.isEmpty()
-            ? QStringLiteral("Папка класса: %1. Уроков: %2, закончили: %3, застряли: %4, без "
-                             "изменений 5 минут: %5. Обновлено в %6.")
-                  .arg(shownFolder(m_folder))
-                  .arg(m_snapshot.runs.size())
-                  .arg(finished)
-                  .arg(stuck)
-                  .arg(idle)
-                  .arg(now.toString(QStringLiteral("HH:mm:ss")))
-            : QStringLiteral("Папка класса: %1. %2 Пробую снова…")
-                  .arg(shownFolder(m_folder), m_snapshot.folderError));
-
     QStringList notes;
+    const QString notRead = notReadText(m_snapshot);
+    if (!notRead.isEmpty()) notes << notRead;
+    QStringList skipped;
     for (const FolderNote &note : m_snapshot.notes.first(qMin(m_snapshot.notes.size(), 8)))
-        notes << (note.file.isEmpty() ? note.text
-                                      : QStringLiteral("«%1»: %2").arg(note.file, note.text));
+        skipped << (note.file.isEmpty() ? note.text
+                                        : QStringLiteral("«%1»: %2").arg(note.file, note.text));
     if (m_snapshot.notes.size() > 8)
-        notes << QStringLiteral("и ещё %1.").arg(m_snapshot.notes.size() - 8);
-    m_notes->setText(notes.isEmpty()
-                         ? QString()
-                         : QStringLiteral("Пропущены файлы: ") + notes.join(QStringLiteral("; ")));
+        skipped << QStringLiteral("и ещё %1.").arg(m_snapshot.notes.size() - 8);
+    if (!skipped.isEmpty())
+        notes << QStringLiteral("Пропущены файлы: ") + skipped.join(QStringLiteral("; "));
+    m_notes->setText(notes.join(QLatin1Char(' ')));
     m_notes->setVisible(!notes.isEmpty());
+}
 
-    emit scanned();
-    if (m_scanAgain) {
-        m_scanAgain = false;
-        rescan();
+void ClassWindow::showState()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString shown = shownFolder(m_folder);
+    const bool failing = m_failingSince.isValid();
+    if (!m_lastRead.isValid()) {
+        m_summary->setText(
+            failing ? QStringLiteral("Папка класса: %1. %2 Пробую снова…").arg(shown, m_failure)
+                    : QStringLiteral("Папка класса: %1. Читаю…").arg(shown));
+    } else {
+        int finished = 0, stuck = 0, idle = 0, silent = 0;
+        for (const ClassRun &run : std::as_const(m_snapshot.runs)) {
+            const RunRow row = runRow(run, m_lastRead);
+            finished += run.record.finished();
+            const bool quiet = !run.record.finished() && run.arrived.isValid() &&
+                               run.arrived.secsTo(m_lastRead) >= SilentRunSeconds;
+            silent += quiet;
+            stuck += row.stuck;
+            idle += row.idle && !quiet;
+        }
+        m_summary->setText(
+            QStringLiteral("Папка класса: %1. Уроков: %2, закончили: %3, застряли: %4, без "
+                           "изменений 5 минут: %5, записи не приходят: %6. Обновлено в %7.")
+                .arg(shown)
+                .arg(m_snapshot.runs.size())
+                .arg(finished)
+                .arg(stuck)
+                .arg(idle)
+                .arg(silent)
+                .arg(timeText(m_lastRead, now)));
     }
+    if (failing && m_lastRead.isValid()) {
+        m_outage->setText(
+            QStringLiteral("Данные не текущие: показан класс, каким он был в %1. "
+                           "%2 (с %3) Пробую снова…")
+                .arg(timeText(m_lastRead, now), m_failure, timeText(m_failingSince, now)));
+        m_outage->show();
+    } else {
+        m_outage->hide();
+    }
+    // The rows of a folder that does not answer are shown dimmed.
+    QPalette palette = m_table->palette();
+    palette.setColor(QPalette::Text, failing
+                                         ? palette.color(QPalette::Disabled, QPalette::Text)
+                                         : QApplication::palette(m_table).color(QPalette::Text));
+    m_table->setPalette(palette);
 }
 
 QString ClassWindow::saveCsv(const QString &path) const
@@ -215,9 +394,21 @@ QString ClassWindow::savePdf(const QString &path) const
 
 void ClassWindow::askAndSaveCsv()
 {
-    askAndSave(QStringLiteral("Оценки для Moodle"), QStringLiteral("Оценки класса.csv"),
-               QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("CSV не сохранён"),
-               &ClassWindow::saveCsv);
+    if (!askAndSave(QStringLiteral("Оценки для Moodle"), QStringLiteral("Оценки класса.csv"),
+                    QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("CSV не сохранён"),
+                    &ClassWindow::saveCsv))
+        return;
+    // Saved, but not the whole class: said where the teacher looks.
+    QStringList missing;
+    if (m_snapshot.incomplete()) missing << notReadText(m_snapshot);
+    if (m_notCurrentSince.isValid())
+        missing << QStringLiteral("Папка класса сейчас недоступна: в файле класс, каким он был в "
+                                  "%1.")
+                       .arg(timeText(m_notCurrentSince, QDateTime::currentDateTime()));
+    if (!missing.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("CSV сохранён не полностью"),
+                             QStringLiteral("CSV сохранён, но в нём не все: ") +
+                                 missing.join(QLatin1Char(' ')));
 }
 
 void ClassWindow::askAndSavePdf()
@@ -227,7 +418,7 @@ void ClassWindow::askAndSavePdf()
                &ClassWindow::savePdf);
 }
 
-void ClassWindow::askAndSave(const QString &title, const QString &proposed, const QString &filter,
+bool ClassWindow::askAndSave(const QString &title, const QString &proposed, const QString &filter,
                              const QString &failure,
                              QString (ClassWindow::*save)(const QString &) const)
 {
@@ -236,7 +427,8 @@ void ClassWindow::askAndSave(const QString &title, const QString &proposed, cons
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .filePath(proposed),
         filter);
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return false;
     const QString error = (this->*save)(path);
     if (!error.isEmpty()) QMessageBox::critical(this, failure, error);
+    return error.isEmpty();
 }

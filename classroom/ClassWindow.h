@@ -5,11 +5,10 @@
 
 #include "classroom/classFolder.h"
 
-#include <QFileSystemWatcher>
+#include <QDateTime>
 #include <QTimer>
 #include <QWidget>
 
-#include <atomic>
 #include <memory>
 
 class QLabel;
@@ -19,9 +18,11 @@ class StepChart;
 
 // The teacher's window on a class folder: a live table of the pupils' runs, the chart of
 // the steps, the picture of the pattern, and the CSV and PDF of the class. The folder is
-// read on a thread of its own, so a dead share never freezes the window; a change shows
-// within two seconds (the folder is watched, and polled too, since watches do not fire on
-// every network file system).
+// checked, watched and read on a thread of its own, never on the window's, so a slow or
+// dead share never freezes the window; a change shows within two seconds (the folder is
+// watched, and polled too, since watches do not fire on every network file system). While
+// the folder fails or does not answer, the last class read stays on screen, marked as not
+// current since the time it was last read.
 class ClassWindow : public QWidget
 {
     Q_OBJECT
@@ -37,6 +38,15 @@ public:
     QString savePdf(const QString &path) const;
 
     static constexpr int PollMilliseconds = 1500;
+    // A folder that has not answered for this long is shown as not answering.
+    static constexpr int SilentFolderMilliseconds = 4000;
+    // A run not finished whose record has not arrived for this long is shown as one whose
+    // records stopped coming (the lesson writes its record again every minute).
+    static constexpr qint64 SilentRunSeconds = 3 * 60;
+
+    // Since when the class shown is not current (the folder fails or does not answer);
+    // invalid while it is.
+    QDateTime notCurrentSince() const { return m_notCurrentSince; }
 
 public slots:
     void rescan();
@@ -46,23 +56,30 @@ signals:
     void scanned();
 
 private:
+    struct FolderWatch;
     void showSnapshot(ClassSnapshot snapshot);
+    void showRows();
+    void showState();
+    void checkAnswering();
     void askAndSaveCsv();
     void askAndSavePdf();
     // Asks where to save (`proposed` in the documents folder), saves with `save`, and shows
     // what went wrong under the title `failure`.
-    void askAndSave(const QString &title, const QString &proposed, const QString &filter,
+    bool askAndSave(const QString &title, const QString &proposed, const QString &filter,
                     const QString &failure, QString (ClassWindow::*save)(const QString &) const);
 
     QString m_folder;
-    std::shared_ptr<ClassFolderReader> m_reader;
-    std::shared_ptr<std::atomic<bool>> m_scanning;
-    bool m_scanAgain = false;
+    std::shared_ptr<FolderWatch> m_watch;
     ClassSnapshot m_snapshot;
-    QFileSystemWatcher m_watcher;
-    QTimer m_poll;
+    QDateTime m_lastRead;        // the last whole reading of the folder
+    QDateTime m_lastAnswer;      // the last answer of the reading thread, good or bad
+    QDateTime m_notCurrentSince; // the time of the reading still shown, while failing
+    QDateTime m_failingSince;    // since when the folder fails or does not answer
+    QString m_failure;           // how it fails
+    QTimer m_answering;
 
     QLabel *m_summary = nullptr;
+    QLabel *m_outage = nullptr;
     QTableWidget *m_table = nullptr;
     StepChart *m_chart = nullptr;
     PatternPicture *m_pattern = nullptr;

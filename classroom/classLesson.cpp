@@ -17,6 +17,11 @@ ClassLesson::ClassLesson(const QString &classFolder, const QString &outboxRoot, 
       m_writer(new RecordWriter(classFolder, outboxRoot, writeFileAtomically, this))
 {
     connect(m_writer, &RecordWriter::keptLocally, this, &ClassLesson::keptLocally);
+    m_heartbeat.setInterval(RecordHeartbeatSeconds * 1000);
+    connect(&m_heartbeat, &QTimer::timeout, this, [this] {
+        if (running() && !m_record.finished())
+            m_writer->post(recordFileName(m_record.run), m_written, m_record.revision);
+    });
 }
 
 void ClassLesson::start(const PupilIdentity &pupil)
@@ -80,7 +85,12 @@ void ClassLesson::write()
         m_record.steps[size_t(m_record.step - 1)].seconds = m_onStep.elapsed() / 1000.0;
     ++m_record.revision;
     m_record.updated = QDateTime::currentDateTime();
-    m_writer->post(recordFileName(m_record.run), recordToJson(m_record), m_record.revision);
+    m_written = recordToJson(m_record);
+    m_writer->post(recordFileName(m_record.run), m_written, m_record.revision);
+    if (!m_record.finished())
+        m_heartbeat.start(); // the next one a full interval from now
+    else
+        m_heartbeat.stop();
 }
 
 PatternResult patternResult(const pattern::PatternCheck &check)

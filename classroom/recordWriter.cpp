@@ -25,7 +25,9 @@ namespace
 {
 
 constexpr auto RetryEvery = 5s;
-constexpr auto WaitAtEnd = 3s;
+// At the end a healthy share gets this long to take the last file; then what waits goes to
+// the outbox, so that the program ends at once whatever the share does.
+constexpr auto WaitAtEnd = 150ms;
 
 struct Item {
     QByteArray bytes;
@@ -90,6 +92,9 @@ struct RecordWriter::State {
     bool outboxWaiting = true; // an earlier run may have left files there
     bool told = false;
     bool kick = true; // a round at once, without waiting for the first file
+    // The program has ended without this thread, which a share held: the waiting files are
+    // in the outbox, and the thread touches neither the outbox nor the owner again.
+    bool abandoned = false;
 
     void run();
     bool deliver(const QString &name, const Item &item);
@@ -119,6 +124,7 @@ void RecordWriter::State::run()
             reached = deliver(name, item) && reached;
         const bool emptied = reached && deliverOutbox();
         lock.lock();
+        if (abandoned) return;
         outboxWaiting = !emptied;
         inFlight.clear();
         busy = false;
@@ -130,7 +136,8 @@ bool RecordWriter::State::deliver(const QString &name, const Item &item)
 {
     if (write(folder, name, item.bytes).isEmpty()) {
         // Whatever the outbox held under this name is older.
-        QFile::remove(QDir(outbox).filePath(name));
+        std::lock_guard guard(mutex);
+        if (!abandoned) QFile::remove(QDir(outbox).filePath(name));
         return true;
     }
     keep(name, item);
@@ -139,15 +146,15 @@ bool RecordWriter::State::deliver(const QString &name, const Item &item)
 
 void RecordWriter::State::keep(const QString &name, const Item &item)
 {
-    QDir().mkpath(outbox);
-    // Should even the local disk refuse it, the file stays queued for the next try.
-    if (!writeFileAtomically(outbox, name, item.bytes).isEmpty()) {
-        std::lock_guard guard(mutex);
-        retry.insert_or_assign(name, item);
-    }
     bool first = false;
     {
+        // Under the lock: the end of the program may be writing the outbox too.
         std::lock_guard guard(mutex);
+        if (abandoned) return;
+        QDir().mkpath(outbox);
+        // Should even the local disk refuse it, the file stays queued for the next try.
+        if (!writeFileAtomically(outbox, name, item.bytes).isEmpty())
+            retry.insert_or_assign(name, item);
         first = !told;
         told = true;
     }
@@ -172,11 +179,15 @@ bool RecordWriter::State::deliverOutbox()
             const ClassFileRead there = readClassFile(QDir(folder).filePath(name), MaxRecordBytes);
             if (there.status == ClassFileRead::Ok &&
                 revisionOf(there.bytes) >= revisionOf(kept.bytes)) {
+                std::lock_guard guard(mutex);
+                if (abandoned) return false;
                 QFile::remove(box.filePath(name));
                 continue;
             }
         }
         if (!write(folder, name, kept.bytes).isEmpty()) return false;
+        std::lock_guard guard(mutex);
+        if (abandoned) return false;
         QFile::remove(box.filePath(name));
     }
     return true;
@@ -202,14 +213,15 @@ RecordWriter::~RecordWriter()
     if (m_state->changed.wait_for(lock, WaitAtEnd,
                                   [this] { return !m_state->busy && m_state->queue.empty(); }))
         return;
-    // The share hangs: what waits goes to the local outbox, from here; the thread is left
-    // to the system.
+    // The share is slow or hangs: what waits goes to the local outbox, from here and under
+    // the lock, so that the thread, should the share release it, cannot remove it again;
+    // the thread is left to the system. Delivered at the next start.
+    m_state->abandoned = true;
     std::map<QString, Item> waiting = m_state->retry;
     for (const auto &[name, item] : m_state->inFlight)
         waiting.insert_or_assign(name, item);
     for (const auto &[name, item] : m_state->queue)
         waiting.insert_or_assign(name, item);
-    lock.unlock();
     QDir().mkpath(m_state->outbox);
     for (const auto &[name, item] : waiting)
         writeFileAtomically(m_state->outbox, name, item.bytes);
