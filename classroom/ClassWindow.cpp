@@ -333,9 +333,13 @@ void ClassWindow::showState()
     const QDateTime now = QDateTime::currentDateTime();
     const QString shown = shownFolder(m_folder);
     const bool failing = m_failingSince.isValid();
+    // "Папка класса не отвечает (с 10:41:07)."
+    QString failure = m_failure;
+    if (failure.endsWith(QLatin1Char('.'))) failure.chop(1);
+    failure = QStringLiteral("%1 (с %2).").arg(failure, timeText(m_failingSince, now));
     if (!m_lastRead.isValid()) {
         m_summary->setText(
-            failing ? QStringLiteral("Папка класса: %1. %2 Пробую снова…").arg(shown, m_failure)
+            failing ? QStringLiteral("Папка класса: %1. %2 Пробую снова…").arg(shown, failure)
                     : QStringLiteral("Папка класса: %1. Читаю…").arg(shown));
     } else {
         int finished = 0, stuck = 0, idle = 0, silent = 0;
@@ -361,9 +365,8 @@ void ClassWindow::showState()
     }
     if (failing && m_lastRead.isValid()) {
         m_outage->setText(
-            QStringLiteral("Данные не текущие: показан класс, каким он был в %1. "
-                           "%2 (с %3) Пробую снова…")
-                .arg(timeText(m_lastRead, now), m_failure, timeText(m_failingSince, now)));
+            QStringLiteral("Данные не текущие: показан класс, каким он был в %1. %2 Пробую снова…")
+                .arg(timeText(m_lastRead, now), failure));
         m_outage->show();
     } else {
         m_outage->hide();
