@@ -371,12 +371,14 @@ void ClassWindow::showState()
     } else {
         m_outage->hide();
     }
-    // The rows of a folder that does not answer are shown dimmed.
-    QPalette palette = m_table->palette();
-    palette.setColor(QPalette::Text, failing
-                                         ? palette.color(QPalette::Disabled, QPalette::Text)
-                                         : QApplication::palette(m_table).color(QPalette::Text));
-    m_table->setPalette(palette);
+    // The rows of a folder that fails are shown dimmed.
+    if (failing != m_dimmed) {
+        m_dimmed = failing;
+        const QBrush text = failing ? QBrush(Qt::darkGray) : QBrush();
+        for (int r = 0; r < m_table->rowCount(); ++r)
+            for (int c = 0; c < m_table->columnCount(); ++c)
+                if (QTableWidgetItem *item = m_table->item(r, c)) item->setForeground(text);
+    }
 }
 
 QString ClassWindow::saveCsv(const QString &path) const

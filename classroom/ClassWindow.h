@@ -76,6 +76,7 @@ private:
     QDateTime m_notCurrentSince; // the time of the reading still shown, while failing
     QDateTime m_failingSince;    // since when the folder fails or does not answer
     QString m_failure;           // how it fails
+    bool m_dimmed = false;       // the rows are shown as not current
     QTimer m_answering;
 
     QLabel *m_summary = nullptr;

@@ -320,6 +320,7 @@ private slots:
             outage->text().contains(window.notCurrentSince().toString(QStringLiteral("HH:mm:ss"))),
             qPrintable(outage->text()));
         QVERIFY2(outage->text().contains(failure), qPrintable(outage->text()));
+        QVERIFY(table->item(0, 0)->foreground().style() != Qt::NoBrush); // dimmed
         const QString shots = qEnvironmentVariable("TARVELO_SHARE_SHOTS");
         if (!shots.isEmpty()) {
             QDir().mkpath(shots);
@@ -333,6 +334,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!outage->isVisible(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 3, 10000);
         QVERIFY(!window.notCurrentSince().isValid());
+        QCOMPARE(table->item(0, 0)->foreground().style(), Qt::NoBrush);
         const qint64 longest = stalls.longest();
         qInfo("share %s: longest stall of the window through the outage %lld ms (claim: under "
               "%lld ms)",
