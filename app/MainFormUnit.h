@@ -3,9 +3,13 @@
 
 #pragma once
 
+#include "classroom/recordWriter.h"
 #include "controls/madeOnFirstUse.h"
+#include "pattern/patternCheck.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 
 #include <optional>
 #include <vector>
@@ -172,8 +176,11 @@ public:
 private:
     // The report can be saved while the results page shows, and only then.
     void updateReportMenuItem();
-    // The report of the lesson as it stands, for the pupil `name`.
+    // The report of the lesson as it stands, for the pupil `name`; on the results page only.
     LessonReport currentReport(const QString &name) const;
+    // The drawing checked once when the lesson ends; the results, the report and the class
+    // record all show this one check. Unset before the results page.
+    std::optional<pattern::PatternCheck> m_lessonCheck;
     QString m_reportFolder; // where the last report was saved in this run, if any
 
     // === app/MainFormUnit_Class.cpp: the lesson's record in the class folder, when one is
@@ -190,8 +197,11 @@ private:
     void classWrongAnswer(quint8 step, int attempt);
     void classHelpOpened();
     void classResults();
-    void classKeptLocally();
+    void classDelivery(RecordWriter::Delivery outcome, const QString &folderProblem,
+                       const QString &outboxProblem);
     ClassLesson *m_classLesson = nullptr;
+    QPointer<QMessageBox> m_classDeliveryBox; // the one box of the writer's news
+    bool m_classTroubleTold = false;
 
     // === app/MainFormUnit_ChoicePages.cpp: steps 1, 2, 10 (radio buttons), 4, 9 (check
     // boxes), 5, 8 (drop-down lists) ========================================================

@@ -12,7 +12,6 @@
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
 #include "pattern/patternCheck.h"
-#include "patternview/boardLines.h"
 #include "patternview/patternCheckWindow.h"
 
 #include <QAction>
@@ -42,9 +41,10 @@ void TMainForm::StepCCheckPatternExecute(QObject *)
     // The checks of the pupil at work; a look from the results page is the teacher's.
     if (CurrentStep == LastStep) ++m_patternChecks;
 
-    const QList<pattern::Line> lines = patternLines(*TheoryFrame->ui.StepCFrame);
+    // What is on the board now: on step 12 the pupil may have drawn since the last look.
+    const QList<pattern::Line> lines = TheoryFrame->page<TFrame2>()->lines();
     PatternCheckWindow window(this);
-    window.setCheck(pattern::checkPattern(lines, TFrame2::GridCells), m_patternChecks);
+    window.setCheck(pattern::checkPattern(lines, GridCells), m_patternChecks);
     connect(&window, &PatternCheckWindow::helpRequested, this, &TMainForm::showPatternHelp);
     // Further views of the same drawing, one line each: window.addView(view, title).
     window.addView(new FoldView(lines), QStringLiteral("Сложить"));

@@ -12,7 +12,6 @@
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/lessonReport.h"
 #include "lesson/stepTable.h"
-#include "patternview/boardLines.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,14 +31,14 @@ LessonReport TMainForm::currentReport(const QString &name) const
     report.pupilName = name;
     report.madeAt = QDateTime::currentDateTime();
     for (quint8 step = FirstStep; step <= LastStep; ++step) {
-        report.resultLines << TheoryFrame->ui.StepDFrame->line(step)->text();
+        report.resultLines << TheoryFrame->page<TStepDFrame>()->line(step)->text();
         report.helpUsed << (TheoryFrame->cellColour(step) == TTheoryFrame::CellRed);
     }
-    const TFrame2 *board = TheoryFrame->ui.StepCFrame;
-    for (qint32 i = 0; i < board->SegmentCount; ++i)
-        report.drawing << board->Segments[i];
+    report.drawing = TheoryFrame->page<TFrame2>()->lines();
+    Q_ASSERT(m_lessonCheck); // made as the results page opened
+    if (m_lessonCheck) report.patternCheck = *m_lessonCheck;
     report.patternChecks = m_patternChecks;
-    const FoldModel fold = FoldModel::fromLines(patternLines(report.drawing));
+    const FoldModel fold = FoldModel::fromLines(report.drawing);
     report.foldPicture = foldPicture(fold, FoldReportPictureSize);
     report.foldResult = fold.resultLine();
     return report;

@@ -18,14 +18,14 @@
 std::optional<QString> TMainForm::readTaskText(const QString &fileName)
 {
     // Opened by bare name: a text in the working folder wins over the installed one.
-    const std::optional<TaskTextBytes> file =
-        readBoundedFile(dataFilePath(QString(), executablePath, fileName));
-    if (!file) {
+    const OutsideFile file =
+        readOutsideFile(dataFilePath(QString(), executablePath, fileName), TaskTextLimit);
+    if (!file.ok()) {
         QMessageBox::critical(this, QCoreApplication::applicationName(),
                               QStringLiteral("Cannot open file %1").arg(fileName));
         return std::nullopt;
     }
-    return taskTextFromBytes(*file);
+    return taskTextFromBytes(file);
 }
 
 bool TMainForm::loadTaskText(const QString &fileName)
@@ -34,8 +34,8 @@ bool TMainForm::loadTaskText(const QString &fileName)
     if (!text) return false;
     // The memo lays a line out whole at every change of its width: a line of megabytes
     // would freeze the window on each resize.
-    TheoryFrame->ui.Memo->setPlainText(text->size() > LongestMemoLine ? breakOverlongLines(*text)
-                                                                      : *text);
+    TheoryFrame->taskMemo()->setPlainText(text->size() > LongestMemoLine ? breakOverlongLines(*text)
+                                                                         : *text);
     return true;
 }
 
@@ -46,6 +46,7 @@ void TMainForm::resetLesson()
     for (int step = FirstStep; step <= LastStep; ++step)
         TheoryFrame->resetCell(step);
     m_patternChecks = 0;
+    m_lessonCheck.reset();
 }
 
 void TMainForm::StartExecute(QObject *)
@@ -64,8 +65,8 @@ void TMainForm::StartExecute(QObject *)
     TheoryFrame->setCellText(FirstStep, QStringLiteral("1"));
     runCommand(QLatin1String(first.clearCommand));
     if (!loadTaskText(QLatin1String(first.taskText))) return;
-    TheoryFrame->ui.NextButton->setEnabled(false);
-    TheoryFrame->ui.HelpButton->setEnabled(false);
+    TheoryFrame->nextButton()->setEnabled(false);
+    TheoryFrame->helpButton()->setEnabled(false);
     enterPage(first, nullptr);
     TheoryFrame->show();
     Step0Frame->hide();
@@ -75,14 +76,14 @@ void TMainForm::StartExecute(QObject *)
 QString TMainForm::stepReached(quint8 step) const
 {
     // The task text as one paragraph: its line breaks are only where the panel is narrow.
-    const QString task = TheoryFrame->ui.Memo->toPlainText().simplified();
+    const QString task = TheoryFrame->taskMemo()->toPlainText().simplified();
     return QStringLiteral("Шаг %1 из %2. %3").arg(step).arg(LastStep).arg(task);
 }
 
 void TMainForm::ClickNextExecute(QObject *Sender)
 {
     if (CurrentStep < FirstStep || CurrentStep > LastStep) return;
-    runCommand(QStringLiteral("Step%1CheckFrame").arg(QLatin1Char(stepRow(CurrentStep).letter)),
+    runCommand(QStringLiteral("Step%1CheckFrame").arg(QLatin1Char(stepLetter(CurrentStep))),
                Sender);
 }
 
@@ -126,30 +127,31 @@ void TMainForm::passStep()
     if (!loadTaskText(QLatin1String(next.taskText))) return;
     TheoryFrame->setCellPassed(passed.step);
     TheoryFrame->setCellColour(next.step, TTheoryFrame::CellGreen);
-    if (next.counted) TheoryFrame->setCellText(next.step, QStringLiteral("1"));
+    if (asksQuestion(next.step)) TheoryFrame->setCellText(next.step, QStringLiteral("1"));
     CurrentStep = next.step;
     updatePatternMenuItem();
     classStepPassed(passed.step);
-    TheoryFrame->ui.HelpButton->setEnabled(false);
+    TheoryFrame->helpButton()->setEnabled(false);
     if (next.clearCommand) runCommand(QLatin1String(next.clearCommand));
     enterPage(next, &passed);
-    TheoryFrame->ui.NextButton->setEnabled(next.nextOnEntry);
-    const QString judged = passed.counted ? QStringLiteral("Шаг %1: верно. ").arg(passed.step)
-                                          : QStringLiteral("Шаг %1 пройден. ").arg(passed.step);
+    TheoryFrame->nextButton()->setEnabled(next.nextOnEntry);
+    const QString judged = asksQuestion(passed.step)
+                               ? QStringLiteral("Шаг %1: верно. ").arg(passed.step)
+                               : QStringLiteral("Шаг %1 пройден. ").arg(passed.step);
     announce(this, judged + stepReached(next.step));
 }
 
 void TMainForm::failStep()
 {
-    if (CurrentStep < FirstStep || CurrentStep > LastStep || !stepRow(CurrentStep).counted) return;
+    if (CurrentStep < FirstStep || CurrentStep > LastStep || !asksQuestion(CurrentStep)) return;
     const StepRow &row = stepRow(CurrentStep);
     const int attempt = TheoryFrame->statusLabel(row.step)->text().toInt() + 1;
     TheoryFrame->setCellText(row.step, QString::number(attempt));
     classWrongAnswer(row.step, attempt);
     // Help is offered from the second wrong answer on.
-    const bool helpOffered = attempt > 2 && !TheoryFrame->ui.HelpButton->isEnabled();
-    if (attempt > 2) TheoryFrame->ui.HelpButton->setEnabled(true);
-    TheoryFrame->ui.NextButton->setEnabled(row.nextAfterFail);
+    const bool helpOffered = attempt > 2 && !TheoryFrame->helpButton()->isEnabled();
+    if (attempt > 2) TheoryFrame->helpButton()->setEnabled(true);
+    TheoryFrame->nextButton()->setEnabled(row.nextAfterFail);
     runCommand(QLatin1String(row.clearCommand));
     focusRowControl(row);
     QString message = QStringLiteral("Шаг %1: неверно, попытка %2").arg(row.step).arg(attempt);
@@ -179,26 +181,28 @@ void TMainForm::StepBCheckFrameExecute(QObject *)
 
 void TMainForm::StepCCheckFrameExecute(QObject *)
 {
-    TheoryFrame->ui.HelpButton->setEnabled(false);
+    TheoryFrame->helpButton()->setEnabled(false);
     TheoryFrame->setCellPassed(LastStep);
     CurrentStep = ResultsStep;
-    TheoryFrame->ui.StepCFrame->hide();
-    TheoryFrame->ui.StepDFrame->show();
+    TheoryFrame->page<TFrame2>()->hide();
+    TheoryFrame->page<TStepDFrame>()->show();
 
     // One line per step, from the attempt numbers of the strip; the drawing and the study
     // pages have none and read as passed.
-    TStepDFrame *results = TheoryFrame->ui.StepDFrame;
+    TStepDFrame *results = TheoryFrame->page<TStepDFrame>();
     QStringList lines;
     for (quint8 step = FirstStep; step <= LastStep; ++step) {
         const QString prefix = step < 10 ? QStringLiteral("Вопрос %1 : ").arg(step)
                                          : QStringLiteral("Вопрос %1: ").arg(step);
-        const QString result = stepRow(step).counted ? TheoryFrame->statusLabel(step)->text()
-                                                     : QStringLiteral("Пройден");
+        const QString result =
+            asksQuestion(step) ? TheoryFrame->statusLabel(step)->text() : QStringLiteral("Пройден");
         results->line(step)->setText(prefix + result);
         results->line(step)->adjustSize();
         lines << results->line(step)->text();
     }
     results->updateReading();
+    // The drawing can no longer change: it is checked now, once.
+    m_lessonCheck = pattern::checkPattern(TheoryFrame->page<TFrame2>()->lines(), GridCells);
     updateReportMenuItem();
     announce(this, QStringLiteral("Шаг 12 пройден. Урок окончен. Результаты: %1. Отчёт "
                                   "сохраняется командой «Сохранить отчёт...» (Ctrl+S)")

@@ -27,22 +27,22 @@ const AccessibleText AccessibleTexts[] = {
 
 TStep0Frame::TStep0Frame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
-    showPicture(ui.Step0Image, QStringLiteral(":/images/intro.jpg"));
+    m_ui.setupUi(this);
+    showPicture(m_ui.Step0Image, QStringLiteral(":/images/intro.jpg"));
 
-    QPalette memoPalette = ui.InformationMemo->palette();
+    QPalette memoPalette = m_ui.InformationMemo->palette();
     memoPalette.setColor(QPalette::Base, palette().color(QPalette::Button));
     memoPalette.setColor(QPalette::Text, QColor(255, 0, 0));
-    ui.InformationMemo->setPalette(memoPalette);
+    m_ui.InformationMemo->setPalette(memoPalette);
     // The note is laid out once, at the width it is shown at: it takes its options and its
     // place inside the panel's bevel (as the page is designed) before its text.
-    QTextOption centred = ui.InformationMemo->document()->defaultTextOption();
+    QTextOption centred = m_ui.InformationMemo->document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
-    ui.InformationMemo->document()->setDefaultTextOption(centred);
-    const int bevel = ui.BottomPanel->frameWidth();
-    ui.InformationMemo->setGeometry(bevel, bevel, width() - 2 * bevel, InformationMemoHeight);
+    m_ui.InformationMemo->document()->setDefaultTextOption(centred);
+    const int bevel = m_ui.BottomPanel->frameWidth();
+    m_ui.InformationMemo->setGeometry(bevel, bevel, width() - 2 * bevel, InformationMemoHeight);
     // The trailing spaces of the first two lines belong to the note.
-    ui.InformationMemo->setPlainText(
+    m_ui.InformationMemo->setPlainText(
         QStringLiteral("Прежде чем мы перейдем к решению главной задачи, построению \n"
                        "развертки, нам надо пройти несколько уровней, чтобы достичь главной \n"
                        "задачи, построить развертку. Ознакомься с чертежом на левой панели\n"
@@ -50,12 +50,12 @@ TStep0Frame::TStep0Frame(QWidget *parent) : QWidget(parent)
 
     // The note is docked to the top of the bottom panel, inside its bevel, and follows its
     // width; the button keeps its place below it.
-    onResize(ui.BottomPanel, [this] {
-        const QRect inside = ui.BottomPanel->contentsRect();
-        ui.InformationMemo->setGeometry(inside.left(), inside.top(), inside.width(),
-                                        InformationMemoHeight);
+    onResize(m_ui.BottomPanel, [this] {
+        const QRect inside = m_ui.BottomPanel->contentsRect();
+        m_ui.InformationMemo->setGeometry(inside.left(), inside.top(), inside.width(),
+                                          InformationMemoHeight);
     });
 
-    new DefaultButtonFilter(this, ui.StartButton);
+    new DefaultButtonFilter(this, m_ui.StartButton);
     applyAccessibleTexts(this, AccessibleTexts);
 }

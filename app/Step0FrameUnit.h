@@ -16,5 +16,8 @@ class TStep0Frame : public QWidget
 public:
     explicit TStep0Frame(QWidget *parent = nullptr);
 
-    Ui::TStep0Frame ui;
+    QPushButton *startButton() const { return m_ui.StartButton; }
+
+private:
+    Ui::TStep0Frame m_ui;
 };

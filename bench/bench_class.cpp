@@ -56,14 +56,17 @@ PupilRecord sample(int i)
     r.version = QStringLiteral("0.1a");
     r.started = QDateTime::currentDateTime();
     r.updated = r.started;
-    r.step = FinishedStep;
-    for (int s = 0; s < RecordSteps; ++s)
+    r.step = ResultsStep;
+    for (int s = 0; s < StepCount; ++s)
         r.steps[size_t(s)] = StepRecord{1 + (i + s) % 3, (i + s) % 5 == 0, 30.5, true};
     for (int k = 0; k < 20; ++k)
-        r.drawing << DrawnLine{k % 18, k / 2, k % 18 + 1, k / 2, k % 3 == 0};
+        r.drawing << pattern::Line{QPoint(k % 18, k / 2), QPoint(k % 18 + 1, k / 2),
+                                   k % 3 == 0 ? pattern::LineKind::Fold
+                                              : pattern::LineKind::Contour};
     PatternResult check{QStringLiteral("почти верно"), 70 + i % 30, {}};
     for (int k = 0; k < 40; ++k)
-        check.lines << CheckedLine{{k % 10, k / 10, k % 10 + 1, k / 10, false}, LineResult(k % 4)};
+        check.lines << CheckedLine{{QPoint(k % 10, k / 10), QPoint(k % 10 + 1, k / 10)},
+                                   LineResult(k % 4)};
     r.pattern = check;
     return r;
 }

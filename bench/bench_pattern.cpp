@@ -41,9 +41,9 @@ QList<Line> randomLines(QRandomGenerator &random, int count, int longest)
     QList<Line> lines;
     const QPoint directions[] = {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1), QPoint(1, -1)};
     while (lines.size() < count) {
-        const QPoint from(random.bounded(BoxCells + 1), random.bounded(BoxCells + 1));
+        const QPoint from(random.bounded(GridCells + 1), random.bounded(GridCells + 1));
         const QPoint to = from + directions[random.bounded(4)] * (1 + random.bounded(longest));
-        if (to.x() > BoxCells || to.y() < 0 || to.y() > BoxCells) continue;
+        if (to.x() > GridCells || to.y() < 0 || to.y() > GridCells) continue;
         lines.append({from, to, random.bounded(2) ? LineKind::Fold : LineKind::Contour});
     }
     return lines;
@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     const std::pair<const char *, QList<Line>> drawings[] = {
         {"the key over and over", keyOverAndOver()},
         {"the key among short lines", keyAmongShort},
-        {"long lines all over", randomLines(random, Lines, BoxCells)},
+        {"long lines all over", randomLines(random, Lines, GridCells)},
     };
     std::printf("checking %d lines, median of %d runs (goal %.0f ms)\n", Lines, runs, GoalMs);
     std::printf("%-28s %8s %10s %10s %10s %8s\n", "drawing", "steps", "median ms", "fastest ms",

@@ -44,7 +44,9 @@ PupilRecord sample(int i)
     for (int s = 0; s < 5; ++s)
         r.steps[size_t(s)] = StepRecord{1 + (i + s) % 3, (i + s) % 5 == 0, 30.5, true};
     for (int k = 0; k < 20; ++k)
-        r.drawing << DrawnLine{k % 18, k / 2, k % 18 + 1, k / 2, k % 3 == 0};
+        r.drawing << pattern::Line{QPoint(k % 18, k / 2), QPoint(k % 18 + 1, k / 2),
+                                   k % 3 == 0 ? pattern::LineKind::Fold
+                                              : pattern::LineKind::Contour};
     return r;
 }
 

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -375,6 +376,16 @@ void TFrame2::PaintBox1MouseUp(qint32 X, qint32 Y)
     boardChanged();
     PaintBox1->update();
     updateAccessibleName();
+}
+
+QList<pattern::Line> TFrame2::lines() const
+{
+    QList<pattern::Line> drawn;
+    const qint32 count = std::clamp(SegmentCount, 0, MaxSegments);
+    drawn.reserve(count);
+    for (qint32 i = 0; i < count; ++i)
+        drawn.append(Segments[size_t(i)].line());
+    return drawn;
 }
 
 void TFrame2::ToolButton4Click()

@@ -3,6 +3,9 @@
 
 #pragma once
 
+#include "lessonFacts/lessonFacts.h"
+#include "pattern/drawing.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
@@ -15,13 +18,20 @@ class QPainter;
 class QToolBar;
 class QToolButton;
 
-// One line on the board, between two grid nodes (column, row).
+// One line on the board, between two grid nodes (column, row): the board's own storage.
+// Everything after the board reads the drawing as pattern::Line (TFrame2::lines()).
 struct TSegment {
     qint32 Col1 = 0;
     qint32 Row1 = 0;
     qint32 Col2 = 0;
     qint32 Row2 = 0;
     bool DashDotDot = false; // true: thin dash-dot-dot line; false: thick solid line
+
+    pattern::Line line() const
+    {
+        return {QPoint(Col1, Row1), QPoint(Col2, Row2),
+                DashDotDot ? pattern::LineKind::Fold : pattern::LineKind::Contour};
+    }
 
     friend bool operator==(const TSegment &, const TSegment &) = default;
 };
@@ -39,7 +49,6 @@ class TFrame2 : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr qint32 GridCells = 18;
     static constexpr qint32 MaxSegments = 1000;
 
     explicit TFrame2(QWidget *parent = nullptr);
@@ -75,6 +84,9 @@ public:
     // lines 1 to SegmentCount are in use.
     std::array<TSegment, MaxSegments> Segments{};
     qint32 SegmentCount = 0;
+    // Lines 1 to SegmentCount, oldest first: the drawing as the check, the fold, the report
+    // and the class record read it.
+    QList<pattern::Line> lines() const;
     // Where the rubber band ends, in board pixels: the pointer plus one. The move
     // handler stores it and asks for a repaint, since Qt paints only in paintEvent.
     QPoint bandEnd;

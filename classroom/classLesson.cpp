@@ -13,10 +13,9 @@
 #include <tuple>
 
 ClassLesson::ClassLesson(const QString &classFolder, const QString &outboxRoot, QObject *parent)
-    : QObject(parent),
-      m_writer(new RecordWriter(classFolder, outboxRoot, writeFileAtomically, this))
+    : QObject(parent), m_writer(new RecordWriter(classFolder, outboxRoot, {}, this))
 {
-    connect(m_writer, &RecordWriter::keptLocally, this, &ClassLesson::keptLocally);
+    connect(m_writer, &RecordWriter::delivery, this, &ClassLesson::delivery);
     m_heartbeat.setInterval(RecordHeartbeatSeconds * 1000);
     connect(&m_heartbeat, &QTimer::timeout, this, [this] {
         if (running() && !m_record.finished())
@@ -41,39 +40,39 @@ void ClassLesson::start(const PupilIdentity &pupil)
 
 void ClassLesson::stepPassed(int step)
 {
-    if (!running() || step != m_record.step || step > RecordSteps) return;
+    if (!running() || step != m_record.step || step > StepCount) return;
     StepRecord &passed = m_record.steps[size_t(step - 1)];
     passed.passed = true;
     passed.seconds = m_onStep.elapsed() / 1000.0;
     m_record.step = step + 1;
-    if (step < RecordSteps && isQuestionStep(step + 1)) m_record.steps[size_t(step)].attempts = 1;
+    if (step < StepCount && asksQuestion(step + 1)) m_record.steps[size_t(step)].attempts = 1;
     m_onStep.start();
     write();
 }
 
 void ClassLesson::wrongAnswer(int step, int attempt)
 {
-    if (!running() || step != m_record.step || step > RecordSteps) return;
+    if (!running() || step != m_record.step || step > StepCount) return;
     m_record.steps[size_t(step - 1)].attempts = attempt;
     write();
 }
 
 void ClassLesson::helpOpened(int step)
 {
-    if (!running() || step != m_record.step || step > RecordSteps) return;
+    if (!running() || step != m_record.step || step > StepCount) return;
     m_record.steps[size_t(step - 1)].help = true;
     write();
 }
 
-void ClassLesson::finished(const QList<DrawnLine> &drawing,
+void ClassLesson::finished(const QList<pattern::Line> &drawing,
                            const std::optional<PatternResult> &pattern, const QByteArray &reportPdf)
 {
     if (!running()) return;
     m_record.drawing = drawing;
     m_record.pattern = pattern;
     if (!reportPdf.isEmpty()) m_writer->post(m_record.run + QStringLiteral(".pdf"), reportPdf);
-    if (m_record.step == RecordSteps) {
-        stepPassed(RecordSteps); // writes the record
+    if (m_record.step == StepCount) {
+        stepPassed(StepCount); // writes the record
         return;
     }
     write();
@@ -81,7 +80,7 @@ void ClassLesson::finished(const QList<DrawnLine> &drawing,
 
 void ClassLesson::write()
 {
-    if (m_record.step >= 1 && m_record.step <= RecordSteps)
+    if (m_record.step >= 1 && m_record.step <= StepCount)
         m_record.steps[size_t(m_record.step - 1)].seconds = m_onStep.elapsed() / 1000.0;
     ++m_record.revision;
     m_record.updated = QDateTime::currentDateTime();
@@ -104,8 +103,7 @@ PatternResult patternResult(const pattern::PatternCheck &check)
             qMax(qMax(a.x(), a.y()), qMax(b.x(), b.y())) > 1000 ||
             result.lines.size() >= MaxRecordLines)
             return;
-        result.lines << CheckedLine{{a.x(), a.y(), b.x(), b.y(), kind == LineKind::Fold},
-                                    lineResult};
+        result.lines << CheckedLine{{a, b, kind}, lineResult};
     };
 
     // The key's lines are kept where the key has them, whatever placement the pupil's

@@ -40,7 +40,7 @@ public:
     void wrongAnswer(int step, int attempt);
     void helpOpened(int step);
     // The results page: the drawing, its check, and the teacher's PDF report beside the record.
-    void finished(const QList<DrawnLine> &drawing, const std::optional<PatternResult> &pattern,
+    void finished(const QList<pattern::Line> &drawing, const std::optional<PatternResult> &pattern,
                   const QByteArray &reportPdf);
 
     bool running() const { return !m_record.run.isEmpty(); }
@@ -48,8 +48,10 @@ public:
     RecordWriter *writer() const { return m_writer; }
 
 signals:
-    // Once: a file could not reach the class folder and waits on this computer.
-    void keptLocally();
+    // The writer's news: the lesson's files delivered, kept in the outbox or not kept at all
+    // (RecordWriter::delivery).
+    void delivery(RecordWriter::Delivery outcome, const QString &folderProblem,
+                  const QString &outboxProblem);
 
 private:
     void write();

@@ -16,7 +16,7 @@ QColor troubleColour(double share)
 }
 
 void paintStepChart(QPainter &painter, const QRectF &area,
-                    const std::array<StepStats, RecordSteps> &stats)
+                    const std::array<StepStats, StepCount> &stats)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -62,9 +62,9 @@ void paintStepChart(QPainter &painter, const QRectF &area,
     }
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
 
-    const double slot = plot.width() / RecordSteps;
+    const double slot = plot.width() / StepCount;
     const double bar = slot * 0.36;
-    for (int i = 0; i < RecordSteps; ++i) {
+    for (int i = 0; i < StepCount; ++i) {
         const StepStats &s = stats[size_t(i)];
         const double x = plot.left() + slot * i + slot * 0.1;
         const double attemptsHeight = plot.height() * s.averageAttempts / maxAttempts;
@@ -100,10 +100,10 @@ void paintPatternPicture(QPainter &painter, const QRectF &area, const PatternSta
 
     int minCol = INT_MAX, minRow = INT_MAX, maxCol = INT_MIN, maxRow = INT_MIN;
     for (const KeyLineStats &k : stats.keyLines) {
-        minCol = qMin(minCol, qMin(k.line.col1, k.line.col2));
-        maxCol = qMax(maxCol, qMax(k.line.col1, k.line.col2));
-        minRow = qMin(minRow, qMin(k.line.row1, k.line.row2));
-        maxRow = qMax(maxRow, qMax(k.line.row1, k.line.row2));
+        minCol = qMin(minCol, qMin(k.line.from.x(), k.line.to.x()));
+        maxCol = qMax(maxCol, qMax(k.line.from.x(), k.line.to.x()));
+        minRow = qMin(minRow, qMin(k.line.from.y(), k.line.to.y()));
+        maxRow = qMax(maxRow, qMax(k.line.from.y(), k.line.to.y()));
     }
     const QRectF drawing = area.adjusted(line, line, -line, -line * 4.6);
     const double cell = qMin(drawing.width() / qMax(1, maxCol - minCol),
@@ -124,10 +124,11 @@ void paintPatternPicture(QPainter &painter, const QRectF &area, const PatternSta
     const double checked = qMax(1, stats.checkedRuns);
     for (const KeyLineStats &k : stats.keyLines) {
         const double share = (k.missed + k.wrongKind) / checked;
-        QPen pen(troubleColour(share), k.line.dashDotDot ? cell * 0.08 : cell * 0.16,
-                 k.line.dashDotDot ? Qt::DashDotDotLine : Qt::SolidLine, Qt::RoundCap);
+        const bool fold = k.line.kind == pattern::LineKind::Fold;
+        QPen pen(troubleColour(share), fold ? cell * 0.08 : cell * 0.16,
+                 fold ? Qt::DashDotDotLine : Qt::SolidLine, Qt::RoundCap);
         painter.setPen(pen);
-        painter.drawLine(at(k.line.col1, k.line.row1), at(k.line.col2, k.line.row2));
+        painter.drawLine(at(k.line.from.x(), k.line.from.y()), at(k.line.to.x(), k.line.to.y()));
     }
 
     // Legend: what the colours mean, then the scale.

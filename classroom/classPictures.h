@@ -15,7 +15,7 @@ class QPainter;
 
 // Per step, a bar of the average attempts and a bar of the share who opened help.
 void paintStepChart(QPainter &painter, const QRectF &area,
-                    const std::array<StepStats, RecordSteps> &stats);
+                    const std::array<StepStats, StepCount> &stats);
 
 // The key of the pattern, each line coloured by the share of checked drawings that missed
 // it or drew it of the wrong kind: green none, through yellow, to red all.

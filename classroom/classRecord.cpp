@@ -17,10 +17,11 @@ const QString FormatName = QStringLiteral("tarvelo-class-record");
 
 constexpr std::array<const char *, 4> ResultNames = {"right", "missing", "extra", "wrongKind"};
 
-QJsonArray lineToJson(const DrawnLine &line)
+QJsonArray lineToJson(const pattern::Line &line)
 {
-    return {line.col1, line.row1, line.col2, line.row2,
-            line.dashDotDot ? QStringLiteral("dashDotDot") : QStringLiteral("solid")};
+    return {line.from.x(), line.from.y(), line.to.x(), line.to.y(),
+            line.kind == pattern::LineKind::Fold ? QStringLiteral("dashDotDot")
+                                                 : QStringLiteral("solid")};
 }
 
 QString timeText(const QDateTime &at)
@@ -114,7 +115,7 @@ private:
     QString m_where;
 };
 
-std::optional<DrawnLine> lineFromJson(const QJsonValue &value)
+std::optional<pattern::Line> lineFromJson(const QJsonValue &value)
 {
     const QJsonArray a = value.toArray();
     if (!value.isArray() || a.size() != 5 || !a.at(4).isString()) return std::nullopt;
@@ -127,8 +128,9 @@ std::optional<DrawnLine> lineFromJson(const QJsonValue &value)
     }
     const QString kind = a.at(4).toString();
     if (kind != QLatin1String("solid") && kind != QLatin1String("dashDotDot")) return std::nullopt;
-    return DrawnLine{coordinates[0], coordinates[1], coordinates[2], coordinates[3],
-                     kind == QLatin1String("dashDotDot")};
+    return pattern::Line{
+        QPoint(coordinates[0], coordinates[1]), QPoint(coordinates[2], coordinates[3]),
+        kind == QLatin1String("dashDotDot") ? pattern::LineKind::Fold : pattern::LineKind::Contour};
 }
 
 } // namespace
@@ -136,29 +138,6 @@ std::optional<DrawnLine> lineFromJson(const QJsonValue &value)
 QString lineResultName(LineResult result)
 {
     return QLatin1String(ResultNames[size_t(result)]);
-}
-
-QString cleanedText(const QString &text, qsizetype limit)
-{
-    QString out;
-    out.reserve(qMin(text.size(), limit * 2));
-    for (const QChar c : text) {
-        const QChar::Category category = c.category();
-        const bool hidden = category == QChar::Other_Control || category == QChar::Other_Format ||
-                            category == QChar::Separator_Line ||
-                            category == QChar::Separator_Paragraph;
-        out += hidden ? QLatin1Char(' ') : c;
-        if (out.size() > limit * 2) break;
-    }
-    out = out.simplified();
-    if (out.size() > limit) {
-        out.truncate(limit);
-        // Never end on half of a surrogate pair.
-        if (out.back().isHighSurrogate()) out.chop(1);
-        // Nor on the space before a cut word: the text would change when read again.
-        if (!out.isEmpty() && out.back() == QLatin1Char(' ')) out.chop(1);
-    }
-    return out;
 }
 
 QString recordFileName(const QString &run)
@@ -176,7 +155,7 @@ bool isRecordFileName(const QString &name)
 QByteArray recordToJson(const PupilRecord &record)
 {
     QJsonArray steps;
-    for (int i = 0; i < RecordSteps; ++i) {
+    for (int i = 0; i < StepCount; ++i) {
         const StepRecord &s = record.steps[size_t(i)];
         steps.append(QJsonObject{{QStringLiteral("step"), i + 1},
                                  {QStringLiteral("attempts"), s.attempts},
@@ -185,7 +164,7 @@ QByteArray recordToJson(const PupilRecord &record)
                                  {QStringLiteral("passed"), s.passed}});
     }
     QJsonArray drawing;
-    for (const DrawnLine &line : record.drawing)
+    for (const pattern::Line &line : record.drawing)
         drawing.append(lineToJson(line));
 
     QJsonObject object{{QStringLiteral("format"), FormatName},
@@ -257,11 +236,11 @@ RecordParse parseRecord(QByteArrayView bytes)
     record.version = fields.text("version", false);
     record.started = fields.time("started");
     record.updated = fields.time("updated");
-    record.step = int(fields.integer("step", 1, FinishedStep));
+    record.step = int(fields.integer("step", 1, ResultsStep));
 
-    const QJsonArray steps = fields.array("steps", RecordSteps);
-    if (error.isEmpty() && steps.size() != RecordSteps)
-        fields.fail("steps", QStringLiteral("нужно %1 шагов").arg(RecordSteps));
+    const QJsonArray steps = fields.array("steps", StepCount);
+    if (error.isEmpty() && steps.size() != StepCount)
+        fields.fail("steps", QStringLiteral("нужно %1 шагов").arg(StepCount));
     for (qsizetype i = 0; error.isEmpty() && i < steps.size(); ++i) {
         if (!steps.at(i).isObject()) {
             fields.fail("steps", QStringLiteral("шаг не объект"));
@@ -277,7 +256,7 @@ RecordParse parseRecord(QByteArrayView bytes)
 
     const QJsonArray drawing = fields.array("drawing", MaxRecordLines, false);
     for (const QJsonValue &value : drawing) {
-        const std::optional<DrawnLine> line = lineFromJson(value);
+        const std::optional<pattern::Line> line = lineFromJson(value);
         if (!line) {
             fields.fail("drawing", QStringLiteral("линия не в виде [столбец, строка, столбец, "
                                                   "строка, вид]"));
@@ -294,7 +273,7 @@ RecordParse parseRecord(QByteArrayView bytes)
         result.score = int(check.integer("score", 0, 100));
         for (const QJsonValue &value : check.array("lines", MaxRecordLines)) {
             const QJsonArray a = value.toArray();
-            const std::optional<DrawnLine> line =
+            const std::optional<pattern::Line> line =
                 a.size() == 6 ? lineFromJson(QJsonArray{a[0], a[1], a[2], a[3], a[4]})
                               : std::nullopt;
             const auto name = std::find(ResultNames.begin(), ResultNames.end(),

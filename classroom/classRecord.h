@@ -3,6 +3,10 @@
 
 #pragma once
 
+#include "files/cleanedText.h"
+#include "lessonFacts/lessonFacts.h"
+#include "pattern/drawing.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -18,26 +22,14 @@
 
 inline constexpr int RecordSchema = 1;
 inline constexpr qsizetype MaxRecordBytes = 1024 * 1024; // a larger file is skipped unread
-inline constexpr int RecordSteps = 12;
-inline constexpr int FinishedStep = 13; // the results page
 inline constexpr qsizetype MaxRecordLines = 4096;
-inline constexpr qsizetype MaxRecordText = 200; // characters of a name, login, machine …
-
-// One line of the drawing board, from grid node to grid node.
-struct DrawnLine {
-    int col1 = 0;
-    int row1 = 0;
-    int col2 = 0;
-    int row2 = 0;
-    bool dashDotDot = false; // thin dash-dot-dot (a fold); else thick solid (the contour)
-    friend bool operator==(const DrawnLine &, const DrawnLine &) = default;
-};
+inline constexpr qsizetype MaxRecordText = MaxCleanedText; // of a name, login, machine …
 
 // How the pattern check judged one unit step of the key or of the drawing.
 enum class LineResult { Right, Missing, Extra, WrongKind };
 
 struct CheckedLine {
-    DrawnLine line; // of the key (right, missing, wrong kind) or of the drawing (extra)
+    pattern::Line line; // of the key (right, missing, wrong kind) or of the drawing (extra)
     LineResult result = LineResult::Right;
     friend bool operator==(const CheckedLine &, const CheckedLine &) = default;
 };
@@ -66,12 +58,12 @@ struct PupilRecord {
     QString version; // of the program
     QDateTime started;
     QDateTime updated;
-    int step = 0; // 1 to 12 the step in progress, 13 the results page
-    std::array<StepRecord, RecordSteps> steps{};
-    QList<DrawnLine> drawing;
+    int step = 0; // FirstStep to LastStep the step in progress, ResultsStep the results page
+    std::array<StepRecord, StepCount> steps{};
+    QList<pattern::Line> drawing;         // the board's lines, oldest first
     std::optional<PatternResult> pattern; // once the drawing is checked
 
-    bool finished() const { return step == FinishedStep; }
+    bool finished() const { return step == ResultsStep; }
     friend bool operator==(const PupilRecord &, const PupilRecord &) = default;
 };
 
@@ -91,9 +83,5 @@ struct RecordParse {
 // Reads a record from the bytes of a file. Never trusts them: a size bound, a nesting
 // bound, every field's type and range checked; texts are cleaned (cleanedText).
 RecordParse parseRecord(QByteArrayView bytes);
-
-// A text from outside made fit to show: control and invisible formatting characters
-// become spaces, runs of white space one space, at most `limit` characters.
-QString cleanedText(const QString &text, qsizetype limit = MaxRecordText);
 
 QString lineResultName(LineResult result);

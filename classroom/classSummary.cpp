@@ -3,18 +3,13 @@
 
 #include "classroom/classSummary.h"
 
-#include "classroom/recordWriter.h"
+#include "files/atomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
 
 #include <cmath>
-
-bool isQuestionStep(int step)
-{
-    return std::find(QuestionSteps.begin(), QuestionSteps.end(), step) != QuestionSteps.end();
-}
 
 double stepCredit(const StepRecord &step)
 {
@@ -48,9 +43,9 @@ RunRow runRow(const ClassRun &run, const QDateTime &now)
     row.stepText = r.finished() ? QStringLiteral("готово") : QString::number(r.step);
     QStringList attempts;
     QStringList help;
-    for (int step = 1; step <= RecordSteps; ++step) {
+    for (int step = 1; step <= StepCount; ++step) {
         const StepRecord &s = r.steps[size_t(step - 1)];
-        if (isQuestionStep(step))
+        if (asksQuestion(step))
             attempts << (s.attempts > 0 ? QString::number(s.attempts) : QStringLiteral("·"));
         if (s.help) help << QString::number(step);
         row.seconds += qint64(s.seconds);
@@ -60,8 +55,8 @@ RunRow runRow(const ClassRun &run, const QDateTime &now)
     row.patternText = r.pattern ? QString::number(r.pattern->score) : QStringLiteral("—");
     row.mark = lessonMark(r);
     if (!r.finished()) {
-        const StepRecord &current = r.steps[size_t(qBound(1, r.step, RecordSteps) - 1)];
-        row.stuck = isQuestionStep(r.step) && current.attempts - 1 >= StuckWrongAnswers;
+        const StepRecord &current = r.steps[size_t(qBound(1, r.step, StepCount) - 1)];
+        row.stuck = asksQuestion(r.step) && current.attempts - 1 >= StuckWrongAnswers;
         row.idle = run.changed.isValid() && run.changed.secsTo(now) >= IdleSeconds;
     }
     QStringList state;
@@ -75,19 +70,19 @@ RunRow runRow(const ClassRun &run, const QDateTime &now)
     return row;
 }
 
-std::array<StepStats, RecordSteps> stepStats(const QList<ClassRun> &runs)
+std::array<StepStats, StepCount> stepStats(const QList<ClassRun> &runs)
 {
-    std::array<StepStats, RecordSteps> stats{};
-    std::array<int, RecordSteps> passed{};
-    std::array<int, RecordSteps> helped{};
-    std::array<double, RecordSteps> attempts{};
+    std::array<StepStats, StepCount> stats{};
+    std::array<int, StepCount> passed{};
+    std::array<int, StepCount> helped{};
+    std::array<double, StepCount> attempts{};
     for (const ClassRun &run : runs) {
-        for (int i = 0; i < RecordSteps; ++i) {
+        for (int i = 0; i < StepCount; ++i) {
             const StepRecord &s = run.record.steps[size_t(i)];
             if (i + 1 > run.record.step) break;
             ++stats[size_t(i)].pupils;
             if (s.help) ++helped[size_t(i)];
-            if (s.passed && isQuestionStep(i + 1)) {
+            if (s.passed && asksQuestion(i + 1)) {
                 ++passed[size_t(i)];
                 attempts[size_t(i)] += s.attempts;
             }
@@ -104,12 +99,10 @@ PatternStats patternStats(const QList<ClassRun> &runs)
 {
     PatternStats stats;
     QList<KeyLineStats> &lines = stats.keyLines;
-    const auto find = [&lines](const DrawnLine &line) -> KeyLineStats & {
+    const auto find = [&lines](const pattern::Line &line) -> KeyLineStats & {
         for (KeyLineStats &k : lines)
-            if ((k.line.col1 == line.col1 && k.line.row1 == line.row1 && k.line.col2 == line.col2 &&
-                 k.line.row2 == line.row2) ||
-                (k.line.col1 == line.col2 && k.line.row1 == line.row2 && k.line.col2 == line.col1 &&
-                 k.line.row2 == line.row1))
+            if ((k.line.from == line.from && k.line.to == line.to) ||
+                (k.line.from == line.to && k.line.to == line.from))
                 return k;
         lines.append(KeyLineStats{line, 0, 0, 0});
         return lines.back();
@@ -199,9 +192,9 @@ QByteArray classCsv(const QList<ClassRun> &runs)
 QString saveClassCsv(const QList<ClassRun> &runs, const QString &path)
 {
     const QFileInfo target(path);
-    const QString error =
-        writeFileAtomically(target.absolutePath(), target.fileName(), classCsv(runs));
-    return error.isEmpty() ? QString()
-                           : QStringLiteral("Файл «%1» не записан: %2")
-                                 .arg(QDir::toNativeSeparators(path), error);
+    const FileWrite written = writeFileAtomically(target.absolutePath(), target.fileName(),
+                                                  classCsv(runs), WriteTarget::ChosenPath);
+    return written.ok() ? QString()
+                        : QStringLiteral("Файл «%1» не записан: %2")
+                              .arg(QDir::toNativeSeparators(path), written.reason());
 }

@@ -10,11 +10,6 @@
 // What the teacher sees of the class, worked out from the records alone: the rows of the
 // table, the lesson's mark, the figures of the chart and of the pattern picture, the CSV.
 
-// The steps that ask a question and count attempts (the others are study pages and the
-// drawing board).
-inline constexpr std::array<int, 9> QuestionSteps = {1, 2, 3, 4, 5, 6, 8, 9, 10};
-bool isQuestionStep(int step);
-
 // The mark's terms, after Moodle's "interactive with multiple tries": a question step
 // passed at the first attempt earns its whole part; each further attempt loses
 // WrongAttemptPenalty of it and help HelpPenalty, never below nothing; a step not passed
@@ -54,11 +49,11 @@ struct StepStats {
     double averageAttempts = 0; // over the runs that passed it; question steps only
     double helpShare = 0;       // share of the runs that reached it, 0 to 1
 };
-std::array<StepStats, RecordSteps> stepStats(const QList<ClassRun> &runs);
+std::array<StepStats, StepCount> stepStats(const QList<ClassRun> &runs);
 
 // Per line of the key, over the runs whose drawing was checked.
 struct KeyLineStats {
-    DrawnLine line;
+    pattern::Line line;
     int missed = 0;
     int wrongKind = 0;
     int right = 0;

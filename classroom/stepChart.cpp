@@ -14,7 +14,7 @@ StepChart::StepChart(QWidget *parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("Трудные шаги: средние попытки и доля подсказок"));
 }
 
-void StepChart::setStats(const std::array<StepStats, RecordSteps> &stats)
+void StepChart::setStats(const std::array<StepStats, StepCount> &stats)
 {
     m_stats = stats;
     update();

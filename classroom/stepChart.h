@@ -14,12 +14,12 @@ class StepChart : public QWidget
 
 public:
     explicit StepChart(QWidget *parent = nullptr);
-    void setStats(const std::array<StepStats, RecordSteps> &stats);
+    void setStats(const std::array<StepStats, StepCount> &stats);
     QSize sizeHint() const override { return {520, 260}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::array<StepStats, RecordSteps> m_stats{};
+    std::array<StepStats, StepCount> m_stats{};
 };

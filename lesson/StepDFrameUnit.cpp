@@ -15,8 +15,8 @@ const AccessibleText AccessibleTexts[] = {
 
 TStepDFrame::TStepDFrame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
-    for (int k = 1; k <= 12; ++k) {
+    m_ui.setupUi(this);
+    for (quint8 k = FirstStep; k <= LastStep; ++k) {
         QFont font = line(k)->font();
         font.setStyleHint(QFont::TypeWriter);
         line(k)->setFont(font);
@@ -27,10 +27,10 @@ TStepDFrame::TStepDFrame(QWidget *parent) : QWidget(parent)
 
 void TStepDFrame::updateReading()
 {
-    makeReadableAsOne(ui.Panel1, QStringLiteral("Результаты по шагам"));
+    makeReadableAsOne(m_ui.Panel1, QStringLiteral("Результаты по шагам"));
 }
 
 QLabel *TStepDFrame::line(int k) const
 {
-    return ui.Panel1->findChild<QLabel *>(QStringLiteral("Label%1").arg(k));
+    return m_ui.Panel1->findChild<QLabel *>(QStringLiteral("Label%1").arg(k));
 }

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "lessonFacts/lessonFacts.h"
 #include "ui_StepDFrame.h"
 
 #include <QWidget>
@@ -21,5 +22,6 @@ public:
     // The results are read by Tab as one text; called after the lines change.
     void updateReading();
 
-    Ui::TStepDFrame ui;
+private:
+    Ui::TStepDFrame m_ui;
 };

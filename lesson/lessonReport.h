@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "board/ris_frame.h"
+#include "lessonFacts/lessonFacts.h"
 #include "pattern/patternCheck.h"
 
 #include <QDateTime>
@@ -19,21 +19,18 @@
 // the one-page A4 PDF and its safe saving. Free of widgets: the main window collects the
 // facts from the results page, the progress strip and the board.
 struct LessonReport {
-    QString pupilName;       // as typed; may be empty
-    QDateTime madeAt;        // local time of saving
-    QStringList resultLines; // the twelve lines of the results page, as shown there
-    QList<bool> helpUsed;    // per step 1 to 12 (index 0 to 11): help was opened on it
-    QList<TSegment> drawing; // the board's lines, oldest first
-    // The check of `drawing` against the key; left unset, the report makes it itself.
-    std::optional<pattern::PatternCheck> patternCheck;
+    QString pupilName;            // as typed; may be empty
+    QDateTime madeAt;             // local time of saving
+    QStringList resultLines;      // the twelve lines of the results page, as shown there
+    QList<bool> helpUsed;         // per step 1 to 12 (index 0 to 11): help was opened on it
+    QList<pattern::Line> drawing; // the board's lines, oldest first
+    // The check of `drawing` made once at the end of the lesson; the report shows it.
+    pattern::PatternCheck patternCheck;
     int patternChecks = 0; // checks the pupil made on step 12
     // The fold of the pattern and its one line; drawn in the page's bottom part when set.
     QImage foldPicture;
     QString foldResult;
 };
-
-// The check the report shows: the one given, else `drawing` checked.
-pattern::PatternCheck reportPatternCheck(const LessonReport &report);
 
 // The topic of the lesson, the report's subtitle.
 extern const QString LessonTopic;
@@ -53,15 +50,10 @@ struct ReportTotals {
 ReportTotals reportTotals(const LessonReport &report);
 // The two lines the report shows them in.
 QStringList reportTotalLines(const LessonReport &report);
-// The pupil's name as it is printed: no control or invisible formatting characters (direction
-// overrides would reverse the text around them), no private-use, unassigned or lone surrogate
-// characters; white space of every kind one space, none at the ends.
-QString printableName(const QString &name);
-
-// The pupil's name made safe as a part of a file name: no path separators, no characters
-// that common file systems refuse (: * ? " < > |), no control or invisible formatting
-// characters, runs of white space made one space, at most MaxNameInFileName characters; a lone
-// surrogate, a private-use or unassigned character is dropped.
+// The pupil's name made safe as a part of a file name: cleaned as every text from outside
+// (cleanedText, files/cleanedText.h), then no path separators and no characters that
+// common file systems refuse (: * ? " < > |), at most MaxNameInFileName characters. The
+// report prints the name cleaned the same way.
 inline constexpr qsizetype MaxNameInFileName = 60;
 QString fileNameSafeName(const QString &name);
 
@@ -74,7 +66,6 @@ QString proposedReportFileName(const QString &pupilName, const QDateTime &at);
 // 5 mm of the part, so the flat pattern is drawn at its true size. Lines beyond the board's
 // grid widen the grid drawn; the whole is then made smaller to fit ReportDrawingSide, its
 // top-left node at ReportGridOrigin.
-inline constexpr double CellMillimetres = 5.0;
 inline constexpr QPointF ReportGridOrigin{20.0, 142.0};
 inline constexpr double ReportDrawingSide = 90.0;
 // The check stands right of the drawing; the fold, when given, below it.
@@ -85,8 +76,8 @@ inline constexpr double ReportMargin = 20.0;
 // The report as a one-page A4 PDF, the fonts embedded.
 QByteArray lessonReportPdf(const LessonReport &report);
 
-// Writes `pdf` to `path` through a temporary file in the same folder that replaces the
-// file only once it is complete, so a failure leaves no half-written report and an older
-// file as it was. Returns an empty string on success, else a Russian message that names
-// the file and says what went wrong.
+// Writes `pdf` to `path`, the teacher's choice, through the program's one writer
+// (files/atomicFile.h): a new file in the same folder replaces the file only once it is
+// complete, so a failure leaves no half-written report and an older file as it was. Returns an
+// empty string on success, else a Russian message that names the file and says what went wrong.
 QString saveReportFile(const QByteArray &pdf, const QString &path);

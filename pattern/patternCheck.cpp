@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <vector>
 
 namespace pattern
@@ -168,8 +169,8 @@ QString capitalised(QString s)
 QString millimetres(QRectF cells)
 {
     return QStringLiteral("%1 × %2 мм")
-        .arg(qRound(cells.width() * MillimetresPerCell))
-        .arg(qRound(cells.height() * MillimetresPerCell));
+        .arg(qRound(cells.width() * CellMillimetres))
+        .arg(qRound(cells.height() * CellMillimetres));
 }
 
 // The step before s on the same straight line.
@@ -219,8 +220,19 @@ PatternCheck checkPattern(const QList<Line> &lines, int gridCells)
     return checkPattern(normalise(lines), gridCells);
 }
 
+namespace
+{
+std::atomic<int> checkCount{0};
+} // namespace
+
+int checksMade()
+{
+    return checkCount.load();
+}
+
 PatternCheck checkPattern(const Drawing &drawing, int gridCells)
 {
+    ++checkCount;
     const AnswerKey &key = boxKey();
     const auto &oriented = orientedKeys();
     const int grid = std::clamp(gridCells, 1, NodeReach);

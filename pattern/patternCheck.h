@@ -82,8 +82,12 @@ extern const QString VerdictNothing; // "На доске нет развёртк
 
 // Checks `drawing` against the box's key on a board of gridCells x gridCells cells; steps
 // beyond the grid never count as right.
-PatternCheck checkPattern(const Drawing &drawing, int gridCells = BoxCells);
-PatternCheck checkPattern(const QList<Line> &lines, int gridCells = BoxCells);
+PatternCheck checkPattern(const Drawing &drawing, int gridCells = GridCells);
+PatternCheck checkPattern(const QList<Line> &lines, int gridCells = GridCells);
+
+// The checks this process has made so far, of any drawing: a drawing is checked once at the
+// end of a lesson, and once more each time the check window opens.
+int checksMade();
 
 // "1 ошибка", "3 ошибки", "5 ошибок".
 QString errorCountText(int count);

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "lessonFacts/lessonFacts.h"
 #include "pattern/drawing.h"
 
 #include <QList>
@@ -14,8 +15,8 @@
 namespace pattern
 {
 
-inline constexpr int BoxCells = 18;          // the pattern is 18 x 18 cells, 90 x 90 mm
-inline constexpr int MillimetresPerCell = 5; // one cell of the board
+// The key's extent: 18 x 18 cells of CellMillimetres (lessonFacts), 90 x 90 mm.
+inline constexpr int BoxCells = 18;
 
 enum class FaceRole : quint8 { Base, Wall, Flap };
 

@@ -32,7 +32,7 @@ QList<MarkedRun> markedRuns(const PatternCheck &check);
 
 // The nodes the picture shows: the board's grid (0 to gridCells) and every step and oblique
 // line beyond it (lines out of reach are cut at the edge).
-QRect shownNodes(const PatternCheck &check, int gridCells = BoxCells);
+QRect shownNodes(const PatternCheck &check, int gridCells = GridCells);
 
 struct PatternPictureStyle {
     double cell = 20; // one cell, in the painter's units
@@ -46,6 +46,6 @@ struct PatternPictureStyle {
 
 // Paints `check` with the top-left node of `nodes` at `topLeft`.
 void paintCheckedPattern(QPainter &painter, QPointF topLeft, QRect nodes, const PatternCheck &check,
-                         const PatternPictureStyle &style, int gridCells = BoxCells);
+                         const PatternPictureStyle &style, int gridCells = GridCells);
 
 } // namespace pattern

@@ -17,7 +17,7 @@ class PatternCheckView : public QWidget
 public:
     explicit PatternCheckView(QWidget *parent = nullptr);
 
-    void setCheck(const pattern::PatternCheck &check, int gridCells = pattern::BoxCells);
+    void setCheck(const pattern::PatternCheck &check, int gridCells = GridCells);
     const pattern::PatternCheck &check() const { return m_check; }
 
     // Where node (column, row) lies in the widget.
@@ -33,7 +33,7 @@ private:
     double cellSize() const;
 
     pattern::PatternCheck m_check;
-    int m_gridCells = pattern::BoxCells;
+    int m_gridCells = GridCells;
     QRect m_nodes;
 };
 

@@ -25,8 +25,7 @@ public:
 
     // `checksMade`: how many checks the pupil has made on the board so far, this one too
     // (0 on the results page before any).
-    void setCheck(const pattern::PatternCheck &check, int checksMade,
-                  int gridCells = pattern::BoxCells);
+    void setCheck(const pattern::PatternCheck &check, int checksMade, int gridCells = GridCells);
     // Puts `view` in a tab of its own beside the check; the window takes it over.
     void addView(QWidget *view, const QString &title);
 

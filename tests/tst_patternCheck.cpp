@@ -15,7 +15,6 @@
 #include "lesson/lessonReport.h"
 #include "lesson/stepTable.h"
 #include "pattern/patternCheck.h"
-#include "patternview/boardLines.h"
 #include "patternview/patternCheckView.h"
 #include "patternview/patternCheckWindow.h"
 
@@ -37,26 +36,23 @@ namespace
 {
 
 // The key with two folds changed: one left out, one drawn as contour; and an extra line.
-QList<TSegment> threeErrors()
+QList<Line> threeErrors()
 {
-    QList<TSegment> drawing;
+    QList<Line> drawing;
     for (const Line &l : boxKey().lines) {
         if (l.from.y() == 3 && l.to.y() == 3 && l.kind == LineKind::Fold)
             continue; // the fold between the base and the upper wall
         const bool lower = l.from.y() == 15 && l.to.y() == 15 && l.kind == LineKind::Fold;
-        drawing.append(
-            {l.from.x(), l.from.y(), l.to.x(), l.to.y(), l.kind == LineKind::Fold && !lower});
+        drawing.append({l.from, l.to,
+                        l.kind == LineKind::Fold && !lower ? LineKind::Fold : LineKind::Contour});
     }
-    drawing.append({6, 6, 10, 6, false});
+    drawing.append({{6, 6}, {10, 6}, LineKind::Contour});
     return drawing;
 }
 
-QList<TSegment> keyDrawing()
+QList<Line> keyDrawing()
 {
-    QList<TSegment> drawing;
-    for (const Line &l : boxKey().lines)
-        drawing.append({l.from.x(), l.from.y(), l.to.x(), l.to.y(), l.kind == LineKind::Fold});
-    return drawing;
+    return boxKey().lines;
 }
 
 // How many of 60 points along from-to (widget pixels) are near `colour`.
@@ -84,18 +80,16 @@ class TestPatternCheck : public MainWindowTest
     Q_OBJECT
 
     // Draws `drawing` on the board of step 12 with the mouse, one drag a line.
-    void drawOnBoard(const QList<TSegment> &drawing)
+    void drawOnBoard(const QList<Line> &drawing)
     {
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         QTRY_VERIFY(board->CellSize > 0);
         const int c = board->CellSize;
-        for (const TSegment &s : drawing) {
-            QTest::mouseClick(s.DashDotDot ? board->ToolButton2 : board->ToolButton1,
+        for (const Line &l : drawing) {
+            QTest::mouseClick(l.kind == LineKind::Fold ? board->ToolButton2 : board->ToolButton1,
                               Qt::LeftButton);
-            QTest::mousePress(board->PaintBox1, Qt::LeftButton, {},
-                              QPoint(s.Col1 * c + 1, s.Row1 * c + 1));
-            QTest::mouseRelease(board->PaintBox1, Qt::LeftButton, {},
-                                QPoint(s.Col2 * c + 1, s.Row2 * c + 1));
+            QTest::mousePress(board->PaintBox1, Qt::LeftButton, {}, l.from * c + QPoint(1, 1));
+            QTest::mouseRelease(board->PaintBox1, Qt::LeftButton, {}, l.to * c + QPoint(1, 1));
         }
     }
 
@@ -141,24 +135,23 @@ private slots:
 
 void TestPatternCheck::windowShowsTheCheck_data()
 {
-    QTest::addColumn<QList<TSegment>>("drawing");
+    QTest::addColumn<QList<Line>>("drawing");
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<int>("errors");
     QTest::addColumn<QString>("shot");
     QTest::addRow("the key") << keyDrawing() << VerdictRight << 0 << "window-key.png";
     QTest::addRow("three errors") << threeErrors() << VerdictErrors + "3 ошибки" << 3
                                   << "window-three-errors.png";
-    QTest::addRow("an empty board")
-        << QList<TSegment>() << VerdictNothing << 0 << "window-empty.png";
+    QTest::addRow("an empty board") << QList<Line>() << VerdictNothing << 0 << "window-empty.png";
 }
 
 void TestPatternCheck::windowShowsTheCheck()
 {
-    QFETCH(QList<TSegment>, drawing);
+    QFETCH(QList<Line>, drawing);
     QFETCH(QString, verdict);
     QFETCH(int, errors);
     QFETCH(QString, shot);
-    const PatternCheck check = checkPattern(patternLines(drawing));
+    const PatternCheck check = checkPattern(drawing);
     PatternCheckWindow window;
     window.setCheck(check, 2);
     QVERIFY(showActive(&window));
@@ -204,7 +197,7 @@ void TestPatternCheck::windowShowsTheCheck()
 void TestPatternCheck::windowLinksAndKeyboard()
 {
     PatternCheckWindow window;
-    window.setCheck(checkPattern(patternLines(threeErrors())), 1);
+    window.setCheck(checkPattern(threeErrors()), 1);
     QVERIFY(showActive(&window));
     // The errors take the focus, so a screen reader starts there; Tab reaches each link and
     // Enter opens the help at the part that teaches it.
@@ -233,7 +226,7 @@ void TestPatternCheck::windowLinksAndKeyboard()
 
 void TestPatternCheck::reportShowsTheCheck_data()
 {
-    QTest::addColumn<QList<TSegment>>("drawing");
+    QTest::addColumn<QList<Line>>("drawing");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("shot");
     QTest::addRow("the key") << keyDrawing()
@@ -241,14 +234,14 @@ void TestPatternCheck::reportShowsTheCheck_data()
                                             "Проверок на шаге 12: 3"}
                              << "report-key.png";
     QStringList three{VerdictErrors + "3 ошибки", "Оценка: 82 из 100", "Проверок на шаге 12: 3"};
-    for (const NamedError &e : checkPattern(patternLines(threeErrors())).errors)
+    for (const NamedError &e : checkPattern(threeErrors()).errors)
         three << QStringLiteral("%1. ").arg(three.size() - 2) + e.text;
     QTest::addRow("three errors") << threeErrors() << three << "report-three-errors.png";
 }
 
 void TestPatternCheck::reportShowsTheCheck()
 {
-    QFETCH(QList<TSegment>, drawing);
+    QFETCH(QList<Line>, drawing);
     QFETCH(QStringList, texts);
     QFETCH(QString, shot);
     QTemporaryDir dir;
@@ -260,6 +253,7 @@ void TestPatternCheck::reportShowsTheCheck()
         report.helpUsed << false;
     }
     report.drawing = drawing;
+    report.patternCheck = checkPattern(drawing);
     report.patternChecks = 3;
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     {
@@ -298,7 +292,10 @@ void TestPatternCheck::reportDrawsLinesBeyondTheGridAndTheFold()
     LessonReport report;
     report.madeAt = QDateTime(QDate(2026, 3, 5), QTime(14, 7));
     // Right of the grid, left of it, and one far beyond.
-    report.drawing = {{18, 4, 22, 4, false}, {-3, 8, 1, 8, false}, {0, 0, 30000, 0, true}};
+    report.drawing = {{{18, 4}, {22, 4}, LineKind::Contour},
+                      {{-3, 8}, {1, 8}, LineKind::Contour},
+                      {{0, 0}, {30000, 0}, LineKind::Fold}};
+    report.patternCheck = checkPattern(report.drawing);
     report.foldPicture = QImage(60, 40, QImage::Format_RGB32);
     report.foldPicture.fill(QColor(200, 0, 200));
     report.foldResult = QStringLiteral("Развёртка складывается в коробочку");
@@ -355,7 +352,7 @@ void TestPatternCheck::menuItemAndCommand()
     QCOMPARE(form->patternChecks(), 0);
     QVERIFY(reachStep(12));
     QVERIFY(form->PatternMenuItem->isEnabled());
-    QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
+    QTest::mouseClick(w()->nextButton(), Qt::LeftButton);
     QTRY_COMPARE(form->CurrentStep, ResultsStep);
     QVERIFY(form->PatternMenuItem->isEnabled());
 }
@@ -370,10 +367,10 @@ void TestPatternCheck::checksOnTheBoardAndAfter()
         QCOMPARE(window->verdictLabel()->text(), VerdictErrors + "3 ошибки");
         QCOMPARE(window->checksLabel()->text(), QStringLiteral("Проверок на шаге 12: 1"));
     }));
-    TFrame2 *board = w()->ui.StepCFrame;
+    TFrame2 *board = w()->page<TFrame2>();
     const qint32 drawn = board->SegmentCount;
     QTest::mouseClick(board->ToolButton4, Qt::LeftButton); // the extra line taken back
-    drawOnBoard({{4, 3, 14, 3, true}});                    // the missing fold
+    drawOnBoard({{{4, 3}, {14, 3}, LineKind::Fold}});      // the missing fold
     QCOMPARE(board->SegmentCount, drawn);
     QVERIFY(checkByShortcut([](PatternCheckWindow *window) {
         QCOMPARE(window->verdictLabel()->text(), VerdictErrors + "1 ошибка");
@@ -383,8 +380,8 @@ void TestPatternCheck::checksOnTheBoardAndAfter()
     QCOMPARE(form->patternChecks(), 2);
     // The board is as the pupil left it, and "Далее >" leads on whatever the check found.
     QCOMPARE(board->SegmentCount, drawn);
-    QVERIFY(w()->ui.NextButton->isEnabled());
-    QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
+    QVERIFY(w()->nextButton()->isEnabled());
+    QTest::mouseClick(w()->nextButton(), Qt::LeftButton);
     QTRY_COMPARE(form->CurrentStep, ResultsStep);
     // On the results page the teacher looks too; that is no check of the pupil's.
     QVERIFY(checkByShortcut([](PatternCheckWindow *window) {
@@ -397,7 +394,7 @@ void TestPatternCheck::errorLinkOpensTheHelpAtItsPart()
 {
     QVERIFY(openMainWindow());
     QVERIFY(reachStep(12));
-    drawOnBoard(keyDrawing() << TSegment{6, 6, 10, 6, false});
+    drawOnBoard(keyDrawing() << Line{{6, 6}, {10, 6}, LineKind::Contour});
     QUrl shown;
     int scrolled = -1;
     QVERIFY(checkByShortcut([&](PatternCheckWindow *window) {

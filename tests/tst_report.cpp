@@ -9,6 +9,7 @@
 #include "app/MainFormUnit.h"
 #include "app/appSetup.h"
 #include "board/ris_frame.h"
+#include "files/cleanedText.h"
 #include "foldview/foldPainter.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
@@ -66,6 +67,7 @@ LessonReport sampleReport(const QList<int> &helpSteps)
                                                        : QStringLiteral("Пройден"));
         report.helpUsed << helpSteps.contains(step);
     }
+    report.patternCheck = pattern::checkPattern(report.drawing);
     return report;
 }
 
@@ -203,14 +205,14 @@ private:
         QVERIFY(reachStep(4));
         form->failStep();
         form->failStep();
-        QVERIFY(w()->ui.HelpButton->isEnabled());
+        QVERIFY(w()->helpButton()->isEnabled());
         {
             ModalScript help({closeIt()});
-            QTest::mouseClick(w()->ui.HelpButton, Qt::LeftButton);
+            QTest::mouseClick(w()->helpButton(), Qt::LeftButton);
             QVERIFY(help.done());
         }
         QVERIFY(reachStep(12));
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         QTRY_VERIFY(board->CellSize > 0); // known once the board has been painted
         const int cell = board->CellSize;
         QTest::mousePress(board->PaintBox1, Qt::LeftButton, {}, QPoint(2 * cell, 3 * cell));
@@ -234,10 +236,10 @@ private:
     {
         LessonSnapshot s{form->CurrentStep, {}, {}, {}};
         for (int k = 1; k <= 12; ++k) {
-            s.lines << w()->ui.StepDFrame->line(k)->text();
+            s.lines << w()->page<TStepDFrame>()->line(k)->text();
             s.cells << w()->cellColour(k);
         }
-        const TFrame2 *board = w()->ui.StepCFrame;
+        const TFrame2 *board = w()->page<TFrame2>();
         for (int i = 0; i < board->SegmentCount; ++i)
             s.drawing << board->Segments[i];
         return s;
@@ -430,23 +432,19 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         LessonReport report = sampleReport({});
+        using pattern::LineKind;
         report.drawing = {
-            {2, 2, 10, 2, false},    // thick, along a grid line
-            {2, 6, 10, 6, true},     // dash-dot-dot, along a grid line
-            {14, 1, 14, 9, false},   // thick, vertical
-            {16, 16, 16, 16, false}, // no length: shows nothing
+            {{2, 2}, {10, 2}, LineKind::Contour},    // thick, along a grid line
+            {{2, 6}, {10, 6}, LineKind::Fold},       // dash-dot-dot, along a grid line
+            {{14, 1}, {14, 9}, LineKind::Contour},   // thick, vertical
+            {{16, 16}, {16, 16}, LineKind::Contour}, // no length: shows nothing
         };
         // Every line as drawn, in black: the check's colours are another test's (tst_pattern
         // reads them back); lines beyond the grid make the drawing smaller, so none here.
         pattern::PatternCheck asDrawn;
         asDrawn.empty = false;
-        for (const TSegment &s : report.drawing)
-            for (const pattern::Step &step :
-                 pattern::normalise(
-                     {{QPoint(s.Col1, s.Row1), QPoint(s.Col2, s.Row2),
-                       s.DashDotDot ? pattern::LineKind::Fold : pattern::LineKind::Contour}})
-                     .steps)
-                asDrawn.steps.append({step, pattern::StepMark::Right, false});
+        for (const pattern::Step &step : pattern::normalise(report.drawing).steps)
+            asDrawn.steps.append({step, pattern::StepMark::Right, false});
         report.patternCheck = asDrawn;
         const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
         QVERIFY(writeFile(pdf, lessonReportPdf(report)));
@@ -535,6 +533,24 @@ private slots:
                  QStringList{QStringLiteral("Отчёт.pdf")});
     }
 
+    // The teacher chose the name and confirmed its replacing: a link there is replaced by
+    // the report, never followed to the file it points at.
+    void aLinkAtTheChosenNameIsReplacedNotFollowed()
+    {
+        QTemporaryDir dir;
+        const QString victim = dir.filePath(QStringLiteral("own.txt"));
+        QVERIFY(writeFile(victim, "the teacher's own file"));
+        const QString path = dir.filePath(QStringLiteral("Отчёт.pdf"));
+        QCOMPARE(
+            ::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(path).constData()),
+            0);
+        const QByteArray pdf = lessonReportPdf(sampleReport({}));
+        QCOMPARE(saveReportFile(pdf, path), QString());
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(readFile(path), pdf);
+        QCOMPARE(readFile(victim), QByteArray("the teacher's own file"));
+    }
+
     void failedSaveLeavesTheOldFileAndNoDebris_data()
     {
         QTest::addColumn<QString>("failure");
@@ -597,7 +613,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, printed);
-        QCOMPARE(printableName(name), printed);
+        QCOMPARE(cleanedText(name), printed);
         QTemporaryDir dir;
         LessonReport report = sampleReport({});
         report.pupilName = name;
@@ -879,6 +895,30 @@ private slots:
         QCOMPARE(snapshot(), before);
     }
 
+    // The drawing is checked once, as the lesson ends; the results page, the report and its
+    // saving all show that one check.
+    void theLessonEndChecksTheDrawingOnce()
+    {
+        QVERIFY(reachStep(12));
+        TFrame2 *board = w()->page<TFrame2>();
+        QTRY_VERIFY(board->CellSize > 0);
+        const int cell = board->CellSize;
+        QTest::mousePress(board->PaintBox1, Qt::LeftButton, {}, QPoint(2 * cell, 3 * cell));
+        QTest::mouseRelease(board->PaintBox1, Qt::LeftButton, {}, QPoint(8 * cell, 3 * cell));
+        const int before = pattern::checksMade();
+        form->ClickNextExecute(nullptr);
+        QCOMPARE(form->CurrentStep, ResultsStep);
+        QCOMPARE(pattern::checksMade(), before + 1);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Отчёт.pdf"));
+        saveThroughMenu({typeName(QStringLiteral("Петя")), chooseFile(path)});
+        QCOMPARE(pattern::checksMade(), before + 1);
+        const QString verdict = pattern::checkPattern(board->lines()).verdict;
+        QVERIFY2(pdfText(path).simplified().contains(verdict), qPrintable(verdict));
+    }
+
     void reportSaysHowTheDrawingFolds_data()
     {
         QTest::addColumn<bool>("key");
@@ -894,7 +934,7 @@ private slots:
         QFETCH(QString, result);
         finishLesson();
         if (QTest::currentTestFailed()) return;
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         if (key) {
             board->SegmentCount = 0;
             for (const pattern::Line &line : pattern::boxKey().lines) {

@@ -49,8 +49,8 @@ PupilRecord pupil(const QString &name, int step)
     r.updated = r.started.addSecs(60);
     r.step = step;
     for (int s = 1; s < step; ++s)
-        r.steps[size_t(s - 1)] = StepRecord{isQuestionStep(s) ? 1 : 0, false, 20, true};
-    r.steps[size_t(step - 1)] = StepRecord{isQuestionStep(step) ? 1 : 0, false, 5, false};
+        r.steps[size_t(s - 1)] = StepRecord{asksQuestion(s) ? 1 : 0, false, 20, true};
+    r.steps[size_t(step - 1)] = StepRecord{asksQuestion(step) ? 1 : 0, false, 5, false};
     return r;
 }
 

@@ -6,16 +6,15 @@
 # A folder includes only itself and folders of a lower layer; folders of one layer never
 # include each other, so no two folders can form a circle. A layout (resources/layouts/X.ui)
 # counts as part of the folder that includes its ui_X.h, with the headers of its custom
-# widgets. Folders that must stay free of widgets include no Qt Widgets header and no other
-# folder. Every folder with a CMakeLists.txt that holds C++ code must have a layer here;
+# widgets. Folders that must stay free of widgets include no Qt Widgets header and no
+# folder but the widget-free ones below them. Every folder with a CMakeLists.txt that holds C++ code must have a layer here;
 # tests/, bench/ and tools/ stand above them all and are not checked.
 # Prints every arrow between folders with its count; fails on the first run that finds a
 # wrong one, listing them all.
 
 cmake_minimum_required(VERSION 3.25)
 
-# Layer of each folder, highest first. The folders of the capabilities to come have their
-# places already.
+# Layer of each folder, highest first.
 set(layer_app 6)
 set(layer_lesson 5)
 set(layer_classroom 5)
@@ -26,7 +25,8 @@ set(layer_board 3)
 set(layer_pattern 2)
 set(layer_controls 1)
 set(layer_files 0)
-set(widget_free pattern files)
+set(layer_lessonFacts 0)
+set(widget_free pattern files lessonFacts)
 set(unchecked tests bench tools fuzz resources docs)
 
 if(NOT SOURCE_DIR)
@@ -45,8 +45,8 @@ function(check_include from file target via)
   endif()
   set(where "${file}: includes ${target}${via}")
   list(APPEND arrows "${from} -> ${to}")
-  if(from IN_LIST widget_free)
-    list(APPEND problems "${where}: ${from}/ is free of widgets and includes no other folder")
+  if(from IN_LIST widget_free AND NOT (to IN_LIST widget_free AND layer_${to} LESS layer_${from}))
+    list(APPEND problems "${where}: ${from}/ is free of widgets and includes only widget-free folders below it")
   elseif(NOT layer_${to} LESS layer_${from})
     if(layer_${to} EQUAL layer_${from})
       list(APPEND problems "${where}: ${from}/ and ${to}/ are on one layer")

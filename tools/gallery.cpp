@@ -58,7 +58,10 @@ int main(int argc, char *argv[])
                                   .arg(attempts[step - 1]);
         report.helpUsed << (step == 5 || step == 8);
     }
-    report.drawing = {{2, 2, 16, 2, false}, {16, 2, 16, 16, false}, {2, 5, 16, 5, true}};
+    report.drawing = {{{2, 2}, {16, 2}, pattern::LineKind::Contour},
+                      {{16, 2}, {16, 16}, pattern::LineKind::Contour},
+                      {{2, 5}, {16, 5}, pattern::LineKind::Fold}};
+    report.patternCheck = pattern::checkPattern(report.drawing);
     QFile pdf(QDir(out).filePath(QStringLiteral("13-report.pdf")));
     if (pdf.open(QIODevice::WriteOnly)) pdf.write(lessonReportPdf(report));
     pdf.close();
