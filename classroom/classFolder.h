@@ -19,7 +19,7 @@ inline constexpr int MaxClassRecords = 20000;
 // Other `*.json` files read to tell the teacher what they are; the rest are only counted.
 inline constexpr int MaxOtherFilesRead = 100;
 // Names listed at most; a folder with more is said to be read in part.
-inline constexpr qsizetype MaxFolderEntries = 2'000'000;
+inline constexpr qsizetype MaxFolderEntries = 1'000'000;
 
 struct ClassRun {
     PupilRecord record;

@@ -17,10 +17,13 @@ ClassLesson::ClassLesson(const QString &classFolder, const QString &outboxRoot, 
 {
     connect(m_writer, &RecordWriter::delivery, this, &ClassLesson::delivery);
     m_heartbeat.setInterval(RecordHeartbeatSeconds * 1000);
-    connect(&m_heartbeat, &QTimer::timeout, this, [this] {
-        if (running() && !m_record.finished())
-            m_writer->post(recordFileName(m_record.run), m_written, m_record.revision);
-    });
+    connect(&m_heartbeat, &QTimer::timeout, this, &ClassLesson::writeAgain);
+}
+
+void ClassLesson::writeAgain()
+{
+    if (running() && !m_record.finished())
+        m_writer->post(recordFileName(m_record.run), m_written, m_record.revision);
 }
 
 void ClassLesson::start(const PupilIdentity &pupil)

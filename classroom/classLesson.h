@@ -43,6 +43,10 @@ public:
     void finished(const QList<pattern::Line> &drawing, const std::optional<PatternResult> &pattern,
                   const QByteArray &reportPdf);
 
+    // Hands the record to the writer again unchanged, while the run is on and not finished:
+    // done every RecordHeartbeatSeconds.
+    void writeAgain();
+
     bool running() const { return !m_record.run.isEmpty(); }
     const PupilRecord &record() const { return m_record; }
     RecordWriter *writer() const { return m_writer; }

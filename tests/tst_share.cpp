@@ -160,8 +160,11 @@ private:
     {
         if (m_daemon.state() == QProcess::NotRunning) return;
         set("ok"); // the held requests return, so that their threads end
-        QProcess::execute(QStringLiteral("fusermount3"),
-                          {QStringLiteral("-u"), QStringLiteral("-z"), mountPoint});
+        if (QProcess::execute(QStringLiteral("fusermount3"),
+                              {QStringLiteral("-u"), QStringLiteral("-z"), mountPoint}) != 0)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), mountPoint});
+        // On SIGTERM the file system unmounts itself, should the above have failed.
+        m_daemon.terminate();
         if (!m_daemon.waitForFinished(5000)) {
             m_daemon.kill();
             m_daemon.waitForFinished(5000);
@@ -435,6 +438,49 @@ private slots:
             QVERIFY2(record.record, qPrintable(record.error));
             QCOMPARE(record.record->revision, revision);
         }
+    }
+
+    void aLessonOnIsToldFromALessonGone()
+    {
+        QTemporaryDir space;
+        const QString folder = space.filePath(QStringLiteral("7b"));
+        QVERIFY(QDir().mkpath(folder));
+        ClassLesson lesson(folder, space.filePath(QStringLiteral("outbox")));
+        lesson.start({QStringLiteral("Орлова Вера"), QString()});
+        QVERIFY(lesson.writer()->waitIdle(10000));
+        // As if written ten minutes ago and not since: its records stopped coming.
+        const QByteArray path =
+            QFile::encodeName(QDir(folder).filePath(recordFileName(lesson.record().run)));
+        const QDateTime tenMinutesAgo = QDateTime::currentDateTime().addSecs(-600);
+        const timespec then{time_t(tenMinutesAgo.toSecsSinceEpoch()), 0};
+        const timespec times[2] = {then, then};
+        QCOMPARE(utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+        ClassFolderReader reader(folder);
+        const ClassRun gone = reader.scan().runs.front();
+        QVERIFY(gone.arrived.secsTo(QDateTime::currentDateTime()) >= ClassWindow::SilentRunSeconds);
+
+        // The lesson is on, its pupil on the same step: written again unchanged, it has
+        // arrived now, and has not changed since.
+        lesson.writeAgain();
+        QVERIFY(lesson.writer()->waitIdle(10000));
+        const ClassRun on = reader.scan().runs.front();
+        QCOMPARE(on.record.revision, gone.record.revision);
+        QVERIFY(on.arrived.secsTo(QDateTime::currentDateTime()) < 60);
+        QCOMPARE(on.changed, gone.changed);
+
+        // Finished, it is not written again.
+        for (int step = FirstStep; step < LastStep; ++step)
+            lesson.stepPassed(step);
+        lesson.finished({}, std::nullopt, QByteArray());
+        QVERIFY(lesson.writer()->waitIdle(10000));
+        const qint64 revision = reader.scan().runs.front().record.revision;
+        QCOMPARE(utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+        lesson.writeAgain();
+        QVERIFY(lesson.writer()->waitIdle(10000));
+        const ClassRun finished = reader.scan().runs.front();
+        QVERIFY(finished.record.finished());
+        QCOMPARE(finished.record.revision, revision);
+        QVERIFY(finished.arrived.secsTo(QDateTime::currentDateTime()) >= 600 - 5);
     }
 
     // --- junk and edits ---------------------------------------------------------------
