@@ -10,6 +10,7 @@
 #include "files/atomicFile.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -39,7 +40,8 @@ namespace
 
 const QColor StuckColour(255, 205, 205);
 const QColor IdleColour(255, 240, 180);
-const QColor SilentColour(215, 220, 235);
+const QColor DoubtColour(215, 215, 240);
+const QColor SilentColour(225, 228, 235);
 const QColor OutageColour(255, 225, 225);
 
 QString timeText(const QDateTime &time, const QDateTime &now)
@@ -81,6 +83,7 @@ struct ClassWindow::FolderWatch {
 
     const QString folder;
     ClassFolderReader reader;
+    ContentChecks checks;
     const int wakeFd;
     std::atomic<bool> stop{false};
     std::mutex mutex;
@@ -115,6 +118,8 @@ void ClassWindow::FolderWatch::run()
     int watched = -1;
     while (!stop) {
         ClassSnapshot snapshot = reader.scan();
+        // Each record's drawing checked again here, not on the GUI thread.
+        checkContents(snapshot.runs, checks);
         const bool readable = snapshot.folderError.isEmpty();
         {
             std::lock_guard guard(mutex);
@@ -138,11 +143,16 @@ void ClassWindow::FolderWatch::run()
 }
 
 ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
-    : QWidget(parent), m_folder(folder), m_watch(std::make_shared<FolderWatch>(folder))
+    : QWidget(parent), m_folder(folder), m_watch(std::make_shared<FolderWatch>(folder)),
+      m_trust(configuredTrust())
 {
     setObjectName(QStringLiteral("ClassWindow"));
     setWindowTitle(QStringLiteral("Сводка по классу — %1").arg(shownFolder(folder)));
     resize(1000, 700);
+
+    m_owners.runOwner = seenOwners();
+    for (auto i = m_owners.runOwner.cbegin(); i != m_owners.runOwner.cend(); ++i)
+        m_remembered.insert(i.key());
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("ClassSummaryLabel"));
@@ -194,6 +204,28 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     m_notes->setObjectName(QStringLiteral("ClassNotesLabel"));
     m_notes->setTextFormat(Qt::PlainText);
     m_notes->setWordWrap(true);
+    m_leftOut = new QLabel(this);
+    m_leftOut->setObjectName(QStringLiteral("ClassLeftOutLabel"));
+    m_leftOut->setTextFormat(Qt::PlainText);
+    m_leftOut->setWordWrap(true);
+
+    m_accept = new QPushButton(QStringLiteral("Принять запись"), this);
+    m_accept->setObjectName(QStringLiteral("AcceptRecordButton"));
+    m_accept->setToolTip(QStringLiteral("Засчитать выбранную запись, хотя она вызывает сомнение"));
+    connect(m_accept, &QPushButton::clicked, this, [this] {
+        const int row = m_table->currentRow();
+        if (row >= 0 && row < m_snapshot.runs.size()) acceptRun(m_snapshot.runs[row].record.run);
+    });
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, &ClassWindow::updateAcceptButton);
+    m_choice = new QComboBox(this);
+    m_choice->setObjectName(QStringLiteral("RunChoiceBox"));
+    for (const RunChoice choice :
+         {RunChoice::NewestFinished, RunChoice::BestFinished, RunChoice::First})
+        m_choice->addItem(runChoiceName(choice), int(choice));
+    connect(m_choice, &QComboBox::currentIndexChanged, this,
+            [this] { setRunChoice(RunChoice(m_choice->currentData().toInt())); });
+    auto *choiceLabel = new QLabel(QStringLiteral("В оценки: "), this);
+    choiceLabel->setBuddy(m_choice);
 
     auto *csv = new QPushButton(QStringLiteral("Сохранить CSV для Moodle..."), this);
     csv->setObjectName(QStringLiteral("SaveCsvButton"));
@@ -204,6 +236,9 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     connect(pdf, &QPushButton::clicked, this, &ClassWindow::askAndSavePdf);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_accept);
+    buttons->addWidget(choiceLabel);
+    buttons->addWidget(m_choice);
     buttons->addWidget(csv);
     buttons->addWidget(pdf);
     buttons->addStretch();
@@ -214,7 +249,9 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     layout->addWidget(m_outage);
     layout->addWidget(splitter, 1);
     layout->addWidget(m_notes);
+    layout->addWidget(m_leftOut);
     layout->addLayout(buttons);
+    updateAcceptButton();
 
     // Nothing here touches the folder: the window shows at once, whatever the share does.
     m_lastAnswer = QDateTime::currentDateTime();
@@ -270,15 +307,31 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot)
         m_failingSince = {};
         m_notCurrentSince = {};
         m_failure.clear();
-        showRows();
+        showRuns(); // and the state
+        emit scanned();
+        return;
     }
     showState();
     emit scanned();
 }
 
-void ClassWindow::showRows()
+void ClassWindow::showRuns()
 {
-    const QDateTime now = m_lastRead;
+    const qsizetype known = m_owners.runOwner.size();
+    judgeRuns(m_snapshot.runs, m_trust, &m_owners);
+    // Owners of runs seen for the first time are kept for the next session.
+    if (m_owners.runOwner.size() != known) {
+        QHash<QString, qint64> fresh;
+        for (const ClassRun &run : std::as_const(m_snapshot.runs))
+            if (!m_remembered.contains(run.record.run) &&
+                m_owners.runOwner.contains(run.record.run))
+                fresh.insert(run.record.run, m_owners.runOwner.value(run.record.run));
+        rememberOwners(fresh);
+        for (auto i = fresh.cbegin(); i != fresh.cend(); ++i)
+            m_remembered.insert(i.key());
+    }
+    // As at the last reading: a folder that fails since does not make pupils idle.
+    const QDateTime now = m_lastRead.isValid() ? m_lastRead : QDateTime::currentDateTime();
     const int stateColumn = int(classTableHeadings().indexOf(QStringLiteral("Состояние")));
     m_table->setRowCount(int(m_snapshot.runs.size()));
     for (int r = 0; r < m_snapshot.runs.size(); ++r) {
@@ -286,18 +339,18 @@ void ClassWindow::showRows()
         const RunRow row = runRow(run, now);
         // Its records stopped coming before its end: the program was closed, or its
         // computer lost the folder; not a pupil sitting idle.
-        const bool silent = !run.record.finished() && run.arrived.isValid() &&
-                            run.arrived.secsTo(now) >= SilentRunSeconds;
+        const bool silent = isSilent(run, now);
         QStringList cells = classTableCells(run, now);
         if (silent && stateColumn >= 0 && stateColumn < cells.size())
             cells[stateColumn] =
                 QStringLiteral("записи не приходят с %1, компьютер «%2»")
                     .arg(timeText(run.arrived, now),
                          run.record.machine.isEmpty() ? QStringLiteral("?") : run.record.machine);
-        const QBrush background = silent      ? QBrush(SilentColour)
-                                  : row.stuck ? QBrush(StuckColour)
-                                  : row.idle  ? QBrush(IdleColour)
-                                              : QBrush();
+        const QBrush background = row.doubtful && !row.accepted ? QBrush(DoubtColour)
+                                  : silent                      ? QBrush(SilentColour)
+                                  : row.stuck                   ? QBrush(StuckColour)
+                                  : row.idle                    ? QBrush(IdleColour)
+                                                                : QBrush();
         for (int c = 0; c < cells.size(); ++c) {
             QTableWidgetItem *item = m_table->item(r, c);
             if (!item) {
@@ -305,7 +358,9 @@ void ClassWindow::showRows()
                 m_table->setItem(r, c, item);
             }
             item->setText(cells[c]);
+            item->setToolTip(row.doubtText);
             item->setBackground(background);
+            if (m_dimmed) item->setForeground(QBrush(Qt::darkGray));
         }
     }
     if (m_table->columnWidth(0) < 160) m_table->resizeColumnsToContents();
@@ -314,18 +369,44 @@ void ClassWindow::showRows()
     m_pattern->setStats(patternStats(m_snapshot.runs));
 
     QStringList notes;
-    const QString notRead = notReadText(m_snapshot);
-    if (!notRead.isEmpty()) notes << notRead;
-    QStringList skipped;
     for (const FolderNote &note : m_snapshot.notes.first(qMin(m_snapshot.notes.size(), 8)))
-        skipped << (note.file.isEmpty() ? note.text
-                                        : QStringLiteral("«%1»: %2").arg(note.file, note.text));
+        notes << (note.file.isEmpty() ? note.text
+                                      : QStringLiteral("«%1»: %2").arg(note.file, note.text));
     if (m_snapshot.notes.size() > 8)
-        skipped << QStringLiteral("и ещё %1.").arg(m_snapshot.notes.size() - 8);
-    if (!skipped.isEmpty())
-        notes << QStringLiteral("Пропущены файлы: ") + skipped.join(QStringLiteral("; "));
-    m_notes->setText(notes.join(QLatin1Char(' ')));
-    m_notes->setVisible(!notes.isEmpty());
+        notes << QStringLiteral("и ещё %1.").arg(m_snapshot.notes.size() - 8);
+    QString notesText =
+        notes.isEmpty() ? QString()
+                        : QStringLiteral("Пропущены файлы: ") + notes.join(QStringLiteral("; "));
+    // The teacher must not take a class with pupils missing for the whole class.
+    const QString unreadable = unreadableText(unreadableRecords(m_snapshot));
+    if (!unreadable.isEmpty()) notesText = unreadable + QLatin1Char(' ') + notesText;
+    const QString notRead = notReadText(m_snapshot);
+    if (!notRead.isEmpty()) notesText = notRead + QLatin1Char(' ') + notesText;
+    m_notes->setText(notesText);
+    m_notes->setVisible(!notesText.isEmpty());
+
+    const ClassMarks marks = this->marks();
+    QStringList left;
+    for (const LeftOutRun &r : marks.leftOut.first(qMin(marks.leftOut.size(), 8)))
+        left << QStringLiteral("%1%2: %3")
+                    .arg(r.pupil.isEmpty() ? QStringLiteral("—") : r.pupil,
+                         r.login.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.login),
+                         r.why);
+    if (marks.leftOut.size() > 8)
+        left << QStringLiteral("и ещё %1 (все — в списке рядом с файлом оценок)")
+                    .arg(marks.leftOut.size() - 8);
+    m_leftOut->setText(left.isEmpty() ? QString()
+                                      : QStringLiteral("Не войдут в оценки для Moodle: ") +
+                                            left.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    m_leftOut->setVisible(!left.isEmpty());
+    updateAcceptButton();
+    showState();
+}
+
+bool ClassWindow::isSilent(const ClassRun &run, const QDateTime &now)
+{
+    return !run.record.finished() && run.arrived.isValid() &&
+           run.arrived.secsTo(now) >= SilentRunSeconds;
 }
 
 void ClassWindow::showState()
@@ -342,25 +423,26 @@ void ClassWindow::showState()
             failing ? QStringLiteral("Папка класса: %1. %2 Пробую снова…").arg(shown, failure)
                     : QStringLiteral("Папка класса: %1. Читаю…").arg(shown));
     } else {
-        int finished = 0, stuck = 0, idle = 0, silent = 0;
+        int finished = 0, stuck = 0, idle = 0, silent = 0, doubtful = 0;
         for (const ClassRun &run : std::as_const(m_snapshot.runs)) {
             const RunRow row = runRow(run, m_lastRead);
             finished += run.record.finished();
-            const bool quiet = !run.record.finished() && run.arrived.isValid() &&
-                               run.arrived.secsTo(m_lastRead) >= SilentRunSeconds;
+            const bool quiet = isSilent(run, m_lastRead);
             silent += quiet;
             stuck += row.stuck;
             idle += row.idle && !quiet;
+            doubtful += row.doubtful && !row.accepted;
         }
         m_summary->setText(
             QStringLiteral("Папка класса: %1. Уроков: %2, закончили: %3, застряли: %4, без "
-                           "изменений 5 минут: %5, записи не приходят: %6. Обновлено в %7.")
+                           "изменений 5 минут: %5, записи не приходят: %6%7. Обновлено в %8.")
                 .arg(shown)
                 .arg(m_snapshot.runs.size())
                 .arg(finished)
                 .arg(stuck)
                 .arg(idle)
                 .arg(silent)
+                .arg(doubtful > 0 ? QStringLiteral(", под сомнением: %1").arg(doubtful) : QString())
                 .arg(timeText(m_lastRead, now)));
     }
     if (failing && m_lastRead.isValid()) {
@@ -381,9 +463,41 @@ void ClassWindow::showState()
     }
 }
 
+void ClassWindow::updateAcceptButton()
+{
+    const int row = m_table->currentRow();
+    m_accept->setEnabled(row >= 0 && row < m_snapshot.runs.size() &&
+                         !m_snapshot.runs[row].verdict.counts());
+}
+
+void ClassWindow::acceptRun(const QString &run)
+{
+    for (const ClassRun &r : std::as_const(m_snapshot.runs)) {
+        if (r.record.run != run || r.verdict.counts()) continue;
+        acceptRecord(run, r.verdict.fingerprint);
+        m_trust.accepted.insert(run, r.verdict.fingerprint);
+        showRuns();
+        return;
+    }
+}
+
+void ClassWindow::setRunChoice(RunChoice choice)
+{
+    if (choice == m_runChoice) return;
+    m_runChoice = choice;
+    const int index = m_choice->findData(int(choice));
+    if (index >= 0 && index != m_choice->currentIndex()) m_choice->setCurrentIndex(index);
+    showRuns();
+}
+
+ClassMarks ClassWindow::marks() const
+{
+    return classMarks(m_snapshot.runs, m_runChoice, m_snapshot.roster);
+}
+
 QString ClassWindow::saveCsv(const QString &path) const
 {
-    return saveClassCsv(m_snapshot.runs, path);
+    return saveClassCsv(marks(), path);
 }
 
 QString ClassWindow::savePdf(const QString &path) const

@@ -4,14 +4,19 @@
 #pragma once
 
 #include "classroom/classFolder.h"
+#include "classroom/classSummary.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
 
+class QComboBox;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 class PatternPicture;
 class StepChart;
@@ -35,6 +40,13 @@ public:
     QString folder() const { return m_folder; }
     // Empty on success, else a Russian message.
     QString saveCsv(const QString &path) const;
+    // The marks the CSV would hold now, with the runs left out.
+    ClassMarks marks() const;
+    RunChoice runChoice() const { return m_runChoice; }
+    void setRunChoice(RunChoice choice);
+    // The teacher's word on a doubtful record: it counts from now on, while its content and
+    // its file's owner stay as they are (kept in ~/.config/tarvelo/accepted.conf).
+    void acceptRun(const QString &run);
     QString savePdf(const QString &path) const;
 
     static constexpr int PollMilliseconds = 1500;
@@ -58,9 +70,11 @@ signals:
 private:
     struct FolderWatch;
     void showSnapshot(ClassSnapshot snapshot);
-    void showRows();
+    void showRuns();
     void showState();
     void checkAnswering();
+    static bool isSilent(const ClassRun &run, const QDateTime &now);
+    void updateAcceptButton();
     void askAndSaveCsv();
     void askAndSavePdf();
     // Asks where to save (`proposed` in the documents folder), saves with `save`, and shows
@@ -78,6 +92,10 @@ private:
     QString m_failure;           // how it fails
     bool m_dimmed = false;       // the rows are shown as not current
     QTimer m_answering;
+    ClassTrust m_trust;
+    RunHistory m_owners;
+    QSet<QString> m_remembered; // runs whose owner is in the teacher's owners.conf
+    RunChoice m_runChoice = RunChoice::NewestFinished;
 
     QLabel *m_summary = nullptr;
     QLabel *m_outage = nullptr;
@@ -85,4 +103,7 @@ private:
     StepChart *m_chart = nullptr;
     PatternPicture *m_pattern = nullptr;
     QLabel *m_notes = nullptr;
+    QLabel *m_leftOut = nullptr;
+    QPushButton *m_accept = nullptr;
+    QComboBox *m_choice = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "classroom/classFolder.h"
 
+#include "classroom/classSettings.h"
 #include "files/outsideFile.h"
 
 #include <QDir>
@@ -46,11 +47,12 @@ RecordParse readRecordFile(const QString &path, const QString &fileName)
     case OutsideFileProblem::NotRegular:
         return {std::nullopt, QStringLiteral("не обычный файл")};
     case OutsideFileProblem::Unreadable:
-        return {std::nullopt, QStringLiteral("файл нельзя прочитать")};
+        return {std::nullopt, UnreadableRecordNote};
     }
     // A record larger than the bound is skipped whole, never read in part.
     if (file.cut) return {std::nullopt, QStringLiteral("файл больше 1 МБ, пропущен")};
     RecordParse parse = parseRecord(file.bytes);
+    parse.owner = file.owner;
     // A copy under another name would count the run twice.
     if (parse.record && recordFileName(parse.record->run) != fileName)
         return {std::nullopt, QStringLiteral("имя файла не совпадает с номером урока в нём")};
@@ -81,6 +83,8 @@ ClassSnapshot ClassFolderReader::scan()
                                    : QStringLiteral("Папки класса нет или она недоступна.");
         return snapshot;
     }
+
+    snapshot.roster = readRoster(m_folder);
 
     // Every name first, then in the order of the names: what is read never depends on the
     // order in which the folder lists its files.
@@ -123,7 +127,7 @@ ClassSnapshot ClassFolderReader::scan()
             key = {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
                    nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
         if (key.size >= 0 && S_ISDIR(info.st_mode)) {
-            entry = {key, std::nullopt, QString(), QDateTime(), true};
+            entry = {key, std::nullopt, QString(), QDateTime(), true, -1};
         } else if (key.size < 0 || !(entry.key == key)) {
             const RecordParse parse = readRecordFile(QDir(m_folder).filePath(name), name);
             const QDateTime written = fromNanoseconds(key.modifiedNs);
@@ -132,8 +136,9 @@ ClassSnapshot ClassFolderReader::scan()
             // pupil's computer's clock is never trusted for it.
             const bool same = parse.record && entry.record && entry.changed.isValid() &&
                               entry.record->revision == parse.record->revision;
-            entry = {key, parse.record, parse.error,
-                     same ? entry.changed : fromNanoseconds(key.modifiedNs), false};
+            entry = {key,         parse.record,
+                     parse.error, same ? entry.changed : fromNanoseconds(key.modifiedNs),
+                     false,       parse.owner};
         }
         return *seen.insert(name, std::move(entry));
     };
@@ -148,7 +153,11 @@ ClassSnapshot ClassFolderReader::scan()
         if (entry.folder) continue;
         if (entry.record) {
             ++read;
-            snapshot.runs << ClassRun{*entry.record, entry.changed,
+            snapshot.runs << ClassRun{*entry.record,
+                                      entry.changed,
+                                      entry.owner,
+                                      {},
+                                      {},
                                       fromNanoseconds(entry.key.modifiedNs)};
         } else {
             snapshot.notes << FolderNote{cleanedText(name), entry.note};

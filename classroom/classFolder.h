@@ -4,6 +4,9 @@
 #pragma once
 
 #include "classroom/classRecord.h"
+#include "classroom/classSettings.h"
+
+#include <QStringList>
 
 #include <QHash>
 
@@ -21,11 +24,37 @@ inline constexpr int MaxOtherFilesRead = 100;
 // Names listed at most; a folder with more is said to be read in part.
 inline constexpr qsizetype MaxFolderEntries = 1'000'000;
 
+// What the record's content bears out (classSummary.h, checkRecordContent).
+struct ContentCheck {
+    std::optional<int> patternScore; // by checking the record's drawing again
+    QStringList disagreements;       // in Russian, fit to show
+    QByteArray contentHash;          // SHA-256 of the record as the program writes it
+};
+
+// What the teacher's side made of a run (classSummary.h, judgeRuns): the mark worked out
+// from the record's content, and why the record is not trusted, if it is not.
+struct RunVerdict {
+    bool judged = false;
+    int mark = 0;
+    std::optional<int> patternScore; // by checking the record's drawing again
+    QStringList disagreements;       // stored results that the content does not bear out
+    bool otherAccount = false; // "изменена другой учётной записью"
+    bool accepted = false;     // the teacher has accepted this very content
+    QString fingerprint;       // of the content and its file's owner, for acceptance
+
+    bool doubtful() const { return otherAccount || !disagreements.isEmpty(); }
+    // Counts in the marks, the chart and the pattern picture.
+    bool counts() const { return !doubtful() || accepted; }
+};
+
 struct ClassRun {
     PupilRecord record;
     // When the record last changed, by the folder's clock: the time its file was written
     // with its current revision first seen; a copy written again unchanged keeps it.
     QDateTime changed;
+    qint64 owner = -1; // the account owning the file; -1 unknown
+    std::optional<ContentCheck> content;
+    RunVerdict verdict;
     QDateTime arrived; // when the file was last written, by the folder's clock
 };
 
@@ -41,12 +70,17 @@ struct ClassSnapshot {
     qsizetype notRead = 0;     // record files over the bound, not read
     qsizetype otherFiles = 0;  // files that cannot be records, not counted
     bool listedInPart = false; // more than MaxFolderEntries names
+    // The class's list (roster.csv in the folder), if the teacher put one there.
+    std::optional<QList<RosterEntry>> roster;
     // Some record of the folder may be missing from `runs`.
     bool incomplete() const { return notRead > 0 || listedInPart; }
 };
 
 // Says how many records were not read, or nothing: for the window and the Moodle file.
 QString notReadText(const ClassSnapshot &snapshot);
+
+// The note of a record file the teacher's account has no right to read.
+inline const QString UnreadableRecordNote = QStringLiteral("файл нельзя прочитать");
 
 // Reads the folder again and again; a file whose identity, size and times (to the
 // nanosecond, the change time included, which no one can set back) have not changed since
@@ -77,6 +111,7 @@ private:
         QString note;
         QDateTime changed;
         bool folder = false; // a folder under a record's name: passed over
+        qint64 owner = -1;
     };
     QString m_folder;
     int m_maxRecords;

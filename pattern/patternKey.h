@@ -44,4 +44,7 @@ struct AnswerKey {
 
 const AnswerKey &boxKey();
 
+// The height of the box's walls as the drawing gives it, in cells (15 mm: 3 cells).
+int wallCells();
+
 } // namespace pattern

@@ -656,6 +656,7 @@ private slots:
         for (int i = 0; i < records; ++i) {
             r.run = QUuid::createUuid().toString(QUuid::WithoutBraces);
             r.pupil = QStringLiteral("Ученик %1").arg(i);
+            r.login = QStringLiteral("pupil%1").arg(i); // a row in the Moodle file
             QVERIFY(writeRecord(folder, r));
         }
         for (int i = 0; i < junk; ++i) {
