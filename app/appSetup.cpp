@@ -228,7 +228,7 @@ int runClassCsv(const CommandLine &command)
     }
     for (const FolderNote &note : snapshot.notes)
         err << QStringLiteral("Пропущен «%1»: %2").arg(note.file, note.text) << Qt::endl;
-    const ClassMarks marks = classMarks(snapshot.runs, command.runChoice, snapshot.roster);
+    const ClassMarks marks = classMarks(snapshot, command.runChoice);
     const QString failure = saveClassCsv(marks, command.csvFile);
     if (!failure.isEmpty()) {
         err << failure << Qt::endl;

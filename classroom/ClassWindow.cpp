@@ -492,7 +492,7 @@ void ClassWindow::setRunChoice(RunChoice choice)
 
 ClassMarks ClassWindow::marks() const
 {
-    return classMarks(m_snapshot.runs, m_runChoice, m_snapshot.roster);
+    return classMarks(m_snapshot, m_runChoice);
 }
 
 QString ClassWindow::saveCsv(const QString &path) const
