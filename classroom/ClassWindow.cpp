@@ -31,27 +31,44 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace
 {
+
+const QColor OutageColour(255, 225, 225);
+
+QString timeText(const QDateTime &time, const QDateTime &now)
+{
+    return time.date() == now.date() ? time.toString(QStringLiteral("HH:mm:ss"))
+                                     : time.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
 
 QString shownFolder(const QString &folder)
 {
     return cleanedText(QDir::toNativeSeparators(QDir(folder).absolutePath()), 400);
 }
 
-// What a reading shows, in one number: the records' runs, revisions and times, the notes,
-// the folder's error, and the minute (idle pupils are counted in minutes).
+// What a reading shows, in one number: the records' runs, revisions, times and owners, the
+// notes, the folder's error, and the time to ten seconds.
 quint64 readingFingerprint(const ClassSnapshot &snapshot, const QDateTime &now)
 {
     size_t hash = qHash(snapshot.folderError);
-    hash =
-        qHashMulti(hash, now.toSecsSinceEpoch() / 60, snapshot.runs.size(), snapshot.notes.size());
+    // Ten seconds: idle minutes and records that stopped coming show within them.
+    hash = qHashMulti(hash, now.toSecsSinceEpoch() / 10, snapshot.runs.size(),
+                      snapshot.notes.size(), snapshot.notRead, snapshot.listedInPart);
     for (const ClassRun &run : snapshot.runs)
         hash =
-            qHashMulti(hash, run.record.run, run.record.revision, run.changed.toMSecsSinceEpoch());
+            qHashMulti(hash, run.record.run, run.record.revision, run.changed.toMSecsSinceEpoch(),
+                       run.arrived.toMSecsSinceEpoch(), run.owner);
     for (const FolderNote &note : snapshot.notes)
         hash = qHashMulti(hash, note.file, note.text);
     return hash;
@@ -86,77 +103,195 @@ FoundReport findReport(const QString &folder, const QString &run)
 
 } // namespace
 
-// What the reading thread keeps from one reading to the next (only one reading runs at a
-// time: the scanning flag), and the teacher's trust, which the window changes too.
-struct ClassWindow::Reading {
-    quint64 fingerprint = 0;
-    bool shown = false;
-    ContentChecks checks; // the reading's thread's only
-    std::mutex lock;      // over what follows
-    ClassTrust trust;
-    RunHistory owners;
-    QSet<QString> remembered; // runs whose owner is in the teacher's owners.conf
+// The reading thread and what it shares with the window. The thread alone touches the
+// folder: it reads it, watches it (adding a watch waits for the share too) and waits for
+// the next change or poll. It is never joined: a thread held by a dead share keeps this
+// state alive and, once released, sees that the window is gone and ends.
+struct ClassWindow::FolderWatch {
+    explicit FolderWatch(const QString &folder)
+        : folder(folder), reader(folder), wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    {
+    }
+    ~FolderWatch()
+    {
+        if (wakeFd >= 0) ::close(wakeFd);
+    }
+
+    void wake() const
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wakeFd, &one, sizeof one);
+    }
+    // Waits up to `milliseconds` for a wake-up or, if `events` is open, a change; true on a
+    // change of the folder's watch (which then may need to be set again).
+    void wait(int milliseconds, int events, int &watched) const;
+    void run();
 
     // Judges the runs (the mark from the content, the owners) and sums them for the window.
-    ClassView judgeAndSum(QList<ClassRun> &runs, const QDateTime &now,
-                          const HelpThresholds &thresholds, RunChoice choice,
-                          const std::optional<QList<RosterEntry>> &roster)
-    {
-        {
-            const std::lock_guard<std::mutex> locked(lock);
-            const qsizetype known = owners.runOwner.size();
-            judgeRuns(runs, trust, &owners);
-            // Owners of runs seen for the first time are kept for the next session.
-            if (owners.runOwner.size() != known) {
-                QHash<QString, qint64> fresh;
-                for (const ClassRun &run : std::as_const(runs))
-                    if (!remembered.contains(run.record.run) &&
-                        owners.runOwner.contains(run.record.run))
-                        fresh.insert(run.record.run, owners.runOwner.value(run.record.run));
-                rememberOwners(fresh);
-                for (auto i = fresh.cbegin(); i != fresh.cend(); ++i)
-                    remembered.insert(i.key());
-            }
-        }
-        ClassView view = classView(runs, now, thresholds);
-        view.marks = classMarks(runs, choice, roster);
-        return view;
-    }
-
+    ClassView judgeAndSum(QList<ClassRun> &runs, const QDateTime &now, RunChoice choice,
+                          const ClassSnapshot &snapshot);
     // The pupils whose rows differ from the last reading's (this thread's only).
+    void noteChanges(ClassView &view);
+
+    const QString folder;
+    ClassFolderReader reader;
+    ContentChecks checks;
+    const int wakeFd;
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    ClassWindow *window = nullptr; // under `mutex`; null once the window is going
+    const HelpThresholds thresholds = configuredHelpThresholds();
+    std::atomic<int> choice{int(RunChoice::NewestFinished)};
+    // What the last reading showed; a reading that would show the same is not sent.
+    quint64 fingerprint = 0;
+    std::atomic<bool> shown{false};
     QHash<QString, PupilRow> lastRows;
-    void noteChanges(ClassView &view)
-    {
-        QHash<QString, PupilRow> rows;
-        rows.reserve(view.rows.size());
-        for (const PupilRow &row : std::as_const(view.rows)) {
-            const auto before = lastRows.constFind(row.key);
-            if (before == lastRows.cend() || !(*before == row)) view.changed.insert(row.key);
-            rows.insert(row.key, row);
-        }
-        view.changedKnown = true;
-        lastRows = std::move(rows);
-    }
+    // The teacher's trust, which the window changes too: under `trustMutex`.
+    std::mutex trustMutex;
+    ClassTrust trust = configuredTrust();
+    RunHistory owners;
+    QSet<QString> remembered; // runs whose owner is in the teacher's owners.conf
 };
 
+ClassView ClassWindow::FolderWatch::judgeAndSum(QList<ClassRun> &runs, const QDateTime &now,
+                                                RunChoice runChoice, const ClassSnapshot &snapshot)
+{
+    {
+        const std::lock_guard<std::mutex> locked(trustMutex);
+        const qsizetype known = owners.runOwner.size();
+        judgeRuns(runs, trust, &owners);
+        // Owners of runs seen for the first time are kept for the next session.
+        if (owners.runOwner.size() != known) {
+            QHash<QString, qint64> fresh;
+            for (const ClassRun &run : std::as_const(runs))
+                if (!remembered.contains(run.record.run) &&
+                    owners.runOwner.contains(run.record.run))
+                    fresh.insert(run.record.run, owners.runOwner.value(run.record.run));
+            rememberOwners(fresh);
+            for (auto i = fresh.cbegin(); i != fresh.cend(); ++i)
+                remembered.insert(i.key());
+        }
+    }
+    ClassView view = classView(runs, now, thresholds);
+    ClassSnapshot judged;
+    judged.runs = runs;
+    judged.roster = snapshot.roster;
+    judged.notRead = snapshot.notRead;
+    judged.listedInPart = snapshot.listedInPart;
+    view.marks = classMarks(judged, runChoice);
+    return view;
+}
+
+void ClassWindow::FolderWatch::noteChanges(ClassView &view)
+{
+    QHash<QString, PupilRow> rows;
+    rows.reserve(view.rows.size());
+    for (const PupilRow &row : std::as_const(view.rows)) {
+        const auto before = lastRows.constFind(row.key);
+        if (before == lastRows.cend() || !(*before == row)) view.changed.insert(row.key);
+        rows.insert(row.key, row);
+    }
+    view.changedKnown = true;
+    lastRows = std::move(rows);
+}
+
+void ClassWindow::FolderWatch::wait(int milliseconds, int events, int &watched) const
+{
+    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {events, POLLIN, 0}};
+    if (poll(fds, events >= 0 ? 2 : 1, milliseconds) <= 0) return;
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t woken = ::read(wakeFd, &count, sizeof count);
+    if (events < 0 || !(fds[1].revents & POLLIN)) return;
+    alignas(inotify_event) char buffer[16 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(events, buffer, sizeof buffer);
+        if (got <= 0) break;
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            if (event->mask & IN_IGNORED) watched = -1; // the folder went or was unmounted
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    // Many pupils write at once: one reading for the burst.
+    pollfd wakeOnly{wakeFd, POLLIN, 0};
+    poll(&wakeOnly, 1, 200);
+}
+
+void ClassWindow::FolderWatch::run()
+{
+    const int events = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    int watched = -1;
+    while (!stop) {
+        ClassSnapshot snapshot = reader.scan();
+        const bool readable = snapshot.folderError.isEmpty();
+        const QDateTime now = QDateTime::currentDateTime();
+        // Reading, checking and summing all happen here; the window only shows what changed,
+        // and a reading with nothing new costs it nothing.
+        const quint64 print = readingFingerprint(snapshot, now);
+        if (shown && print == fingerprint && readable) {
+            std::lock_guard guard(mutex);
+            if (!window) break;
+            QMetaObject::invokeMethod(
+                window, [window = window] { window->showNothingNew(); }, Qt::QueuedConnection);
+        } else {
+            ClassView view;
+            if (readable) {
+                // Each record's drawing checked again here, not on the GUI thread.
+                checkContents(snapshot.runs, checks);
+                view = judgeAndSum(snapshot.runs, now, RunChoice(choice.load()), snapshot);
+                noteChanges(view);
+                fingerprint = print;
+                shown = true;
+            }
+            std::lock_guard guard(mutex);
+            if (!window) break;
+            // Queued to the window itself: dropped with it should it go before it runs.
+            QMetaObject::invokeMethod(
+                window,
+                [window = window, snapshot = std::move(snapshot),
+                 view = std::move(view)]() mutable {
+                    window->showSnapshot(std::move(snapshot), std::move(view));
+                },
+                Qt::QueuedConnection);
+        }
+        if (events >= 0 && watched < 0 && readable && !stop)
+            watched = inotify_add_watch(events, QFile::encodeName(folder).constData(),
+                                        IN_ONLYDIR | IN_CREATE | IN_DELETE | IN_CLOSE_WRITE |
+                                            IN_MOVED_TO | IN_MOVED_FROM | IN_ATTRIB |
+                                            IN_DELETE_SELF | IN_MOVE_SELF);
+        if (!stop) wait(PollMilliseconds, events, watched);
+    }
+    if (events >= 0) ::close(events);
+}
+
 ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
-    : QWidget(parent), m_folder(folder), m_reader(std::make_shared<ClassFolderReader>(folder)),
-      m_reading(std::make_shared<Reading>()), m_thresholds(configuredHelpThresholds()),
-      m_scanning(std::make_shared<std::atomic<bool>>(false))
+    : QWidget(parent), m_folder(folder), m_watch(std::make_shared<FolderWatch>(folder))
 {
     setObjectName(QStringLiteral("ClassWindow"));
     setWindowTitle(QStringLiteral("Сводка по классу — %1").arg(shownFolder(folder)));
     resize(1000, 700);
 
-    m_reading->trust = configuredTrust();
-    m_reading->owners.runOwner = seenOwners();
-    for (auto i = m_reading->owners.runOwner.cbegin(); i != m_reading->owners.runOwner.cend(); ++i)
-        m_reading->remembered.insert(i.key());
+    m_thresholds = m_watch->thresholds;
+    m_watch->owners.runOwner = seenOwners();
+    for (auto i = m_watch->owners.runOwner.cbegin(); i != m_watch->owners.runOwner.cend(); ++i)
+        m_watch->remembered.insert(i.key());
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("ClassSummaryLabel"));
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setWordWrap(true);
+
+    m_outage = new QLabel(this);
+    m_outage->setObjectName(QStringLiteral("ClassOutageLabel"));
+    m_outage->setTextFormat(Qt::PlainText);
+    m_outage->setWordWrap(true);
+    m_outage->setAutoFillBackground(true);
+    QPalette outagePalette = m_outage->palette();
+    outagePalette.setColor(QPalette::Window, OutageColour);
+    outagePalette.setColor(QPalette::WindowText, Qt::black);
+    m_outage->setPalette(outagePalette);
+    m_outage->setMargin(6);
+    m_outage->hide();
 
     m_model = new ClassTableModel(this);
     m_filter = new ClassTableFilter(this);
@@ -345,103 +480,110 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_summary);
+    layout->addWidget(m_outage);
     layout->addWidget(splitter, 1);
     layout->addWidget(m_notes);
     layout->addWidget(m_leftOut);
     layout->addLayout(buttons);
     updateAcceptButton();
 
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ClassWindow::rescan);
-    m_poll.setInterval(PollMilliseconds);
-    connect(&m_poll, &QTimer::timeout, this, &ClassWindow::rescan);
-    m_poll.start();
-    m_summary->setText(QStringLiteral("Папка класса: %1. Читаю…").arg(shownFolder(folder)));
+    // Nothing here touches the folder: the window shows at once, whatever the share does.
+    m_lastAnswer = QDateTime::currentDateTime();
+    m_answering.setInterval(500);
+    connect(&m_answering, &QTimer::timeout, this, &ClassWindow::checkAnswering);
+    m_answering.start();
     showAnswers();
-    rescan();
+    showState();
+    m_watch->window = this;
+    std::thread([watch = m_watch] { watch->run(); }).detach();
 }
 
-ClassWindow::~ClassWindow() = default;
+ClassWindow::~ClassWindow()
+{
+    {
+        std::lock_guard guard(m_watch->mutex);
+        m_watch->window = nullptr;
+    }
+    m_watch->stop = true;
+    m_watch->wake();
+}
 
 void ClassWindow::rescan()
 {
-    if (m_watcher.directories().isEmpty() && QFileInfo(m_folder).isDir())
-        m_watcher.addPath(m_folder);
-    if (m_scanning->exchange(true)) {
-        m_scanAgain = true;
-        return;
-    }
-    // The reader and the flag are shared, so a scan held by a dead share may outlive us.
-    // Reading and summing both happen here; the window only shows what changed.
-    std::thread([reader = m_reader, reading = m_reading, scanning = m_scanning,
-                 thresholds = m_thresholds, choice = m_runChoice, window = QPointer(this)] {
-        ClassSnapshot snapshot = reader->scan();
-        const QDateTime now = QDateTime::currentDateTime();
-        const quint64 fingerprint = readingFingerprint(snapshot, now);
-        if (reading->shown && fingerprint == reading->fingerprint) {
-            QMetaObject::invokeMethod(
-                qApp,
-                [window, scanning] {
-                    scanning->store(false);
-                    if (window) window->showNothingNew();
-                },
-                Qt::QueuedConnection);
-            return;
-        }
-        // Each record's drawing checked again here, and the class summed, not on the GUI
-        // thread.
-        checkContents(snapshot.runs, reading->checks);
-        ClassView view =
-            reading->judgeAndSum(snapshot.runs, now, thresholds, choice, snapshot.roster);
-        reading->noteChanges(view);
-        reading->fingerprint = fingerprint;
-        reading->shown = true;
-        QMetaObject::invokeMethod(
-            qApp,
-            [window, scanning, snapshot = std::move(snapshot), view = std::move(view)]() mutable {
-                scanning->store(false);
-                if (window) window->showSnapshot(std::move(snapshot), std::move(view));
-            },
-            Qt::QueuedConnection);
-    }).detach();
+    m_watch->wake();
+}
+
+void ClassWindow::checkAnswering()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (m_lastAnswer.msecsTo(now) < SilentFolderMilliseconds || m_notCurrentSince.isValid()) return;
+    // The reading thread waits for the share: what is shown is as it was at the last reading.
+    m_notCurrentSince = m_lastRead.isValid() ? m_lastRead : m_lastAnswer;
+    m_failingSince = m_lastAnswer;
+    m_failure = QStringLiteral("Папка класса не отвечает.");
+    showState();
 }
 
 void ClassWindow::showNothingNew()
 {
+    // A whole reading, as the one shown: the class is current.
+    const QDateTime now = QDateTime::currentDateTime();
+    m_lastAnswer = m_lastRead = now;
+    if (m_failingSince.isValid() || m_notCurrentSince.isValid()) {
+        m_failingSince = m_notCurrentSince = {};
+        m_failure.clear();
+        showState();
+    }
     m_lastUpdate = TableUpdate{0, 0, 0, true};
     emit scanned();
-    if (m_scanAgain) {
-        m_scanAgain = false;
-        rescan();
-    }
 }
 
 void ClassWindow::showSnapshot(ClassSnapshot snapshot, ClassView view)
 {
-    // What was shown before is let go of off this thread: ten thousand records take
-    // milliseconds to free.
-    std::thread([old = std::move(m_snapshot), oldView = std::move(m_view)] {}).detach();
-    m_snapshot = std::move(snapshot);
-    m_view = std::move(view);
-    showView();
-    emit scanned();
-    if (m_scanAgain) {
-        m_scanAgain = false;
-        rescan();
+    const QDateTime now = QDateTime::currentDateTime();
+    m_lastAnswer = now;
+    if (!snapshot.folderError.isEmpty()) {
+        // The folder fails: the class read last stays, marked as not current.
+        if (!m_failingSince.isValid() || m_failure != snapshot.folderError) {
+            if (!m_failingSince.isValid()) m_failingSince = now;
+            m_failure = snapshot.folderError;
+        }
+        m_notCurrentSince = m_lastRead.isValid() ? m_lastRead : QDateTime();
+        m_snapshot.folderError = snapshot.folderError;
+        // The next whole reading is shown whatever it holds.
+        m_watch->shown = false;
+    } else {
+        // What was shown before is let go of off this thread: ten thousand records take
+        // milliseconds to free.
+        std::thread([old = std::move(m_snapshot), oldView = std::move(m_view)] {}).detach();
+        m_snapshot = std::move(snapshot);
+        m_view = std::move(view);
+        m_lastRead = now;
+        m_failingSince = {};
+        m_notCurrentSince = {};
+        m_failure.clear();
+        showRuns(); // and the state
+        emit scanned();
+        return;
     }
+    showState();
+    emit scanned();
 }
 
 void ClassWindow::showAgain()
 {
-    m_view = m_reading->judgeAndSum(m_snapshot.runs, QDateTime::currentDateTime(), m_thresholds,
-                                    m_runChoice, m_snapshot.roster);
+    ClassSnapshot judged = m_snapshot;
+    m_view = m_watch->judgeAndSum(judged.runs,
+                                  m_lastRead.isValid() ? m_lastRead : QDateTime::currentDateTime(),
+                                  m_runChoice, judged);
+    m_snapshot.runs = judged.runs;
     // The next reading is shown whatever it holds.
-    m_reading->shown = false;
-    showView();
+    m_watch->shown = false;
+    showRuns();
 }
 
-void ClassWindow::showView()
+void ClassWindow::showRuns()
 {
-    const QDateTime now = QDateTime::currentDateTime();
     const ClassTableModel::Update update =
         m_model->setRows(m_view.rows, m_view.changedKnown ? &m_view.changed : nullptr);
     m_lastUpdate = TableUpdate{update.changed, update.inserted, update.removed, false};
@@ -454,27 +596,9 @@ void ClassWindow::showView()
                                                   missed.join(QLatin1Char('\n')));
     m_missedLines->setToolTip(mostMissedLines(m_view.pattern, 3).join(QLatin1Char('\n')));
     m_missedLines->setVisible(!missed.isEmpty());
-    if (!m_stepChosenByTeacher) {
-        if (!m_view.hardest.isEmpty()) m_step = m_view.hardest.front();
-    }
+    if (!m_stepChosenByTeacher && !m_view.hardest.isEmpty()) m_step = m_view.hardest.front();
     showAnswers();
     showPupilRuns();
-
-    m_summary->setText(
-        m_snapshot.folderError.isEmpty()
-            ? QStringLiteral("Папка класса: %1. Учеников: %2 (уроков: %3), закончили: %4, "
-                             "нужна помощь: %5%6. Обновлено в %7.")
-                  .arg(shownFolder(m_folder))
-                  .arg(m_view.rows.size())
-                  .arg(m_snapshot.runs.size())
-                  .arg(m_view.finished)
-                  .arg(m_view.needHelp)
-                  .arg(m_view.doubtful > 0
-                           ? QStringLiteral(", под сомнением: %1").arg(m_view.doubtful)
-                           : QString())
-                  .arg(now.toString(QStringLiteral("HH:mm:ss")))
-            : QStringLiteral("Папка класса: %1. %2 Пробую снова…")
-                  .arg(shownFolder(m_folder), m_snapshot.folderError));
 
     QStringList notes;
     for (const FolderNote &note : m_snapshot.notes.first(qMin(m_snapshot.notes.size(), 8)))
@@ -488,6 +612,8 @@ void ClassWindow::showView()
     // The teacher must not take a class with pupils missing for the whole class.
     const QString unreadable = unreadableText(unreadableRecords(m_snapshot));
     if (!unreadable.isEmpty()) notesText = unreadable + QLatin1Char(' ') + notesText;
+    const QString notRead = notReadText(m_snapshot);
+    if (!notRead.isEmpty()) notesText = notRead + QLatin1Char(' ') + notesText;
     m_notes->setText(notesText);
     m_notes->setVisible(!notesText.isEmpty());
 
@@ -506,6 +632,47 @@ void ClassWindow::showView()
                                             left.join(QStringLiteral("; ")) + QLatin1Char('.'));
     m_leftOut->setVisible(!left.isEmpty());
     updateAcceptButton();
+    showState();
+}
+
+void ClassWindow::showState()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString shown = shownFolder(m_folder);
+    const bool failing = m_failingSince.isValid();
+    // "Папка класса не отвечает (с 10:41:07)."
+    QString failure = m_failure;
+    if (failure.endsWith(QLatin1Char('.'))) failure.chop(1);
+    failure = QStringLiteral("%1 (с %2).").arg(failure, timeText(m_failingSince, now));
+    if (!m_lastRead.isValid()) {
+        m_summary->setText(
+            failing ? QStringLiteral("Папка класса: %1. %2 Пробую снова…").arg(shown, failure)
+                    : QStringLiteral("Папка класса: %1. Читаю…").arg(shown));
+    } else {
+        m_summary->setText(
+            QStringLiteral("Папка класса: %1. Учеников: %2 (уроков: %3), закончили: %4, нужна "
+                           "помощь: %5, записи не приходят: %6%7. Обновлено в %8.")
+                .arg(shown)
+                .arg(m_view.rows.size())
+                .arg(m_snapshot.runs.size())
+                .arg(m_view.finished)
+                .arg(m_view.needHelp)
+                .arg(m_view.silent)
+                .arg(m_view.doubtful > 0
+                         ? QStringLiteral(", под сомнением: %1").arg(m_view.doubtful)
+                         : QString())
+                .arg(timeText(m_lastRead, now)));
+    }
+    if (failing && m_lastRead.isValid()) {
+        m_outage->setText(
+            QStringLiteral("Данные не текущие: показан класс, каким он был в %1. %2 Пробую снова…")
+                .arg(timeText(m_lastRead, now), failure));
+        m_outage->show();
+    } else {
+        m_outage->hide();
+    }
+    // The rows of a folder that fails are shown dimmed.
+    m_model->setDimmed(failing);
 }
 
 QString ClassWindow::chosenRun() const
@@ -529,8 +696,8 @@ void ClassWindow::acceptRun(const QString &run)
         if (r.record.run != run || r.verdict.counts()) continue;
         acceptRecord(run, r.verdict.fingerprint);
         {
-            const std::lock_guard<std::mutex> locked(m_reading->lock);
-            m_reading->trust.accepted.insert(run, r.verdict.fingerprint);
+            const std::lock_guard<std::mutex> locked(m_watch->trustMutex);
+            m_watch->trust.accepted.insert(run, r.verdict.fingerprint);
         }
         showAgain();
         return;
@@ -543,13 +710,14 @@ void ClassWindow::setRunChoice(RunChoice choice)
     m_runChoice = choice;
     const int index = m_choice->findData(int(choice));
     if (index >= 0 && index != m_choice->currentIndex()) m_choice->setCurrentIndex(index);
-    m_view.marks = classMarks(m_snapshot.runs, m_runChoice, m_snapshot.roster);
-    showView();
+    m_watch->choice = int(choice);
+    m_view.marks = marks();
+    showRuns();
 }
 
 ClassMarks ClassWindow::marks() const
 {
-    return classMarks(m_snapshot.runs, m_runChoice, m_snapshot.roster);
+    return classMarks(m_snapshot, m_runChoice);
 }
 
 void ClassWindow::chooseStep(int step)
@@ -670,9 +838,21 @@ QString ClassWindow::savePdf(const QString &path) const
 
 void ClassWindow::askAndSaveCsv()
 {
-    askAndSave(QStringLiteral("Оценки для Moodle"), QStringLiteral("Оценки класса.csv"),
-               QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("CSV не сохранён"),
-               &ClassWindow::saveCsv);
+    if (!askAndSave(QStringLiteral("Оценки для Moodle"), QStringLiteral("Оценки класса.csv"),
+                    QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("CSV не сохранён"),
+                    &ClassWindow::saveCsv))
+        return;
+    // Saved, but not the whole class: said where the teacher looks.
+    QStringList missing;
+    if (m_snapshot.incomplete()) missing << notReadText(m_snapshot);
+    if (m_notCurrentSince.isValid())
+        missing << QStringLiteral("Папка класса сейчас недоступна: в файле класс, каким он был в "
+                                  "%1.")
+                       .arg(timeText(m_notCurrentSince, QDateTime::currentDateTime()));
+    if (!missing.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("CSV сохранён не полностью"),
+                             QStringLiteral("CSV сохранён, но в нём не все: ") +
+                                 missing.join(QLatin1Char(' ')));
 }
 
 void ClassWindow::askAndSavePdf()
@@ -682,7 +862,7 @@ void ClassWindow::askAndSavePdf()
                &ClassWindow::savePdf);
 }
 
-void ClassWindow::askAndSave(const QString &title, const QString &proposed, const QString &filter,
+bool ClassWindow::askAndSave(const QString &title, const QString &proposed, const QString &filter,
                              const QString &failure,
                              QString (ClassWindow::*save)(const QString &) const)
 {
@@ -691,7 +871,8 @@ void ClassWindow::askAndSave(const QString &title, const QString &proposed, cons
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .filePath(proposed),
         filter);
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return false;
     const QString error = (this->*save)(path);
     if (!error.isEmpty()) QMessageBox::critical(this, failure, error);
+    return error.isEmpty();
 }

@@ -7,7 +7,8 @@
 #include "classroom/classFolder.h"
 #include "classroom/classSummary.h"
 
-#include <QFileSystemWatcher>
+#include <QDateTime>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,11 +26,14 @@ class ClassTableModel;
 class PatternPicture;
 class StepChart;
 
-// The teacher's window on a class folder: a live table of the pupils' runs, the chart of
-// the steps, the picture of the pattern, and the CSV and PDF of the class. The folder is
-// read on a thread of its own, so a dead share never freezes the window; a change shows
-// within two seconds (the folder is watched, and polled too, since watches do not fire on
-// every network file system).
+// The teacher's window on a class folder: a live table of the pupils (who needs help first,
+// and why), the chart of the steps with the class's wrong answers of the step chosen in it,
+// the picture of the pattern with its numbers, and the CSV and PDF of the class. The folder is
+// checked, watched and read on a thread of its own, never on the window's, so a slow or
+// dead share never freezes the window; a change shows within two seconds (the folder is
+// watched, and polled too, since watches do not fire on every network file system). While
+// the folder fails or does not answer, the last class read stays on screen, marked as not
+// current since the time it was last read.
 class ClassWindow : public QWidget
 {
     Q_OBJECT
@@ -52,6 +56,15 @@ public:
     QString savePdf(const QString &path) const;
 
     static constexpr int PollMilliseconds = 1500;
+    // A folder that has not answered for this long is shown as not answering.
+    static constexpr int SilentFolderMilliseconds = 4000;
+    // A run not finished whose record has not arrived for this long is shown as one whose
+    // records stopped coming (the lesson writes its record again every minute).
+    static constexpr qint64 SilentRunSeconds = SilentRecordSeconds;
+
+    // Since when the class shown is not current (the folder fails or does not answer);
+    // invalid while it is.
+    QDateTime notCurrentSince() const { return m_notCurrentSince; }
 
     // The step whose answers are shown (chosen in the chart; at first the hardest).
     void chooseStep(int step);
@@ -78,39 +91,45 @@ signals:
     void scanned();
 
 private:
-    struct Reading;
+    struct FolderWatch;
     void showSnapshot(ClassSnapshot snapshot, ClassView view);
+    // A whole reading that found nothing new.
+    void showNothingNew();
     // Judges and sums the runs shown again at once, after the teacher's word.
     void showAgain();
-    void showView();
-    void showNothingNew();
-    void updateAcceptButton();
-    QString chosenRun() const;
+    void showRuns();
+    void showState();
     void showAnswers();
     void showPupilRuns();
+    void checkAnswering();
+    void updateAcceptButton();
+    QString chosenRun() const;
     void askAndSaveCsv();
     void askAndSavePdf();
     // Asks where to save (`proposed` in the documents folder), saves with `save`, and shows
     // what went wrong under the title `failure`.
-    void askAndSave(const QString &title, const QString &proposed, const QString &filter,
+    bool askAndSave(const QString &title, const QString &proposed, const QString &filter,
                     const QString &failure, QString (ClassWindow::*save)(const QString &) const);
 
     QString m_folder;
-    std::shared_ptr<ClassFolderReader> m_reader;
-    std::shared_ptr<Reading> m_reading; // what the reading thread keeps between readings
+    std::shared_ptr<FolderWatch> m_watch;
+    ClassSnapshot m_snapshot;
+    QDateTime m_lastRead;        // the last whole reading of the folder
+    QDateTime m_lastAnswer;      // the last answer of the reading thread, good or bad
+    QDateTime m_notCurrentSince; // the time of the reading still shown, while failing
+    QDateTime m_failingSince;    // since when the folder fails or does not answer
+    QString m_failure;           // how it fails
+    bool m_dimmed = false;       // the rows are shown as not current
+    QTimer m_answering;
+    RunChoice m_runChoice = RunChoice::NewestFinished;
     HelpThresholds m_thresholds;
     ClassView m_view;
     TableUpdate m_lastUpdate;
     int m_step = 0;
     bool m_stepChosenByTeacher = false;
-    std::shared_ptr<std::atomic<bool>> m_scanning;
-    bool m_scanAgain = false;
-    ClassSnapshot m_snapshot;
-    RunChoice m_runChoice = RunChoice::NewestFinished;
-    QFileSystemWatcher m_watcher;
-    QTimer m_poll;
 
     QLabel *m_summary = nullptr;
+    QLabel *m_outage = nullptr;
     QTableView *m_table = nullptr;
     ClassTableModel *m_model = nullptr;
     ClassTableFilter *m_filter = nullptr;

@@ -303,7 +303,9 @@ QList<PupilRow> pupilRows(const QList<ClassRun> &runs, const QDateTime &now,
                 row.wrongOnStep = qMax(0, s.attempts - 1);
                 if (!s.wrongAnswers.isEmpty()) row.lastAnswer = s.wrongAnswers.back();
             }
-            if (newest.changed.isValid())
+            row.silent =
+                newest.arrived.isValid() && newest.arrived.secsTo(now) >= SilentRecordSeconds;
+            if (newest.changed.isValid() && !row.silent)
                 row.idleMinutes = int(qMax<qint64>(0, newest.changed.secsTo(now)) / 60);
             if (row.wrongOnStep >= thresholds.wrongAnswers)
                 row.reasons << wrongAnswersText(row.wrongOnStep, r.step);
@@ -315,6 +317,12 @@ QList<PupilRow> pupilRows(const QList<ClassRun> &runs, const QDateTime &now,
         QStringList state;
         // The doubt's part of the run's state: "изменена другой учётной записью — не в оценках…"
         if (run.doubtful) state << run.stateText.section(QStringLiteral("; "), 0, 0);
+        if (row.silent)
+            state << QStringLiteral("записи не приходят с %1, компьютер «%2»")
+                         .arg(newest.arrived.date() == now.date()
+                                  ? newest.arrived.toString(QStringLiteral("HH:mm:ss"))
+                                  : newest.arrived.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                              r.machine.isEmpty() ? QStringLiteral("?") : r.machine);
         if (!row.reasons.isEmpty())
             state << row.reasons;
         else if (state.isEmpty())
@@ -338,6 +346,7 @@ ClassView classView(const QList<ClassRun> &runs, const QDateTime &now,
     for (const PupilRow &row : view.rows) {
         view.finished += row.step == ResultsStep;
         view.needHelp += row.needsHelp();
+        view.silent += row.silent;
     }
     for (qsizetype i = 0; i < runs.size(); ++i) {
         view.doubtful += !counts(runs[i]);

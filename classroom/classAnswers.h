@@ -65,6 +65,11 @@ struct HelpThresholds {
 };
 HelpThresholds configuredHelpThresholds();
 
+// A run not finished whose record has not arrived for this long has stopped writing (the
+// lesson writes its record again every minute): its program was closed or its computer
+// lost the folder. Not a pupil sitting idle.
+inline constexpr qint64 SilentRecordSeconds = 3 * 60;
+
 // "3 неверных ответа на шаге 5", "1 неверный ответ …"
 QString wrongAnswersText(int count, int step);
 
@@ -86,6 +91,7 @@ struct PupilRow {
     QString lastAnswer;    // the last wrong answer on the step in progress
     QStringList reasons;   // why they need help; empty: they do not
     QString stateText;     // the doubt, the reasons, or "закончил" / "работает"
+    bool silent = false;   // the newest run's records stopped coming (SilentRecordSeconds)
     bool doubtful = false; // the newest run is left out of the marks until the teacher accepts it
     QString doubtText;     // why, in full
     bool needsHelp() const { return !reasons.isEmpty(); }
@@ -107,6 +113,7 @@ struct ClassView {
     int finished = 0;
     int needHelp = 0;
     int doubtful = 0;                   // runs under doubt, not accepted
+    int silent = 0;                     // pupils whose records stopped coming
     QList<int> hardest;                 // hardestSteps(runs, 3)
     QHash<QString, qsizetype> runIndex; // run -> its place in `runs`
     ClassMarks marks;                   // filled by the window, with the teacher's choice of run

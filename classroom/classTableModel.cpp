@@ -11,6 +11,7 @@ namespace
 const QColor HelpColour(255, 205, 205);
 const QColor IdleColour(255, 240, 180);
 const QColor DoubtColour(215, 215, 240);
+const QColor SilentColour(225, 228, 235);
 } // namespace
 
 ClassTableModel::ClassTableModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -114,6 +115,15 @@ ClassTableModel::Update ClassTableModel::setRows(const QList<PupilRow> &rows,
     return update;
 }
 
+void ClassTableModel::setDimmed(bool dimmed)
+{
+    if (dimmed == m_dimmed) return;
+    m_dimmed = dimmed;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1),
+                         {Qt::ForegroundRole});
+}
+
 const PupilRow *ClassTableModel::rowAt(int row) const
 {
     return row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr;
@@ -149,11 +159,15 @@ QVariant ClassTableModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
         // Under doubt blue, wrong answers red, only idle yellow.
         if (row->doubtful) return QBrush(DoubtColour);
+        if (row->silent) return QBrush(SilentColour);
         if (!row->needsHelp()) return {};
         return QBrush(row->wrongOnStep > 0 &&
                               !row->reasons.front().startsWith(QStringLiteral("нет действий"))
                           ? HelpColour
                           : IdleColour);
+    case Qt::ForegroundRole:
+        if (m_dimmed) return QBrush(Qt::darkGray);
+        return {};
     case Qt::TextAlignmentRole:
         if (index.column() == Step || index.column() == Pattern || index.column() == Time ||
             index.column() == Mark)

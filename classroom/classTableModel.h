@@ -36,6 +36,9 @@ public:
     // `changed`, when known, names the pupils whose rows may differ: only they are compared.
     Update setRows(const QList<PupilRow> &rows, const QSet<QString> *changed = nullptr);
     const QList<PupilRow> &rows() const { return m_rows; }
+    // The rows shown as not current (the folder fails): their text grey.
+    void setDimmed(bool dimmed);
+    bool dimmed() const { return m_dimmed; }
     const PupilRow *rowAt(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -50,6 +53,7 @@ public:
 
 private:
     QList<PupilRow> m_rows;
+    bool m_dimmed = false;
     QHash<QString, int> m_index; // key -> row
 };
 

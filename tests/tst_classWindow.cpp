@@ -561,6 +561,7 @@ private slots:
         const PupilRecord working = record(QStringLiteral("Андреев Борис"), 4, 2, false);
         const PupilRecord stuck = record(QStringLiteral("Волкова Дарья"), 6, 4, false);
         PupilRecord quiet = record(QStringLiteral("Гусев Егор"), 9, 1, false);
+        quiet.machine = QStringLiteral("kab12-pc07");
         const PupilRecord done = record(QStringLiteral("Дёмина Жанна"), ResultsStep, 0, true);
         QVERIFY(!writeRecord(m_classFolder, working).isEmpty());
         QVERIFY(!writeRecord(m_classFolder, stuck).isEmpty());
@@ -584,11 +585,21 @@ private slots:
         QCOMPARE(table->item(rowOf(done.pupil), 4)->text(), QString::number(done.pattern->score));
         QCOMPARE(table->item(rowOf(stuck.pupil), 7)->text(),
                  QStringLiteral("3 неверных ответа на шаге 6"));
-        QVERIFY(table->item(rowOf(quiet.pupil), 7)
-                    ->text()
-                    .startsWith(QStringLiteral("нет действий 1")));
         // Who needs help comes first.
         QCOMPARE(rowOf(stuck.pupil), 0);
+        // Not written for ten minutes: its lesson no longer writes, which is not a pupil
+        // sitting idle; its computer is named.
+        const QString silentText = table->item(rowOf(quiet.pupil), 7)->text();
+        QVERIFY2(silentText.contains(QStringLiteral("записи не приходят с")) &&
+                     silentText.contains(QStringLiteral("kab12-pc07")) &&
+                     !silentText.contains(QStringLiteral("нет действий")),
+                 qPrintable(silentText));
+        QVERIFY(table->item(rowOf(quiet.pupil), 0)->background().style() != Qt::NoBrush);
+        // Its lesson writes the same record again (as it does every minute): still on, but
+        // nothing has changed for ten minutes.
+        QVERIFY(!writeRecord(m_classFolder, quiet).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(table->item(rowOf(quiet.pupil), 7)->text(),
+                                  QStringLiteral("нет действий 10 мин"), 3000);
         // Marked rows stand out; the others keep the table's own colour.
         QVERIFY(table->item(rowOf(stuck.pupil), 0)->background().style() != Qt::NoBrush);
         QVERIFY(table->item(rowOf(quiet.pupil), 0)->background().style() != Qt::NoBrush);
