@@ -98,8 +98,19 @@ void paintStepChart(QPainter &painter, const QRectF &area,
         painter.drawText(QRectF(plot.left() + slot * i, plot.bottom() + line * 0.2, slot, line),
                          Qt::AlignCenter, QString::number(i + 1));
     }
-    // Under each step: the runs that reached it and those on it now.
+    // Under each step: the runs that reached it and those on it now, in a smaller face where
+    // the numbers are wider than their slots.
     const QColor soft(90, 90, 90);
+    painter.save();
+    int widest = 0;
+    for (const StepStats &s : stats)
+        widest = qMax(widest, s.pupils);
+    const double needed = metrics.horizontalAdvance(QString::number(widest)) + line * 0.25;
+    if (needed > slot) {
+        QFont smaller = painter.font();
+        smaller.setPointSizeF(qMax(4.0, smaller.pointSizeF() * slot / needed));
+        painter.setFont(smaller);
+    }
     for (int i = 0; i < StepCount; ++i) {
         const StepStats &s = stats[size_t(i)];
         painter.setPen(soft);
@@ -110,6 +121,7 @@ void paintStepChart(QPainter &painter, const QRectF &area,
                          Qt::AlignCenter,
                          s.onStep > 0 ? QString::number(s.onStep) : QStringLiteral("·"));
     }
+    painter.restore();
     painter.setPen(Qt::black);
     painter.drawText(
         QRectF(area.left(), plot.bottom() + line * 0.2, plot.left() - area.left() - 2, line),
