@@ -8,6 +8,9 @@
 
 #include "controls/defaultButton.h"
 #include "controls/pageGeometry.h"
+#include "pattern/trayPicture.h"
+
+#include <QEvent>
 
 namespace
 {
@@ -28,7 +31,6 @@ const AccessibleText AccessibleTexts[] = {
 TStep0Frame::TStep0Frame(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
-    showPicture(ui.Step0Image, QStringLiteral(":/images/intro.jpg"));
 
     QPalette memoPalette = ui.InformationMemo->palette();
     memoPalette.setColor(QPalette::Base, palette().color(QPalette::Button));
@@ -58,4 +60,30 @@ TStep0Frame::TStep0Frame(QWidget *parent) : QWidget(parent)
 
     new DefaultButtonFilter(this, ui.StartButton);
     applyAccessibleTexts(this, AccessibleTexts);
+    m_description = ui.Step0Image->accessibleDescription();
+    // Painted anew when the page is shown or moves to a screen of another pixel ratio.
+    ui.Step0Image->installEventFilter(this);
+    paintTray();
+}
+
+void TStep0Frame::showTray(const pattern::TraySizes &sizes, const QString &description)
+{
+    m_tray = sizes;
+    ui.Step0Image->setAccessibleDescription(description.isEmpty() ? m_description : description);
+    paintTray();
+}
+
+void TStep0Frame::paintTray()
+{
+    const qreal ratio = ui.Step0Image->devicePixelRatioF();
+    ui.Step0Image->setPixmap(QPixmap::fromImage(pattern::trayPicture(m_tray, ratio)));
+}
+
+bool TStep0Frame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui.Step0Image &&
+        (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) &&
+        ui.Step0Image->pixmap().devicePixelRatio() != ui.Step0Image->devicePixelRatioF())
+        paintTray();
+    return QWidget::eventFilter(watched, event);
 }

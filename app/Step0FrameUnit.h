@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "pattern/trayVariant.h"
 #include "ui_Step0Frame.h"
 
 #include <QWidget>
@@ -16,5 +17,19 @@ class TStep0Frame : public QWidget
 public:
     explicit TStep0Frame(QWidget *parent = nullptr);
 
+    // The drawing of `sizes`, painted at the screen's pixel ratio (the drawing's own tray
+    // until told otherwise); `description` for screen readers, the page's own when empty.
+    void showTray(const pattern::TraySizes &sizes, const QString &description = {});
+    const pattern::TraySizes &tray() const { return m_tray; }
+
     Ui::TStep0Frame ui;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void paintTray();
+
+    pattern::TraySizes m_tray;
+    QString m_description; // the table's, for the drawing's own tray
 };

@@ -1,0 +1,488 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Tarvelo developers
+
+// The variants of the tray without a window: each built-in variant's key, its fold, the
+// dimensions of its drawing, the drawing of variant 0 against the introduction's picture, and
+// the setting that chooses a variant.
+
+#include "foldview/foldModel.h"
+#include "lessonFacts/lessonFacts.h"
+#include "pattern/drawing.h"
+#include "pattern/faces.h"
+#include "pattern/patternKey.h"
+#include "pattern/trayPicture.h"
+#include "pattern/trayVariant.h"
+#include "pattern/variantSetting.h"
+
+#include <QImage>
+#include <QSet>
+#include <QSettings>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pattern;
+
+namespace
+{
+
+constexpr LineKind C = LineKind::Contour;
+constexpr LineKind F = LineKind::Fold;
+
+// The key of the introduction's drawing as it was written out by hand, node by node, before
+// it was computed from the tray's sizes.
+const QList<Line> DrawingsLines{
+    {{1, 0}, {17, 0}, C},    {{17, 0}, {18, 1}, C},   {{18, 1}, {18, 2}, C},
+    {{18, 2}, {17, 3}, C},   {{17, 3}, {17, 15}, C},  {{17, 15}, {18, 16}, C},
+    {{18, 16}, {18, 17}, C}, {{18, 17}, {17, 18}, C}, {{17, 18}, {1, 18}, C},
+    {{1, 18}, {0, 17}, C},   {{0, 17}, {0, 16}, C},   {{0, 16}, {1, 15}, C},
+    {{1, 15}, {1, 3}, C},    {{1, 3}, {0, 2}, C},     {{0, 2}, {0, 1}, C},
+    {{0, 1}, {1, 0}, C},     {{1, 3}, {4, 3}, C},     {{14, 3}, {17, 3}, C},
+    {{1, 15}, {4, 15}, C},   {{14, 15}, {17, 15}, C}, {{4, 0}, {4, 18}, F},
+    {{14, 0}, {14, 18}, F},  {{4, 3}, {14, 3}, F},    {{4, 15}, {14, 15}, F},
+};
+const QList<std::pair<QPointF, FaceRole>> DrawingsFaces{
+    {{9, 9}, FaceRole::Base},  {{9, 1}, FaceRole::Wall},  {{9, 17}, FaceRole::Wall},
+    {{2, 9}, FaceRole::Wall},  {{16, 9}, FaceRole::Wall}, {{2, 1}, FaceRole::Flap},
+    {{16, 1}, FaceRole::Flap}, {{2, 17}, FaceRole::Flap}, {{16, 17}, FaceRole::Flap},
+};
+const QList<std::array<QPoint, 3>> DrawingsTabs{
+    {{{1, 0}, {1, 3}, {-1, 0}}},
+    {{{17, 0}, {17, 3}, {1, 0}}},
+    {{{1, 15}, {1, 18}, {-1, 0}}},
+    {{{17, 15}, {17, 18}, {1, 0}}},
+};
+
+QString sizesName(const TraySizes &s)
+{
+    return QStringLiteral("%1x%2x%3").arg(s.length).arg(s.width).arg(s.height);
+}
+
+// The bounds of every corner of the pattern folded fully: the closed tray's outer box.
+struct FoldedBox {
+    QVector3D least, most;
+};
+FoldedBox foldedBox(const FoldModel &model)
+{
+    FoldedBox box{QVector3D(1e9, 1e9, 1e9), QVector3D(-1e9, -1e9, -1e9)};
+    for (const QList<QVector3D> &corners : model.foldedCorners(FoldModel::FullFold))
+        for (const QVector3D &c : corners)
+            for (int i = 0; i < 3; ++i) {
+                box.least[i] = std::min(box.least[i], c[i]);
+                box.most[i] = std::max(box.most[i], c[i]);
+            }
+    return box;
+}
+
+// The dark pixels of `image` at its own size (grey below half).
+QList<bool> darkMask(const QImage &image)
+{
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    QList<bool> mask(qsizetype(grey.width()) * grey.height());
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            mask[qsizetype(y) * grey.width() + x] = row[x] < 128;
+    }
+    return mask;
+}
+
+// The share of the dark pixels of `a` with no dark pixel of `b` within `reach` pixels: 0 when
+// every line of `a` is drawn in `b` too, antialiasing and rounding aside.
+double unmatchedShare(const QImage &a, const QImage &b, int reach)
+{
+    if (a.size() != b.size()) return 1;
+    const QList<bool> ma = darkMask(a), mb = darkMask(b);
+    const int w = a.width(), h = a.height();
+    qsizetype dark = 0, unmatched = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!ma[qsizetype(y) * w + x]) continue;
+            ++dark;
+            bool found = false;
+            for (int dy = -reach; dy <= reach && !found; ++dy)
+                for (int dx = -reach; dx <= reach && !found; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    found = u >= 0 && v >= 0 && u < w && v < h && mb[qsizetype(v) * w + u];
+                }
+            unmatched += !found;
+        }
+    return dark ? double(unmatched) / double(dark) : 1;
+}
+
+} // namespace
+
+class TestVariants : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void variantZeroIsTheDrawingsKey();
+    void builtInVariants();
+    void everyVariant_data();
+    void everyVariant();
+    void notTrays_data();
+    void notTrays();
+    void pictureOfVariantZeroIsTheDrawing_data();
+    void pictureOfVariantZeroIsTheDrawing();
+    void picturesDiffer();
+    void setting_data();
+    void setting();
+    void seatsSideBySide();
+    void seatWithoutNumber();
+    void settingFromTheFiles_data();
+    void settingFromTheFiles();
+};
+
+void TestVariants::variantZeroIsTheDrawingsKey()
+{
+    const AnswerKey &key = builtInKey(DrawingVariant);
+    QCOMPARE(key.lines, DrawingsLines);
+    QCOMPARE(key.faces.size(), DrawingsFaces.size());
+    for (qsizetype i = 0; i < key.faces.size(); ++i) {
+        QCOMPARE(key.faces[i].inside, DrawingsFaces[i].first);
+        QCOMPARE(key.faces[i].role, DrawingsFaces[i].second);
+    }
+    QCOMPARE(key.tabs.size(), DrawingsTabs.size());
+    for (qsizetype i = 0; i < key.tabs.size(); ++i) {
+        QCOMPARE(key.tabs[i].rootFrom, DrawingsTabs[i][0]);
+        QCOMPARE(key.tabs[i].rootTo, DrawingsTabs[i][1]);
+        QCOMPARE(key.tabs[i].out, DrawingsTabs[i][2]);
+    }
+    // The key the lesson has always checked against is this one.
+    QCOMPARE(boxKey().lines, DrawingsLines);
+    QCOMPARE(variantSizes(DrawingVariant), TraySizes{});
+    QCOMPARE(traySizesText(variantSizes(DrawingVariant)), u"60 × 50 × 15 мм"_qs);
+}
+
+void TestVariants::builtInVariants()
+{
+    QVERIFY(variantCount() >= 13);
+    QSet<QString> seen;
+    for (const TraySizes &s : pattern::builtInVariants())
+        seen.insert(sizesName(s));
+    QCOMPARE(seen.size(), variantCount());
+    // A number that is not built in is the drawing's tray.
+    QCOMPARE(variantSizes(-1), variantSizes(DrawingVariant));
+    QCOMPARE(variantSizes(variantCount()), variantSizes(DrawingVariant));
+    // Neighbouring numbers differ in two sizes at least, the last and the first seat's too.
+    for (int v = 1; v < variantCount(); ++v) {
+        const TraySizes a = variantSizes(v), b = variantSizes(v == variantCount() - 1 ? 1 : v + 1);
+        const int same = (a.length == b.length) + (a.width == b.width) + (a.height == b.height);
+        QVERIFY2(same <= 1, qPrintable(sizesName(a) + u' ' + sizesName(b)));
+    }
+}
+
+void TestVariants::everyVariant_data()
+{
+    QTest::addColumn<int>("number");
+    for (int v = 0; v < variantCount(); ++v)
+        QTest::addRow("%d %s", v, qPrintable(sizesName(variantSizes(v)))) << v;
+}
+
+void TestVariants::everyVariant()
+{
+    QFETCH(int, number);
+    const TraySizes s = variantSizes(number);
+    const AnswerKey &key = builtInKey(number);
+    QVERIFY(isTray(s, GridCells));
+
+    // The key lies on the grid and spans the pattern's extent.
+    QRect nodes;
+    for (const Line &l : key.lines)
+        nodes = nodes.united(QRect(l.from, QSize(1, 1))).united(QRect(l.to, QSize(1, 1)));
+    QCOMPARE(nodes.topLeft(), QPoint(0, 0));
+    QCOMPARE(nodes.right(), s.patternColumns());
+    QCOMPARE(nodes.bottom(), s.patternRows());
+    QVERIFY(nodes.right() <= GridCells && nodes.bottom() <= GridCells);
+
+    // Nine faces, each key face in one of its own; the base of the variant's size; every tab
+    // a trapezoid of contour steps of the key on the edge of a flap.
+    const Drawing drawing = normalise(key.lines);
+    const FaceMap faces = findFaces(drawing);
+    QCOMPARE(faces.faces.size(), 9);
+    QSet<int> found;
+    for (const KeyFace &f : key.faces) {
+        const int face = faces.faceAt(f.inside);
+        QVERIFY(face >= 0);
+        found.insert(face);
+    }
+    QCOMPARE(found.size(), 9);
+    QCOMPARE(faces.faces[faces.faceAt(key.faces[0].inside)].bounds,
+             QRectF(1 + s.height, s.height, s.width, s.length));
+    for (const KeyTab &tab : key.tabs) {
+        QCOMPARE((tab.rootTo - tab.rootFrom).manhattanLength(), s.height);
+        for (const Step &step : normalise(tab.outline()).steps)
+            QVERIFY(drawing.steps.contains(step));
+    }
+
+    // Folded, it closes: no gap, no overlap, no fault at all; the box is the variant's.
+    const FoldModel model = FoldModel::fromLines(key.lines);
+    QCOMPARE(model.verdict(), FoldVerdict::Closed);
+    QVERIFY2(model.faults().isEmpty(), qPrintable(model.resultLine()));
+    QCOMPARE(model.boxHeight(), qreal(s.height));
+    const FoldedBox box = foldedBox(model);
+    QCOMPARE(qRound(box.most.x() - box.least.x()), s.width);
+    QCOMPARE(qRound(box.most.y() - box.least.y()), s.length);
+    QCOMPARE(qRound(box.most.z() - box.least.z()), s.height);
+
+    // The dimensions written on its drawing: on the pattern each between two nodes of the key,
+    // its number the millimetres between them; on the pictorial the folded box's sides.
+    QSet<std::pair<int, int>> keyNodes;
+    for (const Line &l : key.lines) {
+        keyNodes.insert({l.from.x(), l.from.y()});
+        keyNodes.insert({l.to.x(), l.to.y()});
+    }
+    QStringList pictorial;
+    int patternDimensions = 0;
+    for (const PictureDimension &d : trayDimensions(s)) {
+        if (d.place == PictureDimension::Place::Pictorial) {
+            pictorial << d.what + u' ' + d.text;
+            continue;
+        }
+        ++patternDimensions;
+        for (const QPointF &end : {d.measured.p1(), d.measured.p2()})
+            QVERIFY2(keyNodes.contains({qRound(end.x()), qRound(end.y())}), qPrintable(d.what));
+        const double cells = std::abs(d.across ? d.measured.dx() : d.measured.dy());
+        QCOMPARE(d.text, millimetres(qRound(cells)));
+    }
+    QCOMPARE(patternDimensions, 5);
+    const auto mm = [](float cells) { return millimetres(qRound(cells)); };
+    QCOMPARE(pictorial, (QStringList{u"высота "_qs + mm(box.most.z() - box.least.z()),
+                                     u"длина "_qs + mm(box.most.y() - box.least.y()),
+                                     u"ширина "_qs + mm(box.most.x() - box.least.x())}));
+    // The description for screen readers names the same sizes.
+    const QString description = trayPictureDescription(s);
+    for (const PictureDimension &d : trayDimensions(s))
+        QVERIFY2(description.contains(d.text), qPrintable(d.what));
+    QVERIFY(description.contains(
+        QStringLiteral("длиной %1, шириной %2 и высотой %3 мм")
+            .arg(millimetres(s.length), millimetres(s.width), millimetres(s.height))));
+
+    // Its drawing shows the key's contour along every step, the pattern centred in its place.
+    const QImage picture = trayPicture(s);
+    QCOMPARE(picture.size(), TrayPictureSize);
+    const QPointF origin = patternOrigin(s);
+    for (const Step &step : drawing.steps) {
+        if (step.kind != LineKind::Contour) continue;
+        const QPoint at = (origin + step.middle() * PatternCellPixels).toPoint();
+        QVERIFY2(qGray(picture.pixel(at)) < 128,
+                 qPrintable(QStringLiteral("no contour at %1,%2").arg(at.x()).arg(at.y())));
+    }
+}
+
+void TestVariants::notTrays_data()
+{
+    QTest::addColumn<TraySizes>("sizes");
+    QTest::addColumn<bool>("tray");
+    QTest::addRow("the drawing's") << TraySizes{12, 10, 3} << true;
+    QTest::addRow("tabs meet at the middle") << TraySizes{8, 6, 3} << true;
+    QTest::addRow("tabs overlap") << TraySizes{7, 6, 3} << false;
+    QTest::addRow("walls too low for a tab") << TraySizes{10, 8, 2} << false;
+    QTest::addRow("too wide for the board") << TraySizes{12, 11, 3} << false;
+    QTest::addRow("too long for the board") << TraySizes{13, 8, 3} << false;
+    QTest::addRow("base too narrow") << TraySizes{10, 1, 3} << false;
+}
+
+void TestVariants::notTrays()
+{
+    QFETCH(TraySizes, sizes);
+    QFETCH(bool, tray);
+    QCOMPARE(isTray(sizes, GridCells), tray);
+}
+
+void TestVariants::pictureOfVariantZeroIsTheDrawing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qreal>("scale");
+    QTest::addRow("at 100 percent") << QStringLiteral("intro.jpg") << qreal(1);
+    QTest::addRow("at 200 percent") << QStringLiteral("intro@2x.png") << qreal(2);
+}
+
+void TestVariants::pictureOfVariantZeroIsTheDrawing()
+{
+    // The drawing painted at run time for the drawing's tray is the introduction's picture:
+    // every dark pixel of either lies within two pixels (at 100 %) of one of the other's,
+    // but for a few of antialiasing and text rendering.
+    QFETCH(QString, file);
+    QFETCH(qreal, scale);
+    QImage picture(QStringLiteral(TARVELO_SOURCE_DIR "/resources/images/") + file);
+    QVERIFY(!picture.isNull());
+    QImage drawn = trayPicture(variantSizes(DrawingVariant), scale);
+    drawn.setDevicePixelRatio(1);
+    QCOMPARE(drawn.size(), picture.size());
+    const int reach = qRound(2 * scale);
+    const double missing = unmatchedShare(picture, drawn, reach),
+                 extra = unmatchedShare(drawn, picture, reach);
+    QVERIFY2(missing < 0.01 && extra < 0.01,
+             qPrintable(QStringLiteral("%1 of the picture not drawn, %2 drawn and not in it")
+                            .arg(missing)
+                            .arg(extra)));
+    // The comparison tells trays apart: the next variant's drawing is not the picture.
+    QImage other = trayPicture(variantSizes(1), scale);
+    other.setDevicePixelRatio(1);
+    QVERIFY(unmatchedShare(picture, other, reach) > 0.05);
+}
+
+void TestVariants::picturesDiffer()
+{
+    QSet<QByteArray> seen;
+    for (int v = 0; v < variantCount(); ++v) {
+        const QImage image = trayPicture(variantSizes(v));
+        seen.insert(
+            QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
+    }
+    QCOMPARE(seen.size(), variantCount());
+    // Sharp at any scale: drawn at three times the size, not an enlarged picture.
+    const QImage large = trayPicture(variantSizes(3), 3);
+    QCOMPARE(large.size(), TrayPictureSize * 3);
+    QCOMPARE(large.devicePixelRatio(), 3.0);
+}
+
+void TestVariants::setting_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QString>("problem"); // a part of the message, or empty for none
+
+    const QString lab = QStringLiteral("lab-07");
+    QTest::addRow("nothing") << QString() << lab << 0 << false << QString();
+    QTest::addRow("off") << QStringLiteral("off") << lab << 0 << false << QString();
+    QTest::addRow("OFF, spaces") << QStringLiteral("  OFF ") << lab << 0 << false << QString();
+    QTest::addRow("0, the drawing's tray asked for")
+        << QStringLiteral("0") << lab << 0 << true << QString();
+    QTest::addRow("5") << QStringLiteral("5") << lab << 5 << true << QString();
+    QTest::addRow("last") << QString::number(variantCount() - 1) << lab << variantCount() - 1
+                          << true << QString();
+    QTest::addRow("seat") << QStringLiteral("seat") << lab << variantForSeat(lab) << true
+                          << QString();
+    QTest::addRow("Seat") << QStringLiteral("Seat") << lab << variantForSeat(lab) << true
+                          << QString();
+    const QString range = QStringLiteral("от 0 до %1").arg(variantCount() - 1);
+    QTest::addRow("one too many") << QString::number(variantCount()) << lab << 0 << false
+                                  << QStringLiteral(
+                                         "variant=%1: такого варианта нет (есть варианты %2)")
+                                         .arg(variantCount())
+                                         .arg(range);
+    QTest::addRow("negative") << QStringLiteral("-1") << lab << 0 << false
+                              << QStringLiteral("такого варианта нет");
+    QTest::addRow("word") << QStringLiteral("random") << lab << 0 << false
+                          << QStringLiteral("variant=random не понята: нужно off, seat или "
+                                            "номер варианта %1; урок идёт по чертежу.")
+                                 .arg(range);
+    QTest::addRow("fraction") << QStringLiteral("3.5") << lab << 0 << false
+                              << QStringLiteral("variant=3.5 не понята");
+    QTest::addRow("huge number") << QStringLiteral("99999999999999999999") << lab << 0 << false
+                                 << QStringLiteral("не понята");
+    QTest::addRow("a list") << QStringLiteral("1,2") << lab << 0 << false
+                            << QStringLiteral("variant=1,2 не понята");
+}
+
+void TestVariants::setting()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, host);
+    QFETCH(int, number);
+    QFETCH(bool, set);
+    QFETCH(QString, problem);
+    const VariantChoice choice = chooseVariant(text, host);
+    QCOMPARE(choice.number, number);
+    QCOMPARE(choice.set, set);
+    if (problem.isEmpty()) {
+        QVERIFY2(choice.problem.isEmpty(), qPrintable(choice.problem));
+    } else {
+        QVERIFY2(choice.problem.contains(problem), qPrintable(choice.problem));
+        QVERIFY(choice.problem.endsWith(u"урок идёт по чертежу."));
+    }
+}
+
+void TestVariants::seatsSideBySide()
+{
+    // A lab's machines numbered one after another get different variants, whatever their
+    // numbers' width or the domain; never the drawing's own tray.
+    const int run = variantCount() - 1;
+    for (const QString &pattern : {QStringLiteral("lab-%1"), QStringLiteral("PC%1.school.local"),
+                                   QStringLiteral("k7-ws%1")}) {
+        for (int first : {1, 9, 95, 1000}) {
+            QSet<int> variants;
+            for (int n = first; n < first + run; ++n) {
+                const QString name = pattern.arg(n, 2, 10, QChar(u'0'));
+                const int v = variantForSeat(name);
+                QVERIFY(v > DrawingVariant && v < variantCount());
+                variants.insert(v);
+            }
+            QVERIFY2(variants.size() == run, qPrintable(pattern.arg(first)));
+        }
+    }
+    QCOMPARE(variantForSeat(u"lab-07"_qs), variantForSeat(u"LAB-07.school.local"_qs));
+    QCOMPARE(variantForSeat(u"lab-07"_qs), variantForSeat(u"lab-7"_qs));
+}
+
+void TestVariants::seatWithoutNumber()
+{
+    // A name without a number: its own variant, the same at every start, spread over the
+    // variants across names.
+    QSet<int> variants;
+    for (const QString &name : {u"ivanov"_qs, u"petrova"_qs, u"sidorov"_qs, u"kuznetsova"_qs,
+                                u"smirnov"_qs, u"popova"_qs, u"teacher"_qs, u"library"_qs}) {
+        const int v = variantForSeat(name);
+        QVERIFY(v > DrawingVariant && v < variantCount());
+        QCOMPARE(variantForSeat(name.toUpper()), v);
+        variants.insert(v);
+    }
+    QVERIFY(variants.size() >= 4);
+    const int empty = variantForSeat(QString());
+    QVERIFY(empty > DrawingVariant && empty < variantCount());
+}
+
+void TestVariants::settingFromTheFiles_data()
+{
+    QTest::addColumn<QByteArray>("system");
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<bool>("problem");
+    QTest::addRow("no files") << QByteArray() << QByteArray() << 0 << false << false;
+    QTest::addRow("class only") << QByteArray("[class]\nfolder=/mnt/class\n") << QByteArray() << 0
+                                << false << false;
+    QTest::addRow("machine's") << QByteArray("[lesson]\nvariant=4\n") << QByteArray() << 4 << true
+                               << false;
+    QTest::addRow("user's wins") << QByteArray("[lesson]\nvariant=4\n")
+                                 << QByteArray("[lesson]\nvariant=off\n") << 0 << false << false;
+    QTest::addRow("seat") << QByteArray("[lesson]\nvariant=seat\n") << QByteArray()
+                          << variantForSeat(QSysInfo::machineHostName()) << true << false;
+    QTest::addRow("a list, named")
+        << QByteArray("[lesson]\nvariant=1,2\n") << QByteArray() << 0 << false << true;
+    QTest::addRow("garbage bytes")
+        << QByteArray("[lesson]\nvariant=\xff\xfe\x01\n") << QByteArray() << 0 << false << true;
+}
+
+void TestVariants::settingFromTheFiles()
+{
+    QFETCH(QByteArray, system);
+    QFETCH(QByteArray, user);
+    QFETCH(int, number);
+    QFETCH(bool, set);
+    QFETCH(bool, problem);
+    QTemporaryDir space;
+    QVERIFY(space.isValid());
+    const auto write = [&](const QString &folder, const QByteArray &bytes) {
+        if (bytes.isEmpty()) return true;
+        QDir().mkpath(space.filePath(folder + QStringLiteral("/tarvelo")));
+        QFile file(space.filePath(folder + QStringLiteral("/tarvelo/tarvelo.conf")));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(u"etc"_qs, system));
+    QVERIFY(write(u"home"_qs, user));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, space.filePath("etc"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, space.filePath("home"));
+    const VariantChoice choice = configuredVariant();
+    QCOMPARE(choice.number, number);
+    QCOMPARE(choice.set, set);
+    QCOMPARE(!choice.problem.isEmpty(), problem);
+}
+
+QTEST_MAIN(TestVariants)
+#include "tst_variants.moc"
