@@ -31,7 +31,7 @@ bool TMainForm::classStart()
     const std::optional<PupilIdentity> pupil = PupilNameDialog::ask(this, rememberedPupil());
     if (!pupil) return false;
     rememberPupil(*pupil);
-    m_classLesson->start(*pupil);
+    m_classLesson->start(*pupil, m_variant.number);
     return true;
 }
 
@@ -54,8 +54,9 @@ void TMainForm::classResults()
 {
     if (!m_classLesson || !m_classLesson->running()) return;
     const LessonReport report = currentReport(m_classLesson->record().pupil);
-    m_classLesson->finished(report.drawing, patternResult(report.patternCheck),
-                            lessonReportPdf(report));
+    m_classLesson->finished(
+        report.drawing, patternResult(report.patternCheck, pattern::builtInKey(m_variant.number)),
+        lessonReportPdf(report));
 }
 
 void TMainForm::classKeptLocally()

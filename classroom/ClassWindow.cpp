@@ -31,6 +31,7 @@ namespace
 
 const QColor StuckColour(255, 205, 205);
 const QColor IdleColour(255, 240, 180);
+const QColor OtherVariantColour(255, 170, 120);
 
 QString shownFolder(const QString &folder)
 {
@@ -51,7 +52,7 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     m_summary->setObjectName(QStringLiteral("ClassSummaryLabel"));
     m_summary->setTextFormat(Qt::PlainText);
 
-    const QStringList headings = classTableHeadings();
+    const QStringList headings = classTableHeadings(m_variants);
     m_table = new QTableWidget(0, int(headings.size()), this);
     m_table->setObjectName(QStringLiteral("ClassTable"));
     m_table->setHorizontalHeaderLabels(headings);
@@ -65,7 +66,8 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     m_pattern = new PatternPicture(this);
     auto *chartBox = new QGroupBox(QStringLiteral("Трудные шаги"), this);
     (new QVBoxLayout(chartBox))->addWidget(m_chart);
-    auto *patternBox = new QGroupBox(QStringLiteral("Развёртка: где ошибались"), this);
+    m_patternBox = new QGroupBox(patternPictureTitle({}), this);
+    auto *patternBox = m_patternBox;
     (new QVBoxLayout(patternBox))->addWidget(m_pattern);
     auto *pictures = new QWidget(this);
     auto *picturesLayout = new QHBoxLayout(pictures);
@@ -140,6 +142,13 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot)
 {
     m_snapshot = std::move(snapshot);
     const QDateTime now = QDateTime::currentDateTime();
+    // The column of the pupils' variants once a run has one, from then on.
+    if (!m_variants && hasVariants(m_snapshot.runs)) {
+        m_variants = true;
+        const QStringList headings = classTableHeadings(true);
+        m_table->setColumnCount(int(headings.size()));
+        m_table->setHorizontalHeaderLabels(headings);
+    }
     m_table->setRowCount(int(m_snapshot.runs.size()));
     int finished = 0, stuck = 0, idle = 0;
     for (int r = 0; r < m_snapshot.runs.size(); ++r) {
@@ -148,7 +157,7 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot)
         finished += run.record.finished();
         stuck += row.stuck;
         idle += row.idle;
-        const QStringList cells = classTableCells(run, now);
+        const QStringList cells = classTableCells(run, now, m_variants);
         for (int c = 0; c < cells.size(); ++c) {
             QTableWidgetItem *item = m_table->item(r, c);
             if (!item) {
@@ -159,12 +168,17 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot)
             item->setBackground(row.stuck  ? QBrush(StuckColour)
                                 : row.idle ? QBrush(IdleColour)
                                            : QBrush());
+            // A pattern of another variant's sizes: its variant's cell marked.
+            if (m_variants && c == VariantColumn && row.otherVariant)
+                item->setBackground(QBrush(OtherVariantColour));
         }
     }
     if (m_table->columnWidth(0) < 160) m_table->resizeColumnsToContents();
 
     m_chart->setStats(stepStats(m_snapshot.runs));
-    m_pattern->setStats(patternStats(m_snapshot.runs));
+    const PatternStats patternLines = patternStats(m_snapshot.runs);
+    m_pattern->setStats(patternLines);
+    m_patternBox->setTitle(patternPictureTitle(patternLines));
 
     m_summary->setText(
         m_snapshot.folderError.isEmpty()

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+class QGroupBox;
 class QLabel;
 class QTableWidget;
 class PatternPicture;
@@ -66,5 +67,7 @@ private:
     QTableWidget *m_table = nullptr;
     StepChart *m_chart = nullptr;
     PatternPicture *m_pattern = nullptr;
+    QGroupBox *m_patternBox = nullptr;
+    bool m_variants = false; // the table has the column of the pupils' variants
     QLabel *m_notes = nullptr;
 };

@@ -13,7 +13,9 @@
 
 // The pattern check as the record keeps it: every unit step of the key with its result (a
 // line drawn of the wrong kind under the key's kind), then the extra steps as drawn.
-PatternResult patternResult(const pattern::PatternCheck &check);
+// `key`: the key the drawing was checked against, the pupil's variant's.
+PatternResult patternResult(const pattern::PatternCheck &check,
+                            const pattern::AnswerKey &key = pattern::boxKey());
 
 // The pupil's side of the class: keeps the record of the run in progress and hands it to
 // the writer after every change. Exists only while a class folder is set.
@@ -27,8 +29,8 @@ public:
                          const QString &outboxRoot = defaultOutboxRoot(),
                          QObject *parent = nullptr);
 
-    // A new run: a new id, step 1 entered.
-    void start(const PupilIdentity &pupil);
+    // A new run of the tray's `variant`: a new id, step 1 entered.
+    void start(const PupilIdentity &pupil, int variant = 0);
     void stepPassed(int step);
     // `attempt`: the attempt number the strip now shows.
     void wrongAnswer(int step, int attempt);

@@ -4,12 +4,14 @@
 #include "classroom/classSummary.h"
 
 #include "classroom/recordWriter.h"
+#include "pattern/variantCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
 
 #include <cmath>
+#include <map>
 
 double stepCredit(const StepRecord &step)
 {
@@ -53,6 +55,10 @@ RunRow runRow(const ClassRun &run, const QDateTime &now)
     row.attemptsText = attempts.join(QLatin1Char(' '));
     row.helpText = help.isEmpty() ? QStringLiteral("—") : help.join(QStringLiteral(", "));
     row.patternText = r.pattern ? QString::number(r.pattern->score) : QStringLiteral("—");
+    row.otherVariant = r.pattern && r.pattern->verdict.startsWith(pattern::VerdictOtherVariant);
+    row.variantText = row.otherVariant
+                          ? QStringLiteral("%1: начерчен другой вариант").arg(r.variant)
+                          : QString::number(r.variant);
     row.mark = lessonMark(r);
     if (!r.finished()) {
         const StepRecord &current = r.steps[size_t(qBound(1, r.step, StepCount) - 1)];
@@ -107,8 +113,21 @@ PatternStats patternStats(const QList<ClassRun> &runs)
         lines.append(KeyLineStats{line, 0, 0, 0});
         return lines.back();
     };
+    std::map<int, int> byVariant;
+    for (const ClassRun &run : runs)
+        if (run.record.pattern) ++byVariant[run.record.variant];
+    int most = 0;
+    for (const auto &[variant, count] : byVariant) // in order: a tie keeps the smaller
+        if (count > most) {
+            most = count;
+            stats.variant = variant;
+        }
     for (const ClassRun &run : runs) {
         if (!run.record.pattern) continue;
+        if (run.record.variant != stats.variant) {
+            ++stats.otherVariantRuns;
+            continue;
+        }
         ++stats.checkedRuns;
         for (const CheckedLine &c : run.record.pattern->lines) {
             switch (c.result) {

@@ -5,6 +5,9 @@
 // dimensions of its drawing, the drawing of variant 0 against the introduction's picture, and
 // the setting that chooses a variant.
 
+#include "classroom/classPdf.h"
+#include "classroom/classRecord.h"
+#include "classroom/classSummary.h"
 #include "foldview/foldModel.h"
 #include "lessonFacts/lessonFacts.h"
 #include "pattern/drawing.h"
@@ -12,6 +15,7 @@
 #include "pattern/patternKey.h"
 #include "pattern/trayPicture.h"
 #include "pattern/trayVariant.h"
+#include "pattern/variantCheck.h"
 #include "pattern/variantSetting.h"
 
 #include <QImage>
@@ -110,6 +114,23 @@ double unmatchedShare(const QImage &a, const QImage &b, int reach)
     return dark ? double(unmatched) / double(dark) : 1;
 }
 
+// A finished run of `variant` whose pattern got `verdict`.
+ClassRun finishedRun(int n, int variant, const QString &verdict)
+{
+    PupilRecord r;
+    r.run = QStringLiteral("0b6f4a52-7c1e-4d8a-9f3b-2a51c0e4d7%1").arg(n, 2, 10, QChar(u'0'));
+    r.revision = 3;
+    r.pupil = QStringLiteral("Ученик %1").arg(n);
+    r.machine = QStringLiteral("lab-%1").arg(n);
+    r.started = QDateTime(QDate(2026, 12, 16), QTime(9, 45));
+    r.updated = r.started.addSecs(900);
+    r.step = ResultsStep;
+    r.variant = variant;
+    const QPoint at(variant, 0);
+    r.pattern = PatternResult{verdict, 90, {{{at, at + QPoint(1, 0), C}, LineResult::Right}}};
+    return {r, r.updated};
+}
+
 } // namespace
 
 class TestVariants : public QObject
@@ -132,6 +153,10 @@ private slots:
     void seatWithoutNumber();
     void settingFromTheFiles_data();
     void settingFromTheFiles();
+    void recordKeepsTheVariant_data();
+    void recordKeepsTheVariant();
+    void classTableShowsVariants();
+    void docsNameTheVariants();
 };
 
 void TestVariants::variantZeroIsTheDrawingsKey()
@@ -482,6 +507,116 @@ void TestVariants::settingFromTheFiles()
     QCOMPARE(choice.number, number);
     QCOMPARE(choice.set, set);
     QCOMPARE(!choice.problem.isEmpty(), problem);
+}
+
+void TestVariants::recordKeepsTheVariant_data()
+{
+    QTest::addColumn<QByteArray>("field"); // put in the record's JSON before "drawing"
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<QString>("error"); // a part of the reader's error, empty: read
+    QTest::addRow("older record, none") << QByteArray() << 0 << QString();
+    QTest::addRow("7") << QByteArray("\"variant\":7,") << 7 << QString();
+    QTest::addRow("0 written out") << QByteArray("\"variant\":0,") << 0 << QString();
+    QTest::addRow("last")
+        << QByteArray::number(variantCount() - 1).prepend("\"variant\":").append(',')
+        << variantCount() - 1 << QString();
+    QTest::addRow("not built in")
+        << QByteArray::number(variantCount()).prepend("\"variant\":").append(',') << 0
+        << QStringLiteral("поле «variant»: число вне допустимого");
+    QTest::addRow("negative") << QByteArray("\"variant\":-1,") << 0
+                              << QStringLiteral("поле «variant»: число вне допустимого");
+    QTest::addRow("fraction") << QByteArray("\"variant\":2.5,") << 0
+                              << QStringLiteral("поле «variant»: число вне допустимого");
+    QTest::addRow("text") << QByteArray("\"variant\":\"3\",") << 0
+                          << QStringLiteral("поле «variant»: не тот тип");
+    QTest::addRow("null") << QByteArray("\"variant\":null,") << 0
+                          << QStringLiteral("поле «variant»: нет поля");
+}
+
+void TestVariants::recordKeepsTheVariant()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(int, variant);
+    QFETCH(QString, error);
+    // A record of the drawing's tray is written as before, without the field.
+    const ClassRun plain = finishedRun(1, 0, VerdictOtherVariant);
+    QByteArray json = recordToJson(plain.record);
+    QVERIFY(!json.contains("\"variant\""));
+    json.replace("\"drawing\":", field + "\"drawing\":");
+    const RecordParse parse = parseRecord(json);
+    if (!error.isEmpty()) {
+        QVERIFY(!parse.record);
+        QCOMPARE(parse.error, error);
+        return;
+    }
+    QVERIFY2(parse.record, qPrintable(parse.error));
+    QCOMPARE(parse.record->variant, variant);
+    // And back: written and read again, the same record.
+    const RecordParse again = parseRecord(recordToJson(*parse.record));
+    QVERIFY(again.record);
+    QCOMPARE(*again.record, *parse.record);
+    QCOMPARE(recordToJson(*parse.record).contains("\"variant\""), variant != 0);
+}
+
+void TestVariants::classTableShowsVariants()
+{
+    const QDateTime now = QDateTime(QDate(2026, 12, 16), QTime(10, 30));
+    // The drawing's tray only: the table as it always was.
+    const QList<ClassRun> plain{finishedRun(1, 0, u"Развёртка начерчена верно"_qs),
+                                finishedRun(2, 0, u"Развёртка начерчена верно"_qs)};
+    QVERIFY(!hasVariants(plain));
+    QCOMPARE(classTableHeadings(hasVariants(plain)), classTableHeadings());
+    QCOMPARE(classTableCells(plain[0], now, hasVariants(plain)).size(),
+             classTableHeadings().size());
+    QCOMPARE(patternPictureTitle(patternStats(plain)), u"Развёртка: где ошибались"_qs);
+
+    // Mixed: a column of the variant, the pattern of another variant's sizes marked.
+    const QList<ClassRun> mixed{finishedRun(1, 3, u"Развёртка начерчена верно"_qs),
+                                finishedRun(2, 4, VerdictOtherVariant),
+                                finishedRun(3, 3, u"Развёртка начерчена с ошибками: 1 ошибка"_qs),
+                                finishedRun(4, 0, u"Развёртка начерчена верно"_qs)};
+    QVERIFY(hasVariants(mixed));
+    const QStringList headings = classTableHeadings(true);
+    QCOMPARE(headings.size(), classTableHeadings().size() + 1);
+    QCOMPARE(headings[VariantColumn], u"Вариант"_qs);
+    QCOMPARE(headings[VariantColumn - 1], u"Развёртка"_qs);
+    QStringList shown;
+    for (const ClassRun &run : mixed)
+        shown << classTableCells(run, now, true)[VariantColumn];
+    QCOMPARE(shown, (QStringList{u"3"_qs, u"4: начерчен другой вариант"_qs, u"3"_qs, u"0"_qs}));
+    QVERIFY(runRow(mixed[1], now).otherVariant);
+    QVERIFY(!runRow(mixed[0], now).otherVariant);
+    // A record of variant 0 whose pattern is another variant's makes the column appear too.
+    QVERIFY(hasVariants({finishedRun(5, 0, VerdictOtherVariant)}));
+
+    // The pattern's picture counts one variant's lines: the most pupils'.
+    const PatternStats stats = patternStats(mixed);
+    QCOMPARE(stats.variant, 3);
+    QCOMPARE(stats.checkedRuns, 2);
+    QCOMPARE(stats.otherVariantRuns, 2);
+    QCOMPARE(stats.keyLines.size(), 1);
+    QCOMPARE(stats.keyLines[0].right, 2);
+    QCOMPARE(patternPictureTitle(stats),
+             u"Развёртка: где ошибались (вариант 3; развёрток других вариантов: 2)"_qs);
+    // A tie goes to the smaller number.
+    QCOMPARE(patternStats({finishedRun(1, 5, {}), finishedRun(2, 2, {})}).variant, 2);
+    // The class's PDF is made with the column as well.
+    ClassSnapshot snapshot;
+    snapshot.runs = mixed;
+    QVERIFY(classPdf(snapshot, u"/mnt/class"_qs, now).startsWith("%PDF"));
+}
+
+void TestVariants::docsNameTheVariants()
+{
+    // README and the manual page say which numbers the setting takes.
+    const QString range = QStringLiteral("from 0 to %1").arg(variantCount() - 1);
+    for (const char *file : {"/README.md", "/resources/package/tarvelo.1"}) {
+        QFile f(QStringLiteral(TARVELO_SOURCE_DIR) + QLatin1String(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY2(text.contains(range), file);
+        QVERIFY2(text.contains(u"variant=seat"), file);
+    }
 }
 
 QTEST_MAIN(TestVariants)
