@@ -18,9 +18,12 @@
 #include "pattern/variantCheck.h"
 #include "pattern/variantSetting.h"
 
+#include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -157,6 +160,8 @@ private slots:
     void recordKeepsTheVariant();
     void classTableShowsVariants();
     void docsNameTheVariants();
+    void lessonTextsNameNoVariant_data();
+    void lessonTextsNameNoVariant();
 };
 
 void TestVariants::variantZeroIsTheDrawingsKey()
@@ -616,6 +621,46 @@ void TestVariants::docsNameTheVariants()
         const QString text = QString::fromUtf8(f.readAll());
         QVERIFY2(text.contains(range), file);
         QVERIFY2(text.contains(u"variant=seat"), file);
+    }
+}
+
+void TestVariants::lessonTextsNameNoVariant_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir lesson(QStringLiteral(TARVELO_SOURCE_DIR "/resources/lesson"));
+    for (const QString &name :
+         lesson.entryList({QStringLiteral("*.htm"), QStringLiteral("Step*.txt")}, QDir::Files))
+        QTest::addRow("%s", qPrintable(name)) << lesson.filePath(name);
+}
+
+void TestVariants::lessonTextsNameNoVariant()
+{
+    // The help pages and the task texts (Windows-1251) teach the method: none names a
+    // variant's base (its two sides, in millimetres or in cells, either way round) nor its
+    // three sizes, which a pupil of that variant would copy instead of reading the drawing.
+    QFETCH(QString, file);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QString text = QStringDecoder("windows-1251").decode(f.readAll());
+    text.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    text.replace(u"&times;"_qs, u"×"_qs).replace(u"&nbsp;"_qs, u" "_qs);
+    text = text.simplified();
+    for (int v = 0; v < variantCount(); ++v) {
+        const TraySizes s = variantSizes(v);
+        const QList<std::pair<int, int>> pairs{{s.length * 5, s.width * 5},
+                                               {s.width * 5, s.length * 5},
+                                               {s.length, s.width},
+                                               {s.width, s.length}};
+        for (const auto &[a, b] : pairs) {
+            const QRegularExpression pair(
+                QStringLiteral("(^|[^0-9,.])%1 ?(мм )?(×|x|х|на) ?%2([^0-9,]|$)").arg(a).arg(b));
+            const QRegularExpressionMatch m = pair.match(text);
+            QVERIFY2(!m.hasMatch(), qPrintable(QStringLiteral("variant %1 (%2): «%3»")
+                                                   .arg(v)
+                                                   .arg(traySizesText(s), m.captured(0))));
+        }
+        for (const QString &sizes : {traySizesText(s), traySizesText(s).remove(u" мм"_qs)})
+            QVERIFY2(!text.contains(sizes), qPrintable(sizes));
     }
 }
 
