@@ -3,12 +3,15 @@
 
 #pragma once
 
+#include "classroom/recordWriter.h"
 #include "controls/madeOnFirstUse.h"
 #include "pattern/patternCheck.h"
 #include "pattern/trayVariant.h"
 #include "pattern/variantSetting.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 
 #include <optional>
 #include <vector>
@@ -196,8 +199,11 @@ private:
     void classWrongAnswer(quint8 step, int attempt);
     void classHelpOpened();
     void classResults();
-    void classKeptLocally();
+    void classDelivery(RecordWriter::Delivery outcome, const QString &folderProblem,
+                       const QString &outboxProblem);
     ClassLesson *m_classLesson = nullptr;
+    QPointer<QMessageBox> m_classDeliveryBox; // the one box of the writer's news
+    bool m_classTroubleTold = false;
 
     // === app/MainFormUnit_ChoicePages.cpp: steps 1, 2, 10 (radio buttons), 4, 9 (check
     // boxes), 5, 8 (drop-down lists) ========================================================

@@ -22,7 +22,7 @@ void TMainForm::setUpClass()
     // Created at start-up, so that what an earlier lesson left on this computer is
     // delivered now.
     m_classLesson = new ClassLesson(folder, defaultOutboxRoot(), this);
-    connect(m_classLesson, &ClassLesson::keptLocally, this, &TMainForm::classKeptLocally);
+    connect(m_classLesson, &ClassLesson::delivery, this, &TMainForm::classDelivery);
 }
 
 bool TMainForm::classStart()
@@ -59,16 +59,55 @@ void TMainForm::classResults()
         lessonReportPdf(report));
 }
 
-void TMainForm::classKeptLocally()
+namespace
 {
-    // Told once, without stopping the lesson.
-    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Папка класса"),
-                                QStringLiteral("Папка класса сейчас недоступна. Результат урока "
-                                               "сохранён на этом компьютере и попадёт к учителю "
-                                               "позже. Урок можно продолжать."),
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("ClassKeptLocallyBox"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
+// What the pupil is told of the writer's news: exactly what happened to the result.
+QString classDeliveryText(RecordWriter::Delivery outcome, const QString &folderProblem,
+                          const QString &outboxProblem)
+{
+    switch (outcome) {
+    case RecordWriter::Delivery::Delivered:
+        return QStringLiteral("Результат урока записан в папку класса.");
+    case RecordWriter::Delivery::KeptInOutbox:
+        return QStringLiteral("Результат урока не удалось записать в папку класса: %1.\n\n"
+                              "Он сохранён на этом компьютере и попадёт к учителю позже. Урок "
+                              "можно продолжать.")
+            .arg(folderProblem);
+    case RecordWriter::Delivery::Lost: {
+        const QString where =
+            folderProblem == outboxProblem
+                ? QStringLiteral("ни в папке класса, ни на этом компьютере: %1").arg(folderProblem)
+                : QStringLiteral("в папке класса — %1; на этом компьютере — %2")
+                      .arg(folderProblem, outboxProblem);
+        return QStringLiteral("Результат урока не удалось сохранить %1.\n\nПрограмма пробует "
+                              "снова, пока она открыта, и урок можно продолжать. Если её закрыть, "
+                              "последние результаты урока пропадут: скажите об этом учителю.")
+            .arg(where);
+    }
+    }
+    return {};
+}
+} // namespace
+
+void TMainForm::classDelivery(RecordWriter::Delivery outcome, const QString &folderProblem,
+                              const QString &outboxProblem)
+{
+    // One box, its text the latest news; told without stopping the lesson. That all is
+    // delivered is news only to a pupil told of a trouble before.
+    if (outcome == RecordWriter::Delivery::Delivered && !m_classTroubleTold) return;
+    m_classTroubleTold = outcome != RecordWriter::Delivery::Delivered;
+    const bool lost = outcome == RecordWriter::Delivery::Lost;
+    QMessageBox *box = m_classDeliveryBox;
+    if (!box) {
+        box = new QMessageBox(this);
+        box->setObjectName(QStringLiteral("ClassDeliveryBox"));
+        box->setWindowTitle(QStringLiteral("Папка класса"));
+        box->setStandardButtons(QMessageBox::Ok);
+        // Kept when closed, to be shown again with the next news.
+        box->setModal(false);
+        m_classDeliveryBox = box;
+    }
+    box->setIcon(lost ? QMessageBox::Critical : QMessageBox::Information);
+    box->setText(classDeliveryText(outcome, folderProblem, outboxProblem));
     box->show();
 }

@@ -18,14 +18,14 @@
 std::optional<QString> TMainForm::readTaskText(const QString &fileName)
 {
     // Opened by bare name: a text in the working folder wins over the installed one.
-    const std::optional<TaskTextBytes> file =
-        readBoundedFile(dataFilePath(QString(), executablePath, fileName));
-    if (!file) {
+    const OutsideFile file =
+        readOutsideFile(dataFilePath(QString(), executablePath, fileName), TaskTextLimit);
+    if (!file.ok()) {
         QMessageBox::critical(this, QCoreApplication::applicationName(),
                               QStringLiteral("Cannot open file %1").arg(fileName));
         return std::nullopt;
     }
-    return taskTextFromBytes(*file);
+    return taskTextFromBytes(file);
 }
 
 bool TMainForm::loadTaskText(const QString &fileName)

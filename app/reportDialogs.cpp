@@ -3,6 +3,8 @@
 
 #include "app/reportDialogs.h"
 
+#include "files/cleanedText.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -83,7 +85,7 @@ std::optional<QString> askPupilName(QWidget *parent)
     layout->addWidget(edit);
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return edit->text().simplified();
+    return cleanedText(edit->text());
 }
 
 QString askReportPath(QWidget *parent, const QString &proposed)

@@ -11,7 +11,7 @@ class QWidget;
 
 // The two questions asked before the teacher's report is saved, both modal and in Russian.
 
-// The pupil's name, possibly empty; nothing when the pupil cancels.
+// The pupil's name, cleaned (cleanedText), possibly empty; nothing when the pupil cancels.
 std::optional<QString> askPupilName(QWidget *parent);
 
 // The file to save the report in, starting from `proposed` (a full path); a file that

@@ -70,14 +70,14 @@ int main(int argc, char *argv[])
     }
     QElapsedTimer clock;
     clock.start();
-    const std::optional<TaskTextBytes> file = readBoundedFile(path);
+    const OutsideFile file = readOutsideFile(path, TaskTextLimit);
     const double readMs = clock.nsecsElapsed() / 1e6;
-    const QString text = file ? taskTextFromBytes(*file) : QString();
+    const QString text = file.ok() ? taskTextFromBytes(file) : QString();
     const double allMs = clock.nsecsElapsed() / 1e6;
     std::printf("100 MB file: read %lld bytes (cut: %s) in %.1f ms, decoded to %lld characters "
                 "in %.1f ms in all\n",
-                static_cast<long long>(file ? file->bytes.size() : -1),
-                file && file->cut ? "yes" : "no", readMs, static_cast<long long>(text.size()),
+                static_cast<long long>(file.ok() ? file.bytes.size() : -1),
+                file.ok() && file.cut ? "yes" : "no", readMs, static_cast<long long>(text.size()),
                 allMs);
     return 0;
 }

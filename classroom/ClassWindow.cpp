@@ -6,8 +6,8 @@
 #include "classroom/classPdf.h"
 #include "classroom/classSummary.h"
 #include "classroom/patternPicture.h"
-#include "classroom/recordWriter.h"
 #include "classroom/stepChart.h"
+#include "files/atomicFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -219,12 +219,13 @@ QString ClassWindow::saveCsv(const QString &path) const
 QString ClassWindow::savePdf(const QString &path) const
 {
     const QFileInfo target(path);
-    const QString error = writeFileAtomically(
+    const FileWrite written = writeFileAtomically(
         target.absolutePath(), target.fileName(),
-        classPdf(m_snapshot, shownFolder(m_folder), QDateTime::currentDateTime()));
-    return error.isEmpty() ? QString()
-                           : QStringLiteral("Файл «%1» не записан: %2")
-                                 .arg(QDir::toNativeSeparators(path), error);
+        classPdf(m_snapshot, shownFolder(m_folder), QDateTime::currentDateTime()),
+        WriteTarget::ChosenPath);
+    return written.ok() ? QString()
+                        : QStringLiteral("Файл «%1» не записан: %2")
+                              .arg(QDir::toNativeSeparators(path), written.reason());
 }
 
 void ClassWindow::askAndSaveCsv()

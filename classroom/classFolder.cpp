@@ -3,7 +3,7 @@
 
 #include "classroom/classFolder.h"
 
-#include "classroom/outsideRead.h"
+#include "files/outsideFile.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -12,19 +12,19 @@
 
 RecordParse readRecordFile(const QString &path, const QString &fileName)
 {
-    const ClassFileRead file = readClassFile(path, MaxRecordBytes);
-    switch (file.status) {
-    case ClassFileRead::Ok:
+    const OutsideFile file = readOutsideFile(path, MaxRecordBytes);
+    switch (file.problem) {
+    case OutsideFileProblem::None:
         break;
-    case ClassFileRead::Missing:
+    case OutsideFileProblem::Missing:
         return {std::nullopt, QStringLiteral("файл исчез, пока его читали")};
-    case ClassFileRead::NotRegular:
+    case OutsideFileProblem::NotRegular:
         return {std::nullopt, QStringLiteral("не обычный файл")};
-    case ClassFileRead::TooBig:
-        return {std::nullopt, QStringLiteral("файл больше 1 МБ, пропущен")};
-    case ClassFileRead::Unreadable:
+    case OutsideFileProblem::Unreadable:
         return {std::nullopt, QStringLiteral("файл нельзя прочитать")};
     }
+    // A record larger than the bound is skipped whole, never read in part.
+    if (file.cut) return {std::nullopt, QStringLiteral("файл больше 1 МБ, пропущен")};
     RecordParse parse = parseRecord(file.bytes);
     // A copy under another name would count the run twice.
     if (parse.record && recordFileName(parse.record->run) != fileName)

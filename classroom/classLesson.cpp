@@ -13,10 +13,9 @@
 #include <tuple>
 
 ClassLesson::ClassLesson(const QString &classFolder, const QString &outboxRoot, QObject *parent)
-    : QObject(parent),
-      m_writer(new RecordWriter(classFolder, outboxRoot, writeFileAtomically, this))
+    : QObject(parent), m_writer(new RecordWriter(classFolder, outboxRoot, {}, this))
 {
-    connect(m_writer, &RecordWriter::keptLocally, this, &ClassLesson::keptLocally);
+    connect(m_writer, &RecordWriter::delivery, this, &ClassLesson::delivery);
 }
 
 void ClassLesson::start(const PupilIdentity &pupil, int variant)

@@ -44,8 +44,10 @@ public:
     RecordWriter *writer() const { return m_writer; }
 
 signals:
-    // Once: a file could not reach the class folder and waits on this computer.
-    void keptLocally();
+    // The writer's news: the lesson's files delivered, kept in the outbox or not kept at all
+    // (RecordWriter::delivery).
+    void delivery(RecordWriter::Delivery outcome, const QString &folderProblem,
+                  const QString &outboxProblem);
 
 private:
     void write();

@@ -142,29 +142,6 @@ QString lineResultName(LineResult result)
     return QLatin1String(ResultNames[size_t(result)]);
 }
 
-QString cleanedText(const QString &text, qsizetype limit)
-{
-    QString out;
-    out.reserve(qMin(text.size(), limit * 2));
-    for (const QChar c : text) {
-        const QChar::Category category = c.category();
-        const bool hidden = category == QChar::Other_Control || category == QChar::Other_Format ||
-                            category == QChar::Separator_Line ||
-                            category == QChar::Separator_Paragraph;
-        out += hidden ? QLatin1Char(' ') : c;
-        if (out.size() > limit * 2) break;
-    }
-    out = out.simplified();
-    if (out.size() > limit) {
-        out.truncate(limit);
-        // Never end on half of a surrogate pair.
-        if (out.back().isHighSurrogate()) out.chop(1);
-        // Nor on the space before a cut word: the text would change when read again.
-        if (!out.isEmpty() && out.back() == QLatin1Char(' ')) out.chop(1);
-    }
-    return out;
-}
-
 QString recordFileName(const QString &run)
 {
     return run + QStringLiteral(".json");

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "files/cleanedText.h"
 #include "lessonFacts/lessonFacts.h"
 #include "pattern/drawing.h"
 
@@ -22,7 +23,7 @@
 inline constexpr int RecordSchema = 1;
 inline constexpr qsizetype MaxRecordBytes = 1024 * 1024; // a larger file is skipped unread
 inline constexpr qsizetype MaxRecordLines = 4096;
-inline constexpr qsizetype MaxRecordText = 200; // characters of a name, login, machine …
+inline constexpr qsizetype MaxRecordText = MaxCleanedText; // of a name, login, machine …
 
 // How the pattern check judged one unit step of the key or of the drawing.
 enum class LineResult { Right, Missing, Extra, WrongKind };
@@ -83,9 +84,5 @@ struct RecordParse {
 // Reads a record from the bytes of a file. Never trusts them: a size bound, a nesting
 // bound, every field's type and range checked; texts are cleaned (cleanedText).
 RecordParse parseRecord(QByteArrayView bytes);
-
-// A text from outside made fit to show: control and invisible formatting characters
-// become spaces, runs of white space one space, at most `limit` characters.
-QString cleanedText(const QString &text, qsizetype limit = MaxRecordText);
 
 QString lineResultName(LineResult result);

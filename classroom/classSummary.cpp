@@ -3,7 +3,7 @@
 
 #include "classroom/classSummary.h"
 
-#include "classroom/recordWriter.h"
+#include "files/atomicFile.h"
 #include "pattern/variantCheck.h"
 
 #include <QDir>
@@ -211,9 +211,9 @@ QByteArray classCsv(const QList<ClassRun> &runs)
 QString saveClassCsv(const QList<ClassRun> &runs, const QString &path)
 {
     const QFileInfo target(path);
-    const QString error =
-        writeFileAtomically(target.absolutePath(), target.fileName(), classCsv(runs));
-    return error.isEmpty() ? QString()
-                           : QStringLiteral("Файл «%1» не записан: %2")
-                                 .arg(QDir::toNativeSeparators(path), error);
+    const FileWrite written = writeFileAtomically(target.absolutePath(), target.fileName(),
+                                                  classCsv(runs), WriteTarget::ChosenPath);
+    return written.ok() ? QString()
+                        : QStringLiteral("Файл «%1» не записан: %2")
+                              .arg(QDir::toNativeSeparators(path), written.reason());
 }

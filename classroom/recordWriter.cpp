@@ -4,13 +4,12 @@
 #include "classroom/recordWriter.h"
 
 #include "classroom/classRecord.h"
-#include "classroom/outsideRead.h"
+#include "files/outsideFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <chrono>
@@ -18,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -39,24 +39,6 @@ qint64 revisionOf(const QByteArray &bytes)
 }
 
 } // namespace
-
-QString writeFileAtomically(const QString &folder, const QString &name, const QByteArray &bytes)
-{
-    // The folder is never created here: an absent share must not become a local folder.
-    if (!QFileInfo(folder).isDir()) return QStringLiteral("папки нет");
-    QSaveFile file(QDir(folder).filePath(name));
-    file.setDirectWriteFallback(false);
-    // Unbuffered: a buffered write past a full disk or a file-size limit fails only at the
-    // commit's flush, and Qt 6.4 then still puts the cut file in place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit()) return file.errorString();
-    return {};
-}
 
 QString defaultOutboxRoot()
 {
@@ -88,13 +70,21 @@ struct RecordWriter::State {
     bool busy = false;
     bool stop = false;
     bool outboxWaiting = true; // an earlier run may have left files there
-    bool told = false;
+    Delivery told = Delivery::Delivered;
     bool kick = true; // a round at once, without waiting for the first file
 
+    // What became of one round's files, and why.
+    struct Round {
+        Delivery outcome = Delivery::Delivered;
+        QString folderProblem;
+        QString outboxProblem;
+    };
+
     void run();
-    bool deliver(const QString &name, const Item &item);
-    void keep(const QString &name, const Item &item);
+    void deliver(const QString &name, const Item &item, Round &round);
+    void keep(const QString &name, const Item &item, Round &round);
     bool deliverOutbox();
+    void tell(const Round &round, bool wroteNew);
 };
 
 void RecordWriter::State::run()
@@ -114,10 +104,14 @@ void RecordWriter::State::run()
         busy = true;
         lock.unlock();
 
-        bool reached = true;
+        Round round;
         for (const auto &[name, item] : inFlight)
-            reached = deliver(name, item) && reached;
+            deliver(name, item, round);
+        const bool reached = round.outcome == Delivery::Delivered;
         const bool emptied = reached && deliverOutbox();
+        // Delivered, but older files still wait in the outbox: they are kept, not there.
+        if (reached && !emptied) round.outcome = Delivery::KeptInOutbox;
+        tell(round, !inFlight.empty());
         lock.lock();
         outboxWaiting = !emptied;
         inFlight.clear();
@@ -126,57 +120,80 @@ void RecordWriter::State::run()
     }
 }
 
-bool RecordWriter::State::deliver(const QString &name, const Item &item)
+void RecordWriter::State::deliver(const QString &name, const Item &item, Round &round)
 {
-    if (write(folder, name, item.bytes).isEmpty()) {
+    const FileWrite written = write(folder, name, item.bytes);
+    if (written.ok()) {
         // Whatever the outbox held under this name is older.
         QFile::remove(QDir(outbox).filePath(name));
-        return true;
+        return;
     }
-    keep(name, item);
-    return false;
+    if (round.folderProblem.isEmpty()) round.folderProblem = written.reason();
+    keep(name, item, round);
 }
 
-void RecordWriter::State::keep(const QString &name, const Item &item)
+void RecordWriter::State::keep(const QString &name, const Item &item, Round &round)
 {
     QDir().mkpath(outbox);
-    // Should even the local disk refuse it, the file stays queued for the next try.
-    if (!writeFileAtomically(outbox, name, item.bytes).isEmpty()) {
+    const FileWrite kept = writeFileAtomically(outbox, name, item.bytes);
+    if (kept.ok()) {
+        if (round.outcome == Delivery::Delivered) round.outcome = Delivery::KeptInOutbox;
+        return;
+    }
+    // Even the local disk refuses it: the file stays queued for the next try, and the
+    // pupil is told that it is not kept anywhere.
+    {
         std::lock_guard guard(mutex);
         retry.insert_or_assign(name, item);
     }
-    bool first = false;
+    round.outcome = Delivery::Lost;
+    if (round.outboxProblem.isEmpty()) round.outboxProblem = kept.reason();
+}
+
+void RecordWriter::State::tell(const Round &round, bool wroteNew)
+{
+    // A round that wrote nothing new has news only when all is delivered at last: the
+    // files an earlier run left in the outbox are not this lesson's to tell about.
+    if (!wroteNew && round.outcome != Delivery::Delivered) return;
     {
         std::lock_guard guard(mutex);
-        first = !told;
-        told = true;
+        if (round.outcome == told) return;
+        told = round.outcome;
     }
-    if (first)
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [owner = owner] {
-                if (owner) emit owner->keptLocally();
-            },
-            Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [owner = owner, round] {
+            if (owner)
+                emit owner->delivery(round.outcome, round.folderProblem, round.outboxProblem);
+        },
+        Qt::QueuedConnection);
 }
 
 bool RecordWriter::State::deliverOutbox()
 {
     const QDir box(outbox);
-    const QStringList names = box.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    // Links are not followed out of the outbox: only the files it holds are delivered.
+    const QStringList names =
+        box.entryList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names) {
-        const ClassFileRead kept = readClassFile(box.filePath(name), MaxRecordBytes * 64);
-        if (kept.status != ClassFileRead::Ok) continue;
+        const OutsideFile kept = readOutsideFile(box.filePath(name), MaxRecordBytes * 64);
+        if (!kept.ok() || kept.cut) continue;
         if (name.endsWith(QLatin1String(".json"))) {
-            // A newer copy may have reached the folder from another run of the program.
-            const ClassFileRead there = readClassFile(QDir(folder).filePath(name), MaxRecordBytes);
-            if (there.status == ClassFileRead::Ok &&
+            // A newer copy may have reached the folder from another run of the program; only
+            // a file of this account's counts as one, never a link or a classmate's file.
+            const QString therePath = QDir(folder).filePath(name);
+            const QFileInfo thereInfo(therePath);
+            const bool own = !thereInfo.isSymLink() && thereInfo.isFile() &&
+                             thereInfo.ownerId() == uint(::geteuid());
+            const OutsideFile there =
+                own ? readOutsideFile(therePath, MaxRecordBytes) : OutsideFile{};
+            if (own && there.ok() && !there.cut &&
                 revisionOf(there.bytes) >= revisionOf(kept.bytes)) {
                 QFile::remove(box.filePath(name));
                 continue;
             }
         }
-        if (!write(folder, name, kept.bytes).isEmpty()) return false;
+        if (!write(folder, name, kept.bytes).ok()) return false;
         QFile::remove(box.filePath(name));
     }
     return true;
@@ -188,7 +205,11 @@ RecordWriter::RecordWriter(const QString &classFolder, const QString &outboxRoot
 {
     m_state->folder = classFolder;
     m_state->outbox = outboxFolder(outboxRoot, classFolder);
-    m_state->write = std::move(write);
+    m_state->write = write
+                         ? std::move(write)
+                         : [](const QString &folder, const QString &name, const QByteArray &bytes) {
+                               return writeFileAtomically(folder, name, bytes);
+                           };
     m_state->owner = this;
     // The thread shares the state, so a thread held by a dead mount may outlive us.
     std::thread([state = m_state] { state->run(); }).detach();

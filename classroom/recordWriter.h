@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "files/atomicFile.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -10,34 +12,42 @@
 #include <functional>
 #include <memory>
 
-// Writes a file whole or not at all: a temporary file in the same folder replaces the
-// file only once complete. Returns an empty string on success, else the system's message.
-// A write past a file-size limit fails here like a full disk.
-QString writeFileAtomically(const QString &folder, const QString &name, const QByteArray &bytes);
-
 // Where the records wait that could not reach `classFolder`: a folder of the outbox
 // (QStandardPaths::AppLocalDataLocation) for that class folder alone.
 QString outboxFolder(const QString &outboxRoot, const QString &classFolder);
 QString defaultOutboxRoot();
 
 // Delivers a lesson's files (the record, the report) to the class folder off the GUI
-// thread. Each file is sent whole; of the files waiting under one name only the newest is
-// written. A file that cannot reach the folder (share not mounted, server down, disk full,
-// no permission) goes to the outbox and is delivered at the next write that succeeds, on a
-// retry every few seconds and at the next start; none is ever lost or written twice under
-// two names. A write that hangs (a dead network mount) holds only the writer's own thread;
-// at the end the waiting files go to the outbox.
+// thread, each written by the program's one writer (files/atomicFile.h), so never through
+// a link a classmate put at its name. Each file is sent whole; of the files waiting under one name
+// only the newest is written. A file that cannot reach the folder (share not mounted, server down,
+// disk full, no permission) goes to the outbox and is delivered at the next write that succeeds, on
+// a retry every few seconds and at the next start; none is ever lost or written twice under two
+// names. A write that hangs (a dead network mount) holds only the writer's own thread; at the end
+// the waiting files go to the outbox.
 class RecordWriter : public QObject
 {
     Q_OBJECT
 
 public:
+    // How a file is written into the class folder; empty: writeFileAtomically. Tests give
+    // their own to make the share fail or hang.
     using WriteFunction =
-        std::function<QString(const QString &folder, const QString &name, const QByteArray &)>;
+        std::function<FileWrite(const QString &folder, const QString &name, const QByteArray &)>;
+
+    // What became of the files written last: what the pupil may be told.
+    enum class Delivery {
+        Delivered,    // every file reached the class folder, the outbox is empty
+        KeptInOutbox, // a file could not reach the folder and waits in the outbox on this
+                      // computer, delivered later (at a retry, a later write, the next start)
+        Lost,         // a file reached neither the folder nor the outbox: it is held in
+                      // memory only and retried while the program runs; at its end it is lost
+    };
+    Q_ENUM(Delivery)
 
     // Starts the thread, which first delivers what an earlier run left in the outbox.
-    RecordWriter(const QString &classFolder, const QString &outboxRoot,
-                 WriteFunction write = writeFileAtomically, QObject *parent = nullptr);
+    RecordWriter(const QString &classFolder, const QString &outboxRoot, WriteFunction write = {},
+                 QObject *parent = nullptr);
     ~RecordWriter() override;
 
     // Queues `bytes` for `name`; a record carries its revision so that an older copy never
@@ -51,8 +61,11 @@ public:
     QString outbox() const;
 
 signals:
-    // Once per writer: the first file that went to the outbox instead.
-    void keptLocally();
+    // After a round of writing whose outcome differs from the one told last (at first:
+    // Delivered, which is not told). `folderProblem`: why the class folder refused a file
+    // (empty when delivered); `outboxProblem`: why the outbox did too (Lost only).
+    void delivery(RecordWriter::Delivery outcome, const QString &folderProblem,
+                  const QString &outboxProblem);
 
 private:
     struct State;

@@ -3,6 +3,8 @@
 
 #include "lesson/lessonReport.h"
 
+#include "files/atomicFile.h"
+#include "files/cleanedText.h"
 #include "pattern/patternPicture.h"
 
 #include <QBuffer>
@@ -13,10 +15,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
-
-#include <sys/stat.h>
 
 const QString LessonTopic = QStringLiteral("Чтение чертежей прямоугольных деталей из "
                                            "тонколистового металла. Изготовление развертки");
@@ -55,35 +54,10 @@ QStringList reportTotalLines(const LessonReport &report)
             QStringLiteral("Шагов с подсказкой: %1").arg(totals.stepsWithHelp)};
 }
 
-QString printableName(const QString &name)
-{
-    // Read by whole characters, so that one beyond the first plane is kept or dropped whole.
-    QList<char32_t> kept;
-    for (const char32_t c : name.toUcs4()) {
-        if (QChar::isSpace(c)) { // tab and new line too
-            kept << U' ';
-            continue;
-        }
-        // A lone surrogate arrives here as the replacement character.
-        if (c == QChar::ReplacementCharacter) continue;
-        switch (QChar::category(c)) {
-        case QChar::Other_Control: // escape, bell …
-        case QChar::Other_Format:  // direction overrides that could disguise the name
-        case QChar::Other_NotAssigned:
-        case QChar::Other_PrivateUse:
-            continue;
-        default:
-            break;
-        }
-        kept << c;
-    }
-    return QString::fromUcs4(kept.constData(), kept.size()).simplified();
-}
-
 QString fileNameSafeName(const QString &name)
 {
     static const QString refused = QStringLiteral("/\\:*?\"<>|");
-    QString safe = printableName(name);
+    QString safe = cleanedText(name);
     for (QChar &c : safe)
         if (refused.contains(c)) c = QLatin1Char('_');
     // Cut after MaxNameInFileName characters; a pair of surrogates is one character.
@@ -280,7 +254,7 @@ void paintReport(QPainter &painter, const LessonReport &report)
                    QStringLiteral("Тема: «%1»").arg(LessonTopic));
     y += 2.5;
     const QFont plain = face("Liberation Sans", 12, false);
-    const QString printed = printableName(report.pupilName);
+    const QString printed = cleanedText(report.pupilName);
     const QString name = printed.isEmpty() ? QStringLiteral("—") : printed;
     y += writeText(painter, plain, ReportMargin, y, TextWidth,
                    QStringLiteral("Ученик: %1").arg(name));
@@ -357,41 +331,30 @@ QByteArray lessonReportPdf(const LessonReport &report)
 
 QString saveReportFile(const QByteArray &pdf, const QString &path)
 {
-    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    const auto failure = [&shown](const QString &why, const QString &system) {
-        return QStringLiteral("Отчёт не сохранён в файл\n«%1».\n\n%2\n\nУрок не изменился: "
-                              "можно сохранить отчёт ещё раз, например в другую папку.\n\n"
-                              "Сообщение системы: %3")
-            .arg(shown, why, system);
-    };
-
-    // Never written in place: the temporary file replaces the old one only when complete.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(QStringLiteral("Файл нельзя создать: папка недоступна для записи, "
-                                      "её нет или имя файла недопустимо."),
-                       file.errorString());
-    // A full disk shows when the data reach the disk, at the write or at the commit.
-    const QString notWritten =
-        QStringLiteral("Файл не удалось записать до конца: возможно, "
-                       "диск заполнен. Прежний файл с этим именем не тронут.");
-    // A report written over an older one keeps the older one's permissions (read-only
-    // stays read-only); the owner stays who saves.
-    struct stat previous;
-    if (::stat(QFile::encodeName(path).constData(), &previous) == 0 && S_ISREG(previous.st_mode))
-        ::fchmod(file.handle(), previous.st_mode & 0777);
-    if (file.write(pdf) != pdf.size()) {
-        const QString system = file.errorString();
-        file.cancelWriting();
-        return failure(notWritten, system);
+    const QFileInfo target(path);
+    const QString shown = QDir::toNativeSeparators(target.absoluteFilePath());
+    // Never written in place: a new file replaces the old one only when complete.
+    const FileWrite written =
+        writeFileAtomically(target.absolutePath(), target.fileName(), pdf, WriteTarget::ChosenPath);
+    if (written.ok()) return {};
+    QString why;
+    switch (written.problem) {
+    case WriteProblem::NoSpace:
+    case WriteProblem::Failed:
+        why = QStringLiteral("Файл не удалось записать до конца: возможно, диск заполнен. "
+                             "Прежний файл с этим именем не тронут.");
+        break;
+    case WriteProblem::TargetRefused:
+        why = QStringLiteral("Это имя занято папкой, каналом или устройством, а не файлом: "
+                             "оно не тронуто.");
+        break;
+    default:
+        why = QStringLiteral("Файл нельзя создать: папка недоступна для записи, её нет или "
+                             "имя файла недопустимо.");
+        break;
     }
-    if (!file.commit())
-        return failure(file.error() == QFileDevice::RenameError
-                           ? QStringLiteral("Готовый файл не удалось поставить на место: "
-                                            "возможно, это имя занято папкой. Прежний файл с "
-                                            "этим именем не тронут.")
-                           : notWritten,
-                       file.errorString());
-    return {};
+    return QStringLiteral("Отчёт не сохранён в файл\n«%1».\n\n%2\n\nУрок не изменился: "
+                          "можно сохранить отчёт ещё раз, например в другую папку.\n\n"
+                          "Сообщение системы: %3")
+        .arg(shown, why, written.reason());
 }

@@ -50,15 +50,10 @@ struct ReportTotals {
 ReportTotals reportTotals(const LessonReport &report);
 // The two lines the report shows them in.
 QStringList reportTotalLines(const LessonReport &report);
-// The pupil's name as it is printed: no control or invisible formatting characters (direction
-// overrides would reverse the text around them), no private-use, unassigned or lone surrogate
-// characters; white space of every kind one space, none at the ends.
-QString printableName(const QString &name);
-
-// The pupil's name made safe as a part of a file name: no path separators, no characters
-// that common file systems refuse (: * ? " < > |), no control or invisible formatting
-// characters, runs of white space made one space, at most MaxNameInFileName characters; a lone
-// surrogate, a private-use or unassigned character is dropped.
+// The pupil's name made safe as a part of a file name: cleaned as every text from outside
+// (cleanedText, files/cleanedText.h), then no path separators and no characters that
+// common file systems refuse (: * ? " < > |), at most MaxNameInFileName characters. The
+// report prints the name cleaned the same way.
 inline constexpr qsizetype MaxNameInFileName = 60;
 QString fileNameSafeName(const QString &name);
 
@@ -81,8 +76,8 @@ inline constexpr double ReportMargin = 20.0;
 // The report as a one-page A4 PDF, the fonts embedded.
 QByteArray lessonReportPdf(const LessonReport &report);
 
-// Writes `pdf` to `path` through a temporary file in the same folder that replaces the
-// file only once it is complete, so a failure leaves no half-written report and an older
-// file as it was. Returns an empty string on success, else a Russian message that names
-// the file and says what went wrong.
+// Writes `pdf` to `path`, the teacher's choice, through the program's one writer
+// (files/atomicFile.h): a new file in the same folder replaces the file only once it is
+// complete, so a failure leaves no half-written report and an older file as it was. Returns an
+// empty string on success, else a Russian message that names the file and says what went wrong.
 QString saveReportFile(const QByteArray &pdf, const QString &path);

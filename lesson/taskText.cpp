@@ -3,8 +3,6 @@
 
 #include "lesson/taskText.h"
 
-#include "files/outsideFile.h"
-
 #include <QStringDecoder>
 
 QString taskTextCutNote()
@@ -12,14 +10,7 @@ QString taskTextCutNote()
     return QStringLiteral("[Текст задания слишком длинный: показан только его первый мегабайт.]");
 }
 
-std::optional<TaskTextBytes> readBoundedFile(const QString &path, qint64 limit)
-{
-    OutsideFile file = readOutsideFile(path, limit);
-    if (!file.ok()) return std::nullopt;
-    return TaskTextBytes{std::move(file.bytes), file.cut};
-}
-
-QString taskTextFromBytes(const TaskTextBytes &file)
+QString taskTextFromBytes(const OutsideFile &file)
 {
     QStringDecoder decoder("windows-1251");
     QString text = decoder.decode(file.bytes);

@@ -3,13 +3,16 @@
 
 #pragma once
 
+#include "files/outsideFile.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
 
-// How a task text is read and prepared for the task memo. A task text is a short page: a
-// file of any size, a pipe or a device in its place must neither freeze nor block the window.
+// How a task text is prepared for the task memo. A task text is a short page: it is read
+// with the reader of outside files (readOutsideFile, at most TaskTextLimit bytes), so that a
+// file of any size, a pipe or a device in its place neither freezes nor blocks the window.
 
 // The most that is read of a task text; what lies beyond is not shown.
 inline constexpr qint64 TaskTextLimit = 1024 * 1024;
@@ -20,19 +23,9 @@ inline constexpr qsizetype LongestMemoLine = 4096;
 // The line the memo ends with when the file was longer than what was read.
 QString taskTextCutNote();
 
-struct TaskTextBytes {
-    QByteArray bytes; // at most the limit
-    bool cut = false; // the file held more than the limit
-};
-
-// Reads at most `limit` bytes of the regular file at `path` through the reader of outside
-// files (files/outsideFile.h): a pipe without a writer, a device or a socket is refused at
-// once, never read. Nothing when the file cannot be opened or read, or is no regular file.
-std::optional<TaskTextBytes> readBoundedFile(const QString &path, qint64 limit = TaskTextLimit);
-
 // The text of a task file for the memo: decoded from Windows-1251, every line end one
 // '\n', and, when the file was cut, the cut note as its last line.
-QString taskTextFromBytes(const TaskTextBytes &file);
+QString taskTextFromBytes(const OutsideFile &file);
 
 // Breaks every line longer than `longest` characters after its last space in the second
 // half of the `longest` characters, or hard at `longest` if that half has no space. Only

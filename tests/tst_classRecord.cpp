@@ -12,6 +12,7 @@
 #include "classroom/classSummary.h"
 #include "classroom/recordWriter.h"
 #include "pattern/patternKey.h"
+#include "tests/plantedFiles.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -77,7 +78,9 @@ QStringList filesIn(const QString &folder)
 //
 // tst_classRecord --child FOLDER OUTBOX TROUBLE NAME: passes two steps, then meets the
 // trouble (none, removed, readonly, full) for three changes, then has it mended and
-// finishes the lesson. Prints "run=<id> revision=<n> kept=<0|1>".
+// finishes the lesson. Prints "run=<id> revision=<n> told=<news> outbox=<n>": the writer's
+// news in order (kept, lost, delivered; "-" for none) and the files in the outbox while
+// the trouble lasted.
 
 int runChild(int argc, char *argv[])
 {
@@ -90,9 +93,13 @@ int runChild(int argc, char *argv[])
     std::signal(SIGXFSZ, SIG_IGN);
     if (trouble == "readonly" && !QDir().mkpath(folder)) return 3;
 
-    int kept = 0;
+    QStringList told;
     ClassLesson lesson(folder, outbox);
-    QObject::connect(&lesson, &ClassLesson::keptLocally, [&kept] { ++kept; });
+    QObject::connect(&lesson, &ClassLesson::delivery, [&told](RecordWriter::Delivery outcome) {
+        told << (outcome == RecordWriter::Delivery::Delivered      ? QStringLiteral("delivered")
+                 : outcome == RecordWriter::Delivery::KeptInOutbox ? QStringLiteral("kept")
+                                                                   : QStringLiteral("lost"));
+    });
     const auto settle = [&lesson] { return lesson.writer()->waitIdle(20000); };
     lesson.start({name, name.toLower()});
     lesson.stepPassed(1);
@@ -124,6 +131,8 @@ int runChild(int argc, char *argv[])
                            recordFileName(lesson.record().run));
         if (!there.record || there.record->revision != lesson.record().revision - 3) return 13;
     }
+    QCoreApplication::processEvents();
+    const qsizetype inOutbox = filesIn(lesson.writer()->outbox()).size();
     if (trouble == "removed" && !QDir().mkpath(folder)) return 9;
     if (trouble == "readonly" && chmod(QFile::encodeName(folder).constData(), 0755) != 0) return 10;
     if (trouble == "full" && setrlimit(RLIMIT_FSIZE, &limit) != 0) return 11;
@@ -135,26 +144,30 @@ int runChild(int argc, char *argv[])
     if (!settle()) return 12;
     QCoreApplication::processEvents();
     QTextStream(stdout) << "run=" << lesson.record().run << " revision=" << lesson.record().revision
-                        << " kept=" << kept << Qt::endl;
+                        << " told=" << (told.isEmpty() ? QStringLiteral("-") : told.join(','))
+                        << " outbox=" << inOutbox << Qt::endl;
     return 0;
 }
 
 struct ChildResult {
     QString run;
     qint64 revision = -1;
-    int kept = -1;
+    QString told;
+    int outbox = -1;
 };
 
 std::optional<ChildResult> childResult(QProcess &child)
 {
     const QString out = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
-    static const QRegularExpression line(QStringLiteral("run=(\\S+) revision=(\\d+) kept=(\\d+)"));
+    static const QRegularExpression line(
+        QStringLiteral("run=(\\S+) revision=(\\d+) told=(\\S+) outbox=(\\d+)"));
     const QRegularExpressionMatch m = line.match(out);
     if (child.exitCode() != 0 || !m.hasMatch()) {
         qWarning() << "child failed" << child.exitCode() << out << child.readAllStandardError();
         return std::nullopt;
     }
-    return ChildResult{m.captured(1), m.captured(2).toLongLong(), m.captured(3).toInt()};
+    return ChildResult{m.captured(1), m.captured(2).toLongLong(), m.captured(3),
+                       m.captured(4).toInt()};
 }
 
 } // namespace
@@ -183,9 +196,9 @@ private slots:
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("shown");
         QTest::addRow("control characters")
-            << QStringLiteral("Ива\u0007нов\nПётр\t") << QStringLiteral("Ива нов Пётр");
+            << QStringLiteral("Ива\u0007нов\nПётр\t") << QStringLiteral("Иванов Пётр");
         QTest::addRow("right-to-left override")
-            << QStringLiteral("Петров\u202Egpj.exe") << QStringLiteral("Петров gpj.exe");
+            << QStringLiteral("Петров\u202Egpj.exe") << QStringLiteral("Петровgpj.exe");
         QTest::addRow("escape sequence")
             << QStringLiteral("\x1b[31mКрасный") << QStringLiteral("[31mКрасный");
         QTest::addRow("overlong") << QString(500, QLatin1Char('a'))
@@ -360,7 +373,7 @@ private slots:
             QVERIFY(child->waitForFinished(60000));
             const std::optional<ChildResult> result = childResult(*child);
             QVERIFY(result);
-            QCOMPARE(result->kept, 0);
+            QCOMPARE(result->told, QStringLiteral("-"));
             runs << result->run;
         }
         const ClassSnapshot snapshot = ClassFolderReader(folder).scan();
@@ -375,17 +388,28 @@ private slots:
         QCOMPARE(filesIn(folder).size(), 6);
     }
 
+    // What the pupil is told and what is on disk, through each trouble: the record waits
+    // in the outbox while the folder is gone or read-only; under a file-size limit the
+    // outbox fails too, and the news says the result is not kept (it waits in memory).
     void everyRecordArrivesOnceThroughTrouble_data()
     {
         QTest::addColumn<QString>("trouble");
-        QTest::addRow("folder removed") << "removed";
-        QTest::addRow("folder read-only") << "readonly";
-        QTest::addRow("disk full") << "full";
-        QTest::addRow("no trouble") << "none";
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("inOutbox");
+        QTest::addRow("folder removed") << "removed"
+                                        << "kept,delivered" << 1;
+        QTest::addRow("folder read-only") << "readonly"
+                                          << "kept,delivered" << 1;
+        QTest::addRow("file-size limit: folder and outbox fail") << "full"
+                                                                 << "lost,delivered" << 0;
+        QTest::addRow("no trouble") << "none"
+                                    << "-" << 0;
     }
     void everyRecordArrivesOnceThroughTrouble()
     {
         QFETCH(QString, trouble);
+        QFETCH(QString, told);
+        QFETCH(int, inOutbox);
         QTemporaryDir space;
         const QString folder = space.filePath("7b");
         const QString outboxRoot = space.filePath("outbox");
@@ -414,7 +438,8 @@ private slots:
         QVERIFY(child.waitForFinished(60000));
         const std::optional<ChildResult> result = childResult(child);
         QVERIFY(result);
-        QCOMPARE(result->kept, trouble == QLatin1String("none") ? 0 : 1);
+        QCOMPARE(result->told, told);
+        QCOMPARE(result->outbox, inOutbox);
 
         // Once: one record and one report, under the run's own names; the outbox empty.
         QCOMPARE(filesIn(folder), (QStringList{result->run + QStringLiteral(".json"),
@@ -430,6 +455,62 @@ private slots:
         QCOMPARE(parse.record->pupil, QStringLiteral("Сидоров Илья"));
     }
 
+    // A classmate plants something at the name of the pupil's record or report in the
+    // class folder, or (with the folder gone) in the outbox. It is left alone, nothing is
+    // written through it, and the pupil is told the truth: kept in the outbox, or not kept.
+    void whatIsPlantedAtARecordsNameIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<RecordWriter::Delivery>("told");
+        for (const QString &kind : plantedKinds()) {
+            QTest::addRow("record in the folder, %s", qPrintable(kind))
+                << "record" << kind << RecordWriter::Delivery::KeptInOutbox;
+            QTest::addRow("report in the folder, %s", qPrintable(kind))
+                << "report" << kind << RecordWriter::Delivery::KeptInOutbox;
+            QTest::addRow("record in the outbox, %s", qPrintable(kind))
+                << "outbox" << kind << RecordWriter::Delivery::Lost;
+        }
+    }
+    void whatIsPlantedAtARecordsNameIsLeftAlone()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, kind);
+        QFETCH(RecordWriter::Delivery, told);
+        if (kind == QLatin1String("classmate's file") && ::geteuid() != 0)
+            QSKIP("only root can give a file to another account");
+        QTemporaryDir space;
+        const QString folder = space.filePath("7b");
+        const QString outboxRoot = space.filePath("outbox");
+        const QString victim = space.filePath("home/own.txt");
+        QVERIFY(QDir().mkpath(space.filePath("home")));
+        const PupilRecord r = sampleRecord();
+        const QString name = where == QLatin1String("report") ? r.run + QStringLiteral(".pdf")
+                                                              : recordFileName(r.run);
+        const QString box = outboxFolder(outboxRoot, folder);
+        const QString planted =
+            QDir(where == QLatin1String("outbox") ? box : folder).filePath(name);
+        if (where != QLatin1String("outbox")) QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(box));
+        QVERIFY(plant(kind, planted, victim));
+
+        RecordWriter writer(folder, outboxRoot);
+        QSignalSpy news(&writer, &RecordWriter::delivery);
+        writer.post(name, recordToJson(r), r.revision);
+        QVERIFY(writer.waitIdle(10000));
+        QTRY_COMPARE(news.size(), 1);
+        QCOMPARE(news.front().at(0).value<RecordWriter::Delivery>(), told);
+        verifyUntouched(kind, planted, victim);
+        if (where == QLatin1String("outbox")) {
+            QVERIFY2(news.front().at(2).toString().contains(QStringLiteral("не тронут")),
+                     qPrintable(news.front().at(2).toString()));
+        } else {
+            QVERIFY2(news.front().at(1).toString().contains(QStringLiteral("не тронут")),
+                     qPrintable(news.front().at(1).toString()));
+            QCOMPARE(contentOf(QDir(box).filePath(name)), recordToJson(r));
+        }
+    }
+
     void theOutboxIsDeliveredAtTheNextStart()
     {
         QTemporaryDir space;
@@ -438,11 +519,14 @@ private slots:
         const PupilRecord r = sampleRecord();
         {
             RecordWriter writer(folder, outboxRoot);
-            QSignalSpy kept(&writer, &RecordWriter::keptLocally);
+            QSignalSpy told(&writer, &RecordWriter::delivery);
             writer.post(recordFileName(r.run), recordToJson(r), r.revision);
             QVERIFY(writer.waitIdle(10000));
             QCOMPARE(filesIn(writer.outbox()), QStringList{recordFileName(r.run)});
-            QTRY_COMPARE(kept.size(), 1);
+            QTRY_COMPARE(told.size(), 1);
+            QCOMPARE(told.front().front().value<RecordWriter::Delivery>(),
+                     RecordWriter::Delivery::KeptInOutbox);
+            QVERIFY(told.front().at(1).toString().startsWith(QStringLiteral("папки нет")));
         }
         QVERIFY(QDir().mkpath(folder));
         RecordWriter nextStart(folder, outboxRoot);
@@ -473,6 +557,40 @@ private slots:
                                                  recordFileName(newer.run));
         QVERIFY(there.record);
         QCOMPARE(there.record->revision, 9);
+    }
+
+    // A link at the record's name in the folder, to a copy of a later revision, is no newer
+    // copy: the outbox keeps its record instead of dropping it.
+    void aLinkPosingAsANewerCopyDropsNothing()
+    {
+        QTemporaryDir space;
+        const QString folder = space.filePath("7b");
+        const QString outboxRoot = space.filePath("outbox");
+        QVERIFY(QDir().mkpath(folder));
+        PupilRecord kept = sampleRecord();
+        kept.revision = 4;
+        PupilRecord forged = kept;
+        forged.revision = 99;
+        const QString elsewhere = space.filePath("forged.json");
+        QVERIFY(writeBytes(elsewhere, recordToJson(forged)));
+        const QString name = recordFileName(kept.run);
+        QCOMPARE(::symlink(QFile::encodeName(elsewhere).constData(),
+                           QFile::encodeName(QDir(folder).filePath(name)).constData()),
+                 0);
+        const QString box = outboxFolder(outboxRoot, folder);
+        QVERIFY(QDir().mkpath(box));
+        QVERIFY(writeBytes(QDir(box).filePath(name), recordToJson(kept)));
+
+        RecordWriter writer(folder, outboxRoot);
+        // A file of the round that also goes through the outbox: idle after it, the outbox
+        // has been seen to.
+        writer.post(QStringLiteral("other.pdf"), "%PDF-");
+        QVERIFY(writer.waitIdle(10000));
+        QCOMPARE(contentOf(QDir(folder).filePath(QStringLiteral("other.pdf"))),
+                 QByteArray("%PDF-"));
+        QCOMPARE(contentOf(QDir(box).filePath(name)), recordToJson(kept));
+        QCOMPARE(contentOf(elsewhere), recordToJson(forged));
+        QVERIFY(QFileInfo(QDir(folder).filePath(name)).isSymLink());
     }
 
     void aHangingShareNeitherBlocksNorLoses()

@@ -30,6 +30,12 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 
@@ -244,14 +250,20 @@ private slots:
         // The share goes away: the pupil is told once, the lesson goes on.
         QVERIFY(QDir(m_classFolder).removeRecursively());
         QVERIFY(reachStep(5));
-        QTRY_VERIFY(form->findChild<QMessageBox *>(QStringLiteral("ClassKeptLocallyBox")));
+        QTRY_VERIFY(
+            form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox")) &&
+            form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox"))->isVisible());
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(reachStep(7));
-        QCOMPARE(form->findChildren<QMessageBox *>(QStringLiteral("ClassKeptLocallyBox")).size(),
-                 1);
-        form->findChild<QMessageBox *>(QStringLiteral("ClassKeptLocallyBox"))->close();
+        QCOMPARE(form->findChildren<QMessageBox *>(QStringLiteral("ClassDeliveryBox")).size(), 1);
+        const QString told =
+            form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox"))->text();
+        QVERIFY2(told.contains(QStringLiteral("сохранён на этом компьютере")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("папки нет")), qPrintable(told));
+        form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox"))->close();
 
-        // Back again: the record and the teacher's report arrive at the next write.
+        // Back again: the record and the teacher's report arrive at the next write, and the
+        // pupil, told of the trouble, is told that too.
         QVERIFY(QDir().mkpath(m_classFolder));
         QVERIFY(reachStep(LastStep));
         const int checksBefore = pattern::checksMade();
@@ -259,6 +271,10 @@ private slots:
         QVERIFY(form->classLesson()->writer()->waitIdle(10000));
         // One check of the drawing serves the results, the record and the report in it.
         QCOMPARE(pattern::checksMade(), checksBefore + 1);
+        QTRY_COMPARE(form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox"))->text(),
+                     QStringLiteral("Результат урока записан в папку класса."));
+        QVERIFY(form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox"))->isVisible());
+        form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox"))->close();
         QCOMPARE(QDir(m_classFolder).entryList(QDir::Files),
                  (QStringList{recordFileName(run), run + QStringLiteral(".pdf")}));
         snapshot = reader.scan();
@@ -270,6 +286,115 @@ private slots:
         QFile pdf(QDir(m_classFolder).filePath(run + QStringLiteral(".pdf")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
+    }
+
+    // What the pupil is told when the record cannot reach the class folder, and what is on
+    // disk then: kept in the outbox (the folder gone or read-only), or kept nowhere (a
+    // file-size limit stops the outbox too), said as plainly.
+    void thePupilIsToldWhatBecameOfTheResult_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("told");    // what the box must say; empty: no box
+        QTest::addColumn<QString>("notTold"); // what it must not say
+        QTest::addColumn<bool>("inOutbox");
+        QTest::addRow("folder writable") << "none"
+                                         << ""
+                                         << "" << false;
+        QTest::addRow("folder gone") << "gone"
+                                     << "сохранён на этом компьютере"
+                                     << "не удалось сохранить" << true;
+        QTest::addRow("folder read-only") << "readonly"
+                                          << "сохранён на этом компьютере"
+                                          << "не удалось сохранить" << true;
+        QTest::addRow("folder's disk full") << "full"
+                                            << "диск заполнен"
+                                            << "не удалось сохранить" << true;
+        QTest::addRow("file-size limit: folder and outbox fail")
+            << "limit"
+            << "Результат урока не удалось сохранить"
+            << "сохранён на этом компьютере" << false;
+    }
+    void thePupilIsToldWhatBecameOfTheResult()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, told);
+        QFETCH(QString, notTold);
+        QFETCH(bool, inOutbox);
+        configure(m_classFolder);
+        QVERIFY(QDir().mkpath(m_classFolder));
+        // Read-only for root too: a read-only disk mounted at the folder.
+        const QByteArray folder8 = QFile::encodeName(m_classFolder);
+        bool mounted = false;
+        const auto unmount = qScopeGuard([&] {
+            if (mounted) ::umount2(folder8.constData(), MNT_DETACH);
+            ::chmod(folder8.constData(), 0755);
+        });
+        if ((trouble == QLatin1String("readonly") && ::geteuid() == 0) ||
+            trouble == QLatin1String("full")) {
+            mounted = ::geteuid() == 0 &&
+                      ::mount("tarvelo-test", folder8.constData(), "tmpfs", 0, "size=64k") == 0;
+            if (!mounted) QSKIP("no small disk can be mounted here (root and a tmpfs needed)");
+        }
+        QVERIFY(openMainWindow());
+        answerNameDialog(QStringLiteral("Зайцева Ирина"), QStringLiteral("zaitseva"));
+        form->StartExecute(nullptr);
+        const QString run = form->classLesson()->record().run;
+        const QString record = QDir(m_classFolder).filePath(recordFileName(run));
+        QVERIFY(form->classLesson()->writer()->waitIdle(10000));
+        QVERIFY(QFileInfo::exists(record));
+        const QString outbox = form->classLesson()->writer()->outbox();
+
+        rlimit before{};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        const auto lift = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, handler);
+        });
+        if (trouble == QLatin1String("gone")) {
+            QVERIFY(QDir(m_classFolder).removeRecursively());
+        } else if (trouble == QLatin1String("readonly")) {
+            if (mounted)
+                QCOMPARE(::mount("tarvelo-test", folder8.constData(), "tmpfs",
+                                 MS_REMOUNT | MS_RDONLY, nullptr),
+                         0);
+            else
+                QCOMPARE(::chmod(folder8.constData(), 0555), 0);
+        } else if (trouble == QLatin1String("full")) {
+            // Filled to the last block: a filler as large as the disk allows.
+            QFile filler(QDir(m_classFolder).filePath(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size()) {
+            }
+        } else if (trouble == QLatin1String("limit")) {
+            rlimit small = before;
+            small.rlim_cur = 300; // less than a record
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        form->classLesson()->wrongAnswer(1, 2);
+        const bool idle = form->classLesson()->writer()->waitIdle(10000);
+        QCoreApplication::processEvents();
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        QVERIFY(idle);
+
+        auto *box = form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox"));
+        if (told.isEmpty()) {
+            QVERIFY(!box);
+        } else {
+            QTRY_VERIFY(box = form->findChild<QMessageBox *>(QStringLiteral("ClassDeliveryBox")));
+            QVERIFY(box->isVisible());
+            QVERIFY2(box->text().contains(told), qPrintable(box->text()));
+            QVERIFY2(!box->text().contains(notTold), qPrintable(box->text()));
+            box->close();
+        }
+        const QString kept = QDir(outbox).filePath(recordFileName(run));
+        QCOMPARE(QFileInfo::exists(kept), inOutbox);
+        if (inOutbox) {
+            const RecordParse parse = readRecordFile(kept, recordFileName(run));
+            QVERIFY(parse.record);
+            QCOMPARE(parse.record->steps[0].attempts, 2);
+        }
     }
 
     void cancellingTheNameDialogStartsNothing()

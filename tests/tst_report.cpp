@@ -9,6 +9,7 @@
 #include "app/MainFormUnit.h"
 #include "app/appSetup.h"
 #include "board/ris_frame.h"
+#include "files/cleanedText.h"
 #include "foldview/foldPainter.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
@@ -532,6 +533,24 @@ private slots:
                  QStringList{QStringLiteral("Отчёт.pdf")});
     }
 
+    // The teacher chose the name and confirmed its replacing: a link there is replaced by
+    // the report, never followed to the file it points at.
+    void aLinkAtTheChosenNameIsReplacedNotFollowed()
+    {
+        QTemporaryDir dir;
+        const QString victim = dir.filePath(QStringLiteral("own.txt"));
+        QVERIFY(writeFile(victim, "the teacher's own file"));
+        const QString path = dir.filePath(QStringLiteral("Отчёт.pdf"));
+        QCOMPARE(
+            ::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(path).constData()),
+            0);
+        const QByteArray pdf = lessonReportPdf(sampleReport({}));
+        QCOMPARE(saveReportFile(pdf, path), QString());
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(readFile(path), pdf);
+        QCOMPARE(readFile(victim), QByteArray("the teacher's own file"));
+    }
+
     void failedSaveLeavesTheOldFileAndNoDebris_data()
     {
         QTest::addColumn<QString>("failure");
@@ -594,7 +613,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, printed);
-        QCOMPARE(printableName(name), printed);
+        QCOMPARE(cleanedText(name), printed);
         QTemporaryDir dir;
         LessonReport report = sampleReport({});
         report.pupilName = name;

@@ -110,10 +110,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Step1.txt"));
         QVERIFY(writeFile(path, content));
-        const std::optional<TaskTextBytes> file = readBoundedFile(path, SmallLimit);
-        QVERIFY(file);
-        QCOMPARE(file->bytes, read);
-        QCOMPARE(file->cut, cut);
+        const OutsideFile file = readOutsideFile(path, SmallLimit);
+        QVERIFY(file.ok());
+        QCOMPARE(file.bytes, read);
+        QCOMPARE(file.cut, cut);
     }
 
     void onlyRegularFilesAreOpened_data()
@@ -156,7 +156,7 @@ private slots:
             QVERIFY(writeFile(path, "text"));
             QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
         }
-        QVERIFY(!readBoundedFile(path, SmallLimit));
+        QVERIFY(!readOutsideFile(path, SmallLimit).ok());
     }
 
     void textIsDecodedAndACutTextSaysSo_data()
@@ -176,7 +176,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, cut);
         QFETCH(QString, text);
-        QCOMPARE(taskTextFromBytes({bytes, cut}), text);
+        QCOMPARE(taskTextFromBytes(OutsideFile{bytes, cut}), text);
     }
 
     // Through the window: the lesson runs from a working folder that holds only the
