@@ -13,7 +13,7 @@ TAboutForm::TAboutForm(QWidget *parent)
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setFont(lessonFont());
-    ui.setupUi(this);
+    m_ui.setupUi(this);
     setFixedSize(size());
     for (QLabel *label : findChildren<QLabel *>())
         label->adjustSize();

@@ -16,7 +16,8 @@ class TAboutForm : public QDialog
 public:
     explicit TAboutForm(QWidget *parent = nullptr);
 
-    Ui::TAboutForm ui;
+private:
+    Ui::TAboutForm m_ui;
 };
 
 // Top-left corner of a window of outer size `window` centred over the outer rectangle

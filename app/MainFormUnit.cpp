@@ -257,11 +257,12 @@ bool TMainForm::runCommand(const QString &name, QObject *sender)
 
 void TMainForm::bindIntroduction()
 {
-    connect(Step0Frame->ui.StartButton, &QPushButton::clicked, this,
-            [this] { StartExecute(Step0Frame->ui.StartButton); });
+    connect(Step0Frame->startButton(), &QPushButton::clicked, this,
+            [this] { StartExecute(Step0Frame->startButton()); });
     onResize(Step0Frame, [this] { Step0ResizeExecute(Step0Frame); });
     // The scroll box's size changes without the page's when only the memo area changes.
-    onResize(Step0Frame->ui.Step0ScrollBox, [this] { Step0ResizeExecute(Step0Frame); });
+    onResize(Step0Frame->findChild<QWidget *>(QStringLiteral("Step0ScrollBox")),
+             [this] { Step0ResizeExecute(Step0Frame); });
 }
 
 TTheoryFrame *TMainForm::makeWorkspace()
@@ -275,10 +276,10 @@ TTheoryFrame *TMainForm::makeWorkspace()
 
 void TMainForm::bindWorkspace()
 {
-    connect(TheoryFrame->ui.NextButton, &QPushButton::clicked, this,
-            [this] { ClickNextExecute(TheoryFrame->ui.NextButton); });
-    connect(TheoryFrame->ui.HelpButton, &QPushButton::clicked, this,
-            [this] { TheoryFrameHelpButtonClick(TheoryFrame->ui.HelpButton); });
+    connect(TheoryFrame->nextButton(), &QPushButton::clicked, this,
+            [this] { ClickNextExecute(TheoryFrame->nextButton()); });
+    connect(TheoryFrame->helpButton(), &QPushButton::clicked, this,
+            [this] { TheoryFrameHelpButtonClick(TheoryFrame->helpButton()); });
 
     // A page never gets smaller than the control it centres: in a small window the page
     // area scrolls instead of cutting the question off.
@@ -300,18 +301,22 @@ void TMainForm::ExitExecute(QObject *)
 
 void TMainForm::Step0ResizeExecute(QObject *)
 {
-    Ui::TStep0Frame &p = Step0Frame->ui;
+    const auto control = [this](const char *name) {
+        return Step0Frame->findChild<QWidget *>(QLatin1String(name));
+    };
     // The button is centred with no lower bound: on a narrow page it may start left of 0.
-    p.StartButton->move((p.BottomPanel->width() - p.StartButton->width()) / 2, p.StartButton->y());
+    QWidget *start = Step0Frame->startButton();
+    start->move((control("BottomPanel")->width() - start->width()) / 2, start->y());
 
     // The picture is centred in the scroll box and scrolls once it is the larger.
-    QScrollArea *box = p.Step0ScrollBox;
-    const QSize picture = p.Step0Image->size();
+    const QWidget *box = control("Step0ScrollBox");
+    QWidget *image = control("Step0Image");
+    const QSize picture = image->size();
     const QPoint at(centredOffset(box->width(), picture.width()),
                     centredOffset(box->height(), picture.height()));
-    p.Step0ScrollContents->resize(qMax(box->width(), picture.width()),
-                                  qMax(box->height(), picture.height()));
-    p.Step0Image->move(at);
+    control("Step0ScrollContents")
+        ->resize(qMax(box->width(), picture.width()), qMax(box->height(), picture.height()));
+    image->move(at);
 }
 
 void TMainForm::Step1ResizeExecute(QObject *)

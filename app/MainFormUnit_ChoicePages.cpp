@@ -55,7 +55,7 @@ template <class T> T *answerSender(QObject *sender, const QWidget *scope)
 void apply(TMainForm &form, const Outcome &outcome)
 {
     form.AnswerMask = outcome.mask;
-    QPushButton *next = form.TheoryFrame->ui.NextButton;
+    QPushButton *next = form.TheoryFrame->nextButton();
     if (outcome.next == NextButton::Enable)
         next->setEnabled(true);
     else if (outcome.next == NextButton::Disable)
@@ -148,7 +148,7 @@ void clearBoxes(TMainForm &form, const QWidget *scope)
 
 void TMainForm::bindChoicePages()
 {
-    const Ui::TTheoryFrame &w = TheoryFrame->ui;
+    const TTheoryFrame &w = *TheoryFrame;
 
     // A radio button's rule runs when the pupil selects it, by mouse or keyboard.
     const auto bindRadios = [this](const QWidget *scope, Handler handler) {
@@ -161,11 +161,13 @@ void TMainForm::bindChoicePages()
         for (std::size_t k = 0; k < boxes.size(); ++k)
             bindRadios(boxes[k], handlers[k]);
     };
-    bindQuestions(w.Step1Frame, {&TMainForm::Step1Click1Execute, &TMainForm::Step1Click2Execute,
-                                 &TMainForm::Step1Click3Execute});
-    bindQuestions(w.Step2Frame, {&TMainForm::Step2Click1Execute, &TMainForm::Step2Click2Execute,
-                                 &TMainForm::Step2Click3Execute});
-    bindRadios(w.StepAFrame->answerPanel(), &TMainForm::StepAClickExecute);
+    bindQuestions(w.page<TStep1Frame>(),
+                  {&TMainForm::Step1Click1Execute, &TMainForm::Step1Click2Execute,
+                   &TMainForm::Step1Click3Execute});
+    bindQuestions(w.page<TStep2Frame>(),
+                  {&TMainForm::Step2Click1Execute, &TMainForm::Step2Click2Execute,
+                   &TMainForm::Step2Click3Execute});
+    bindRadios(w.page<TStepAFrame>()->answerPanel(), &TMainForm::StepAClickExecute);
 
     // A check box's rule runs on every change of its state, also from code.
     const auto bindBoxes = [this](const QWidget *scope, Handler handler) {
@@ -173,8 +175,8 @@ void TMainForm::bindChoicePages()
             connect(box, &QAbstractButton::toggled, this,
                     [this, box, handler] { (this->*handler)(box); });
     };
-    bindBoxes(w.Step4Frame->answerBox(), &TMainForm::Step4ClickExecute);
-    bindBoxes(w.Step89Frame->step9Panel(), &TMainForm::Step9ClickExecute);
+    bindBoxes(w.page<TStep4Frame>()->answerBox(), &TMainForm::Step4ClickExecute);
+    bindBoxes(w.page<TStep89Frame>()->step9Panel(), &TMainForm::Step9ClickExecute);
 
     // A list's rule runs only on the pupil's pick, never when code sets the selection.
     const auto bindLists = [this](const QWidget *scope, Handler handler) {
@@ -182,132 +184,132 @@ void TMainForm::bindChoicePages()
             connect(list, &QComboBox::activated, this,
                     [this, list, handler] { (this->*handler)(list); });
     };
-    bindLists(w.Step5Frame->answerBox(), &TMainForm::Step5ClickExecute);
-    bindLists(w.Step89Frame->step8Panel(), &TMainForm::Step8ClickExecute);
+    bindLists(w.page<TStep5Frame>()->answerBox(), &TMainForm::Step5ClickExecute);
+    bindLists(w.page<TStep89Frame>()->step8Panel(), &TMainForm::Step8ClickExecute);
 }
 
 // --- step 1 -----------------------------------------------------------------------------
 
 void TMainForm::Step1Click1Execute(QObject *)
 {
-    questionAnswered(*this, TheoryFrame->ui.Step1Frame, 1);
+    questionAnswered(*this, TheoryFrame->page<TStep1Frame>(), 1);
 }
 void TMainForm::Step1Click2Execute(QObject *)
 {
-    questionAnswered(*this, TheoryFrame->ui.Step1Frame, 2);
+    questionAnswered(*this, TheoryFrame->page<TStep1Frame>(), 2);
 }
 void TMainForm::Step1Click3Execute(QObject *)
 {
-    questionAnswered(*this, TheoryFrame->ui.Step1Frame, 3);
+    questionAnswered(*this, TheoryFrame->page<TStep1Frame>(), 3);
 }
 
 void TMainForm::Step1ClearFrameExecute(QObject *)
 {
-    clearQuestions(*this, TheoryFrame->ui.Step1Frame);
+    clearQuestions(*this, TheoryFrame->page<TStep1Frame>());
 }
 
 void TMainForm::Step1CheckFrameExecute(QObject *)
 {
-    TheoryFrame->ui.NextButton->setEnabled(false);
-    passOrFail(controlsMatch(TheoryFrame->ui.Step1Frame, Step1Key));
+    TheoryFrame->nextButton()->setEnabled(false);
+    passOrFail(controlsMatch(TheoryFrame->page<TStep1Frame>(), Step1Key));
 }
 
 // --- step 2 -----------------------------------------------------------------------------
 
 void TMainForm::Step2Click1Execute(QObject *)
 {
-    questionAnswered(*this, TheoryFrame->ui.Step2Frame, 1);
+    questionAnswered(*this, TheoryFrame->page<TStep2Frame>(), 1);
 }
 void TMainForm::Step2Click2Execute(QObject *)
 {
-    questionAnswered(*this, TheoryFrame->ui.Step2Frame, 2);
+    questionAnswered(*this, TheoryFrame->page<TStep2Frame>(), 2);
 }
 void TMainForm::Step2Click3Execute(QObject *)
 {
-    questionAnswered(*this, TheoryFrame->ui.Step2Frame, 3);
+    questionAnswered(*this, TheoryFrame->page<TStep2Frame>(), 3);
 }
 
 void TMainForm::Step2ClearFrameExecute(QObject *)
 {
-    clearQuestions(*this, TheoryFrame->ui.Step2Frame);
+    clearQuestions(*this, TheoryFrame->page<TStep2Frame>());
 }
 
 void TMainForm::Step2CheckFrameExecute(QObject *)
 {
-    TheoryFrame->ui.NextButton->setEnabled(false);
-    passOrFail(controlsMatch(TheoryFrame->ui.Step2Frame, Step2Key));
+    TheoryFrame->nextButton()->setEnabled(false);
+    passOrFail(controlsMatch(TheoryFrame->page<TStep2Frame>(), Step2Key));
 }
 
 // --- step 4 -----------------------------------------------------------------------------
 
 void TMainForm::Step4ClickExecute(QObject *Sender)
 {
-    boxToggled(*this, Sender, TheoryFrame->ui.Step4Frame->answerBox(), Step4Wanted);
+    boxToggled(*this, Sender, TheoryFrame->page<TStep4Frame>()->answerBox(), Step4Wanted);
 }
 
 void TMainForm::Step4ClearFrameExecute(QObject *)
 {
-    clearBoxes(*this, TheoryFrame->ui.Step4Frame->answerBox());
+    clearBoxes(*this, TheoryFrame->page<TStep4Frame>()->answerBox());
 }
 
 void TMainForm::Step4CheckFrameExecute(QObject *)
 {
-    TheoryFrame->ui.NextButton->setEnabled(false);
-    passOrFail(maskMatches(AnswerMask, TheoryFrame->ui.Step4Frame->answerBox(), Step4Key));
+    TheoryFrame->nextButton()->setEnabled(false);
+    passOrFail(maskMatches(AnswerMask, TheoryFrame->page<TStep4Frame>()->answerBox(), Step4Key));
 }
 
 // --- step 5 -----------------------------------------------------------------------------
 
 void TMainForm::Step5ClickExecute(QObject *Sender)
 {
-    listPicked(*this, Sender, TheoryFrame->ui.Step5Frame->answerBox());
+    listPicked(*this, Sender, TheoryFrame->page<TStep5Frame>()->answerBox());
 }
 
 void TMainForm::Step5ClearFrameExecute(QObject *)
 {
-    clearLists(*this, TheoryFrame->ui.Step5Frame->answerBox());
+    clearLists(*this, TheoryFrame->page<TStep5Frame>()->answerBox());
 }
 
 void TMainForm::Step5CheckFrameExecute(QObject *)
 {
-    TheoryFrame->ui.NextButton->setEnabled(false);
-    passOrFail(controlsMatch(TheoryFrame->ui.Step5Frame->answerBox(), Step5Key));
+    TheoryFrame->nextButton()->setEnabled(false);
+    passOrFail(controlsMatch(TheoryFrame->page<TStep5Frame>()->answerBox(), Step5Key));
 }
 
 // --- step 8 -----------------------------------------------------------------------------
 
 void TMainForm::Step8ClickExecute(QObject *Sender)
 {
-    listPicked(*this, Sender, TheoryFrame->ui.Step89Frame->step8Panel());
+    listPicked(*this, Sender, TheoryFrame->page<TStep89Frame>()->step8Panel());
 }
 
 void TMainForm::Step8ClearFrameExecute(QObject *)
 {
-    clearLists(*this, TheoryFrame->ui.Step89Frame->step8Panel());
+    clearLists(*this, TheoryFrame->page<TStep89Frame>()->step8Panel());
 }
 
 void TMainForm::Step8CheckFrameExecute(QObject *)
 {
-    TheoryFrame->ui.NextButton->setEnabled(false);
-    passOrFail(controlsMatch(TheoryFrame->ui.Step89Frame->step8Panel(), Step8Key));
+    TheoryFrame->nextButton()->setEnabled(false);
+    passOrFail(controlsMatch(TheoryFrame->page<TStep89Frame>()->step8Panel(), Step8Key));
 }
 
 // --- step 9 -----------------------------------------------------------------------------
 
 void TMainForm::Step9ClickExecute(QObject *Sender)
 {
-    boxToggled(*this, Sender, TheoryFrame->ui.Step89Frame->step9Panel(), Step9Wanted);
+    boxToggled(*this, Sender, TheoryFrame->page<TStep89Frame>()->step9Panel(), Step9Wanted);
 }
 
 void TMainForm::Step9ClearFrameExecute(QObject *)
 {
-    clearBoxes(*this, TheoryFrame->ui.Step89Frame->step9Panel());
+    clearBoxes(*this, TheoryFrame->page<TStep89Frame>()->step9Panel());
 }
 
 void TMainForm::Step9CheckFrameExecute(QObject *)
 {
-    TheoryFrame->ui.NextButton->setEnabled(false);
-    passOrFail(maskMatches(AnswerMask, TheoryFrame->ui.Step89Frame->step9Panel(), Step9Key));
+    TheoryFrame->nextButton()->setEnabled(false);
+    passOrFail(maskMatches(AnswerMask, TheoryFrame->page<TStep89Frame>()->step9Panel(), Step9Key));
 }
 
 // --- step 10 ----------------------------------------------------------------------------
@@ -315,7 +317,7 @@ void TMainForm::Step9CheckFrameExecute(QObject *)
 void TMainForm::StepAClickExecute(QObject *Sender)
 {
     if (auto *answer =
-            answerSender<QRadioButton>(Sender, TheoryFrame->ui.StepAFrame->answerPanel()))
+            answerSender<QRadioButton>(Sender, TheoryFrame->page<TStepAFrame>()->answerPanel()))
         apply(*this, chooseOne(AnswerMask, tabOrderNumber(answer)));
 }
 
@@ -323,14 +325,14 @@ void TMainForm::StepAClearFrameExecute(QObject *)
 {
     AnswerMask = 0;
     for (QRadioButton *answer :
-         answerControls<QRadioButton>(TheoryFrame->ui.StepAFrame->answerPanel()))
+         answerControls<QRadioButton>(TheoryFrame->page<TStepAFrame>()->answerPanel()))
         deselect(answer);
 }
 
 void TMainForm::StepACheckFrameExecute(QObject *)
 {
     // "Далее >" stays available: pressing it again with nothing chosen is one more wrong answer.
-    TheoryFrame->ui.HelpButton->setEnabled(false);
-    TheoryFrame->ui.NextButton->setEnabled(true);
-    passOrFail(maskMatches(AnswerMask, TheoryFrame->ui.StepAFrame->answerPanel(), StepAKey));
+    TheoryFrame->helpButton()->setEnabled(false);
+    TheoryFrame->nextButton()->setEnabled(true);
+    passOrFail(maskMatches(AnswerMask, TheoryFrame->page<TStepAFrame>()->answerPanel(), StepAKey));
 }

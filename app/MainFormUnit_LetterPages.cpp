@@ -21,16 +21,16 @@ namespace
 LetterCells step3Cells(TMainForm &form)
 {
     return {Step3Page,
-            form.TheoryFrame->ui.Step3Frame->cellBox(),
-            form.TheoryFrame->ui.NextButton,
+            form.TheoryFrame->page<TStep3Frame>()->cellBox(),
+            form.TheoryFrame->nextButton(),
             {form.AnswerMask, form.GoCharState, form.GoCharEdit}};
 }
 
 LetterCells step6Cells(TMainForm &form)
 {
     return {Step6Page,
-            form.TheoryFrame->ui.Step6Frame->cellBox(),
-            form.TheoryFrame->ui.NextButton,
+            form.TheoryFrame->page<TStep6Frame>()->cellBox(),
+            form.TheoryFrame->nextButton(),
             {form.AnswerMask, form.GoCharState, form.GoCharEdit}};
 }
 
@@ -38,7 +38,7 @@ LetterCells step6Cells(TMainForm &form)
 // pass or fail pattern.
 void checkPage(TMainForm &form, const LetterPageTable &table, const LetterCells &cells)
 {
-    if (table.checkDisablesNext) form.TheoryFrame->ui.NextButton->setEnabled(false);
+    if (table.checkDisablesNext) form.TheoryFrame->nextButton()->setEnabled(false);
     form.passOrFail(cells.answerIsRight());
 }
 } // namespace
@@ -63,11 +63,11 @@ void TMainForm::bindLetterPages()
                     [this, button = buttons[k], clear = clears[k]] { (this->*clear)(button); });
     };
 
-    bindPage(TheoryFrame->ui.Step3Frame, &TMainForm::Step3ClickExecute,
+    bindPage(TheoryFrame->page<TStep3Frame>(), &TMainForm::Step3ClickExecute,
              &TMainForm::Step3KeyDownExecute,
              {&TMainForm::Step3ClearWord1Execute, &TMainForm::Step3ClearWord2Execute,
               &TMainForm::Step3ClearWord3Execute});
-    bindPage(TheoryFrame->ui.Step6Frame, &TMainForm::Step6ClickExecute,
+    bindPage(TheoryFrame->page<TStep6Frame>(), &TMainForm::Step6ClickExecute,
              &TMainForm::Step6KeyDownExecute,
              {&TMainForm::Step6ClearWord1Execute, &TMainForm::Step6ClearWord2Execute,
               &TMainForm::Step6ClearWord3Execute});

@@ -42,7 +42,7 @@ void TMainForm::StepCCheckPatternExecute(QObject *)
     if (CurrentStep == LastStep) ++m_patternChecks;
 
     // What is on the board now: on step 12 the pupil may have drawn since the last look.
-    const QList<pattern::Line> lines = TheoryFrame->ui.StepCFrame->lines();
+    const QList<pattern::Line> lines = TheoryFrame->page<TFrame2>()->lines();
     PatternCheckWindow window(this);
     window.setCheck(pattern::checkPattern(lines, GridCells), m_patternChecks);
     connect(&window, &PatternCheckWindow::helpRequested, this, &TMainForm::showPatternHelp);

@@ -31,10 +31,10 @@ LessonReport TMainForm::currentReport(const QString &name) const
     report.pupilName = name;
     report.madeAt = QDateTime::currentDateTime();
     for (quint8 step = FirstStep; step <= LastStep; ++step) {
-        report.resultLines << TheoryFrame->ui.StepDFrame->line(step)->text();
+        report.resultLines << TheoryFrame->page<TStepDFrame>()->line(step)->text();
         report.helpUsed << (TheoryFrame->cellColour(step) == TTheoryFrame::CellRed);
     }
-    report.drawing = TheoryFrame->ui.StepCFrame->lines();
+    report.drawing = TheoryFrame->page<TFrame2>()->lines();
     Q_ASSERT(m_lessonCheck); // made as the results page opened
     if (m_lessonCheck) report.patternCheck = *m_lessonCheck;
     report.patternChecks = m_patternChecks;

@@ -34,8 +34,8 @@ bool TMainForm::loadTaskText(const QString &fileName)
     if (!text) return false;
     // The memo lays a line out whole at every change of its width: a line of megabytes
     // would freeze the window on each resize.
-    TheoryFrame->ui.Memo->setPlainText(text->size() > LongestMemoLine ? breakOverlongLines(*text)
-                                                                      : *text);
+    TheoryFrame->taskMemo()->setPlainText(text->size() > LongestMemoLine ? breakOverlongLines(*text)
+                                                                         : *text);
     return true;
 }
 
@@ -65,8 +65,8 @@ void TMainForm::StartExecute(QObject *)
     TheoryFrame->setCellText(FirstStep, QStringLiteral("1"));
     runCommand(QLatin1String(first.clearCommand));
     if (!loadTaskText(QLatin1String(first.taskText))) return;
-    TheoryFrame->ui.NextButton->setEnabled(false);
-    TheoryFrame->ui.HelpButton->setEnabled(false);
+    TheoryFrame->nextButton()->setEnabled(false);
+    TheoryFrame->helpButton()->setEnabled(false);
     enterPage(first, nullptr);
     TheoryFrame->show();
     Step0Frame->hide();
@@ -76,7 +76,7 @@ void TMainForm::StartExecute(QObject *)
 QString TMainForm::stepReached(quint8 step) const
 {
     // The task text as one paragraph: its line breaks are only where the panel is narrow.
-    const QString task = TheoryFrame->ui.Memo->toPlainText().simplified();
+    const QString task = TheoryFrame->taskMemo()->toPlainText().simplified();
     return QStringLiteral("Шаг %1 из %2. %3").arg(step).arg(LastStep).arg(task);
 }
 
@@ -131,10 +131,10 @@ void TMainForm::passStep()
     CurrentStep = next.step;
     updatePatternMenuItem();
     classStepPassed(passed.step);
-    TheoryFrame->ui.HelpButton->setEnabled(false);
+    TheoryFrame->helpButton()->setEnabled(false);
     if (next.clearCommand) runCommand(QLatin1String(next.clearCommand));
     enterPage(next, &passed);
-    TheoryFrame->ui.NextButton->setEnabled(next.nextOnEntry);
+    TheoryFrame->nextButton()->setEnabled(next.nextOnEntry);
     const QString judged = asksQuestion(passed.step)
                                ? QStringLiteral("Шаг %1: верно. ").arg(passed.step)
                                : QStringLiteral("Шаг %1 пройден. ").arg(passed.step);
@@ -149,9 +149,9 @@ void TMainForm::failStep()
     TheoryFrame->setCellText(row.step, QString::number(attempt));
     classWrongAnswer(row.step, attempt);
     // Help is offered from the second wrong answer on.
-    const bool helpOffered = attempt > 2 && !TheoryFrame->ui.HelpButton->isEnabled();
-    if (attempt > 2) TheoryFrame->ui.HelpButton->setEnabled(true);
-    TheoryFrame->ui.NextButton->setEnabled(row.nextAfterFail);
+    const bool helpOffered = attempt > 2 && !TheoryFrame->helpButton()->isEnabled();
+    if (attempt > 2) TheoryFrame->helpButton()->setEnabled(true);
+    TheoryFrame->nextButton()->setEnabled(row.nextAfterFail);
     runCommand(QLatin1String(row.clearCommand));
     focusRowControl(row);
     QString message = QStringLiteral("Шаг %1: неверно, попытка %2").arg(row.step).arg(attempt);
@@ -181,15 +181,15 @@ void TMainForm::StepBCheckFrameExecute(QObject *)
 
 void TMainForm::StepCCheckFrameExecute(QObject *)
 {
-    TheoryFrame->ui.HelpButton->setEnabled(false);
+    TheoryFrame->helpButton()->setEnabled(false);
     TheoryFrame->setCellPassed(LastStep);
     CurrentStep = ResultsStep;
-    TheoryFrame->ui.StepCFrame->hide();
-    TheoryFrame->ui.StepDFrame->show();
+    TheoryFrame->page<TFrame2>()->hide();
+    TheoryFrame->page<TStepDFrame>()->show();
 
     // One line per step, from the attempt numbers of the strip; the drawing and the study
     // pages have none and read as passed.
-    TStepDFrame *results = TheoryFrame->ui.StepDFrame;
+    TStepDFrame *results = TheoryFrame->page<TStepDFrame>();
     QStringList lines;
     for (quint8 step = FirstStep; step <= LastStep; ++step) {
         const QString prefix = step < 10 ? QStringLiteral("Вопрос %1 : ").arg(step)
@@ -202,7 +202,7 @@ void TMainForm::StepCCheckFrameExecute(QObject *)
     }
     results->updateReading();
     // The drawing can no longer change: it is checked now, once.
-    m_lessonCheck = pattern::checkPattern(TheoryFrame->ui.StepCFrame->lines(), GridCells);
+    m_lessonCheck = pattern::checkPattern(TheoryFrame->page<TFrame2>()->lines(), GridCells);
     updateReportMenuItem();
     announce(this, QStringLiteral("Шаг 12 пройден. Урок окончен. Результаты: %1. Отчёт "
                                   "сохраняется командой «Сохранить отчёт...» (Ctrl+S)")

@@ -17,12 +17,12 @@ class TStep0Frame : public QWidget
 public:
     explicit TStep0Frame(QWidget *parent = nullptr);
 
+    QPushButton *startButton() const { return m_ui.StartButton; }
+
     // The drawing of `sizes`, painted at the screen's pixel ratio (the drawing's own tray
     // until told otherwise); `description` for screen readers, the page's own when empty.
     void showTray(const pattern::TraySizes &sizes, const QString &description = {});
     const pattern::TraySizes &tray() const { return m_tray; }
-
-    Ui::TStep0Frame ui;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -30,6 +30,7 @@ protected:
 private:
     void paintTray();
 
+    Ui::TStep0Frame m_ui;
     pattern::TraySizes m_tray;
     QString m_description; // the table's, for the drawing's own tray
 };

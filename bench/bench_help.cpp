@@ -136,7 +136,7 @@ int measure(int argc, char *argv[])
     form.StartExecute(nullptr);
     form.failStep();
     form.failStep();
-    QPushButton *helpButton = form.TheoryFrame->ui.HelpButton;
+    QPushButton *helpButton = form.TheoryFrame->helpButton();
     const double memoryBefore = (peakMemoryKiB() / 1024.0);
 
     PaintClock clock;

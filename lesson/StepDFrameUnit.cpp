@@ -15,7 +15,7 @@ const AccessibleText AccessibleTexts[] = {
 
 TStepDFrame::TStepDFrame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
+    m_ui.setupUi(this);
     for (quint8 k = FirstStep; k <= LastStep; ++k) {
         QFont font = line(k)->font();
         font.setStyleHint(QFont::TypeWriter);
@@ -27,10 +27,10 @@ TStepDFrame::TStepDFrame(QWidget *parent) : QWidget(parent)
 
 void TStepDFrame::updateReading()
 {
-    makeReadableAsOne(ui.Panel1, QStringLiteral("Результаты по шагам"));
+    makeReadableAsOne(m_ui.Panel1, QStringLiteral("Результаты по шагам"));
 }
 
 QLabel *TStepDFrame::line(int k) const
 {
-    return ui.Panel1->findChild<QLabel *>(QStringLiteral("Label%1").arg(k));
+    return m_ui.Panel1->findChild<QLabel *>(QStringLiteral("Label%1").arg(k));
 }

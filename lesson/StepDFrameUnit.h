@@ -22,5 +22,6 @@ public:
     // The results are read by Tab as one text; called after the lines change.
     void updateReading();
 
-    Ui::TStepDFrame ui;
+private:
+    Ui::TStepDFrame m_ui;
 };

@@ -31,7 +31,7 @@ const AccessibleText AccessibleTexts[] = {
 
 TTheoryFrame::TTheoryFrame(QWidget *parent) : QWidget(parent)
 {
-    ui.setupUi(this);
+    m_ui.setupUi(this);
 
     for (int k = 0; k < StepCount; ++k) {
         const QLatin1Char letter(stepLetter(FirstStep + k));
@@ -44,27 +44,27 @@ TTheoryFrame::TTheoryFrame(QWidget *parent) : QWidget(parent)
         resetCell(k + 1);
     }
 
-    ui.TaskImage->setPixmap(
+    m_ui.TaskImage->setPixmap(
         pictureWithTransparentColour(QStringLiteral(":/images/title.bmp"), devicePixelRatioF()));
 
-    QPalette memo = ui.Memo->palette();
+    QPalette memo = m_ui.Memo->palette();
     memo.setColor(QPalette::Base, QColor(255, 255, 0));
     memo.setColor(QPalette::Text, QColor(0, 0, 255));
-    ui.Memo->setPalette(memo);
-    QTextOption centred = ui.Memo->document()->defaultTextOption();
+    m_ui.Memo->setPalette(memo);
+    QTextOption centred = m_ui.Memo->document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
     centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    ui.Memo->document()->setDefaultTextOption(centred);
+    m_ui.Memo->document()->setDefaultTextOption(centred);
 
     // Widening the window widens the page area only; the task panel keeps its width.
-    ui.DesktopVSTaskSplitter->setStretchFactor(0, 1);
-    ui.DesktopVSTaskSplitter->setStretchFactor(1, 0);
-    ui.DesktopVSTaskSplitter->setSizes({width() - TaskPanelWidth - 3, TaskPanelWidth});
-    ui.Splitter1->setStretchFactor(0, 0);
-    ui.Splitter1->setStretchFactor(1, 1);
-    ui.Splitter1->setSizes({TaskTextHeight, 152});
+    m_ui.DesktopVSTaskSplitter->setStretchFactor(0, 1);
+    m_ui.DesktopVSTaskSplitter->setStretchFactor(1, 0);
+    m_ui.DesktopVSTaskSplitter->setSizes({width() - TaskPanelWidth - 3, TaskPanelWidth});
+    m_ui.Splitter1->setStretchFactor(0, 0);
+    m_ui.Splitter1->setStretchFactor(1, 1);
+    m_ui.Splitter1->setSizes({TaskTextHeight, 152});
 
-    new DefaultButtonFilter(this, ui.NextButton);
+    new DefaultButtonFilter(this, m_ui.NextButton);
     applyAccessibleTexts(this, AccessibleTexts);
 
     // Wherever the keyboard or the program moves the focus in a page wider or higher than
@@ -73,20 +73,20 @@ TTheoryFrame::TTheoryFrame(QWidget *parent) : QWidget(parent)
     // the area looks again then. A mouse press never scrolls: the page would move under
     // the pointer between the press and the release, and the click would be lost.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (!now || !ui.PageArea->isAncestorOf(now)) return;
+        if (!now || !m_ui.PageArea->isAncestorOf(now)) return;
         if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
-        ensureWhollyVisible(ui.PageScrollBox, now);
+        ensureWhollyVisible(m_ui.PageScrollBox, now);
         QTimer::singleShot(0, this, [this, focused = QPointer<QWidget>(now)] {
             if (focused && focused->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
-                ensureWhollyVisible(ui.PageScrollBox, focused);
+                ensureWhollyVisible(m_ui.PageScrollBox, focused);
         });
     });
 }
 
 void TTheoryFrame::scrollPageToTopLeft()
 {
-    ui.PageScrollBox->horizontalScrollBar()->setValue(0);
-    ui.PageScrollBox->verticalScrollBar()->setValue(0);
+    m_ui.PageScrollBox->horizontalScrollBar()->setValue(0);
+    m_ui.PageScrollBox->verticalScrollBar()->setValue(0);
 }
 
 QFrame *TTheoryFrame::statusPanel(int step) const
@@ -164,10 +164,10 @@ void TTheoryFrame::updateCellName(int step)
 
 QWidget *TTheoryFrame::page(const QString &name) const
 {
-    return ui.PageArea->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    return m_ui.PageArea->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
 }
 
 QList<QWidget *> TTheoryFrame::pages() const
 {
-    return ui.PageArea->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    return m_ui.PageArea->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
 }

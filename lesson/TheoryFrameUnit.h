@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include <tuple>
+
 // The lesson workspace: the page area with the pages of every step, the task panel, the
 // progress strip of twelve status cells and the buttons "Далее >" and "Подсказка".
 // It has no behaviour of its own: the main window's handlers set its cells, buttons,
@@ -50,12 +52,28 @@ public:
     // The page named `name` in the page area, e.g. "Step89Frame".
     QWidget *page(const QString &name) const;
     QList<QWidget *> pages() const;
+    // The page of one type: page<TStep1Frame>(), page<TFrame2>() (the board),
+    // page<TStepDFrame>() (the results).
+    template <class Page> Page *page() const;
 
-    Ui::TTheoryFrame ui;
+    QPushButton *nextButton() const { return m_ui.NextButton; }
+    QPushButton *helpButton() const { return m_ui.HelpButton; }
+    // The task text of the current step.
+    QPlainTextEdit *taskMemo() const { return m_ui.Memo; }
 
 private:
     void updateCellName(int step);
 
+    Ui::TTheoryFrame m_ui;
+
     QFrame *m_panels[StepCount] = {};
     QLabel *m_labels[StepCount] = {};
 };
+
+template <class Page> Page *TTheoryFrame::page() const
+{
+    const std::tuple pages{m_ui.Step1Frame, m_ui.Step2Frame, m_ui.Step3Frame, m_ui.Step4Frame,
+                           m_ui.Step5Frame, m_ui.Step6Frame, m_ui.Step7Frame, m_ui.Step89Frame,
+                           m_ui.StepAFrame, m_ui.StepBFrame, m_ui.StepCFrame, m_ui.StepDFrame};
+    return std::get<Page *>(pages);
+}

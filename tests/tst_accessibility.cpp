@@ -204,6 +204,8 @@ private slots:
         collect(accessible(w()), found);
         QVERIFY(found.size() > 30);
         QHash<QAccessibleInterface *, QStringList> namesUnder;
+        const QObject *title = w()->findChild<QLabel *>(QStringLiteral("TaskImage"));
+        QVERIFY(title);
         for (QAccessibleInterface *iface : std::as_const(found)) {
             const QString what = iface->object() ? iface->object()->objectName() : QString();
             QVERIFY2(iface->role() != QAccessible::Border, qPrintable(what));
@@ -223,13 +225,13 @@ private slots:
             QStringList &siblings = namesUnder[iface->parent()];
             QVERIFY2(!siblings.contains(name), qPrintable(what + QStringLiteral(": ") + name));
             siblings << name;
-            if (iface->role() == QAccessible::Graphic && iface->object() != w()->ui.TaskImage &&
+            if (iface->role() == QAccessible::Graphic && iface->object() != title &&
                 !name.startsWith(QStringLiteral("Стрелка")) && name != QStringLiteral("Внимание"))
                 QVERIFY2(!iface->text(QAccessible::Description).isEmpty(), qPrintable(what));
         }
         // The focusable board is a control too.
         if (step == 12)
-            QVERIFY(accessible(w()->ui.StepCFrame->PaintBox1)
+            QVERIFY(accessible(w()->page<TFrame2>()->PaintBox1)
                         ->text(QAccessible::Name)
                         .contains(QStringLiteral("линий: 0")));
     }
@@ -238,7 +240,7 @@ private slots:
 
     void statusCellsSpeakThroughALesson()
     {
-        QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+        QTest::mouseClick(form->Step0Frame->startButton(), Qt::LeftButton);
         const auto cell = [&](int step) {
             return accessible(w()->statusLabel(step))->text(QAccessible::Name);
         };
@@ -249,20 +251,20 @@ private slots:
             for (const char *name : {"Question1Answer1RadioButton", "Question2Answer2RadioButton",
                                      "Question3Answer3RadioButton"})
                 static_cast<QAbstractButton *>(current(name))->click();
-            w()->ui.NextButton->click();
+            w()->nextButton()->click();
         }
         QVERIFY(wrong);
         QCOMPARE(cell(1), QStringLiteral("Шаг 1: текущий, попытка 3"));
         {
             ModalCloser closer;
-            w()->ui.HelpButton->click();
+            w()->helpButton()->click();
             QCOMPARE(closer.closed.size(), 1);
         }
         QCOMPARE(cell(1), QStringLiteral("Шаг 1: текущий, попытка 3, использована подсказка"));
         for (const char *name : {"Question1Answer3RadioButton", "Question2Answer1RadioButton",
                                  "Question3Answer2RadioButton"})
             static_cast<QAbstractButton *>(current(name))->click();
-        w()->ui.NextButton->click();
+        w()->nextButton()->click();
         QCOMPARE(form->CurrentStep, quint8(2));
         QCOMPARE(cell(1), QStringLiteral("Шаг 1: пройден с 3-й попытки, использована подсказка"));
         QCOMPARE(cell(2), QStringLiteral("Шаг 2: текущий, попытка 1"));
@@ -280,17 +282,17 @@ private slots:
     // one notification object of the window.
     void changesAreAnnounced()
     {
-        QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+        QTest::mouseClick(form->Step0Frame->startButton(), Qt::LeftButton);
         auto *area = form->findChild<AnnouncementArea *>();
         QVERIFY(area);
         QCOMPARE(accessible(area)->role(), QAccessible::Notification);
         QVERIFY(!area->isVisible());
-        const QString task1 = w()->ui.Memo->toPlainText().simplified();
+        const QString task1 = w()->taskMemo()->toPlainText().simplified();
         QCOMPARE(announced(), QStringLiteral("Шаг 1 из 12. ") + task1);
         const auto answer = [&](const QStringList &names) {
             for (const QString &name : names)
                 static_cast<QAbstractButton *>(current(name.toLatin1()))->click();
-            w()->ui.NextButton->click();
+            w()->nextButton()->click();
         };
         const QStringList wrong{"Question1Answer1RadioButton", "Question2Answer2RadioButton",
                                 "Question3Answer3RadioButton"};
@@ -305,7 +307,7 @@ private slots:
         answer({"Question1Answer3RadioButton", "Question2Answer1RadioButton",
                 "Question3Answer2RadioButton"});
         QCOMPARE(form->CurrentStep, quint8(2));
-        const QString task2 = w()->ui.Memo->toPlainText().simplified();
+        const QString task2 = w()->taskMemo()->toPlainText().simplified();
         QVERIFY(!task2.contains(QLatin1Char('\n')));
         QCOMPARE(announced(), QStringLiteral("Шаг 1: верно. Шаг 2 из 12. ") + task2);
         while (form->CurrentStep < 7)
@@ -362,8 +364,8 @@ private slots:
                 changed << cell;
             }
         QVERIFY(!changed.isEmpty());
-        w()->ui.NextButton->setEnabled(true);
-        w()->ui.NextButton->click();
+        w()->nextButton()->setEnabled(true);
+        w()->nextButton()->click();
         QCOMPARE(form->CurrentStep, quint8(step));
         for (QWidget *c : std::as_const(changed)) {
             QAccessibleInterface *iface = accessible(c);
@@ -487,7 +489,8 @@ private slots:
         QFETCH(QString, letters);
         QFETCH(QString, target);
         QVERIFY(reachStep(step));
-        QScrollArea *area = w()->ui.PageScrollBox;
+        auto *area = w()->findChild<QScrollArea *>(QStringLiteral("PageScrollBox"));
+        QVERIFY(area);
         QWidget *goal = current(target.toLatin1());
         QVERIFY(goal);
         if (letters.isEmpty()) {
@@ -532,7 +535,7 @@ private slots:
                 [&](QWidget *, QWidget *now) { focused << now; });
         QVERIFY(reachStep(step));
         disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-        QVERIFY(!focused.contains(w()->ui.NextButton));
+        QVERIFY(!focused.contains(w()->nextButton()));
         QVERIFY(QApplication::focusWidget());
         QCOMPARE(QApplication::focusWidget()->objectName(), control);
     }
@@ -540,13 +543,15 @@ private slots:
     void pagesEnteredAtTopLeft()
     {
         QVERIFY(reachStep(6));
-        QScrollBar *across = w()->ui.PageScrollBox->horizontalScrollBar();
+        auto *area = w()->findChild<QScrollArea *>(QStringLiteral("PageScrollBox"));
+        QVERIFY(area);
+        QScrollBar *across = area->horizontalScrollBar();
         QTRY_VERIFY(across->maximum() > 0); // the page is wider than its area
         across->setValue(across->maximum());
         form->passStep();
         QCOMPARE(form->CurrentStep, quint8(7));
         QTRY_COMPARE(across->value(), 0);
-        QCOMPARE(w()->ui.PageScrollBox->verticalScrollBar()->value(), 0);
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
     }
 
     // --- the board by keyboard ------------------------------------------------------------
@@ -603,7 +608,7 @@ private slots:
         QFETCH(QList<TSegment>, lines);
         QFETCH(QString, said);
         QVERIFY(reachStep(12));
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         QVERIFY(tabTo(board->PaintBox1));
         QTRY_VERIFY(board->CellSize > 0);
         for (const QChar k : keys) {
@@ -655,7 +660,7 @@ private slots:
     void boardBandAnnounced()
     {
         QVERIFY(reachStep(12));
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         QVERIFY(tabTo(board->PaintBox1));
         QTRY_VERIFY(board->CellSize > 0);
         key(Qt::Key_Right);
@@ -670,7 +675,7 @@ private slots:
     void boardKeysEqualDrag()
     {
         QVERIFY(reachStep(12));
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         QTRY_VERIFY(board->CellSize > 0);
         const int c = board->CellSize;
         QTest::mousePress(board->PaintBox1, Qt::LeftButton, {}, QPoint(3 * c + 1, 2 * c + 1));
@@ -694,7 +699,7 @@ private slots:
     void boardCursorVisible()
     {
         QVERIFY(reachStep(12));
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         QTRY_VERIFY(board->CellSize > 0);
         const auto cursorPixel = [&] {
             const QImage image = board->PaintBox1->grab().toImage();
@@ -715,7 +720,7 @@ private slots:
 
     void wholeLessonByKeyboard()
     {
-        QVERIFY(tabTo(form->Step0Frame->ui.StartButton));
+        QVERIFY(tabTo(form->Step0Frame->startButton()));
         key(Qt::Key_Space);
         QTRY_COMPARE(form->CurrentStep, quint8(1));
 
@@ -777,7 +782,7 @@ private slots:
         QVERIFY(enter(12));
 
         // The pattern's base, a square of thick lines, and one fold line by the other tool.
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         // The two line tools are one group, like radio buttons: Tab reaches the tool that is
         // down, an arrow walks to the other one and Space presses it.
         QVERIFY(tabTo(board->ToolButton1));
@@ -820,8 +825,8 @@ private slots:
         QCOMPARE(board->Segments[3], (TSegment{5, 10, 5, 5, false}));
         QCOMPARE(board->Segments[4], (TSegment{5, 5, 10, 5, true}));
         QVERIFY(enter(13));
-        QCOMPARE(w()->ui.StepDFrame->line(1)->text(), QStringLiteral("Вопрос 1 : 1"));
-        QCOMPARE(w()->ui.StepDFrame->line(10)->text(), QStringLiteral("Вопрос 10: 1"));
+        QCOMPARE(w()->page<TStepDFrame>()->line(1)->text(), QStringLiteral("Вопрос 1 : 1"));
+        QCOMPARE(w()->page<TStepDFrame>()->line(10)->text(), QStringLiteral("Вопрос 10: 1"));
     }
 };
 

@@ -35,6 +35,12 @@ class TestApp : public MainWindowTest
     Q_OBJECT
 
 private:
+    // A control of the introduction, by its fixed name.
+    QWidget *introductionControl(const char *name) const
+    {
+        return form->Step0Frame->findChild<QWidget *>(QLatin1String(name));
+    }
+
 private slots:
     void init() { QVERIFY(openMainWindow()); }
     void cleanup() { QVERIFY(closeMainWindow()); }
@@ -175,11 +181,13 @@ private slots:
 
     void enterOnTheIntroductionStartsTheLesson()
     {
-        form->Step0Frame->ui.InformationMemo->setFocus();
-        QTest::keyClick(form->Step0Frame->ui.InformationMemo, Qt::Key_Return);
+        auto *note = form->Step0Frame->findChild<QTextEdit *>(QStringLiteral("InformationMemo"));
+        QVERIFY(note);
+        note->setFocus();
+        QTest::keyClick(note, Qt::Key_Return);
         QCOMPARE(form->CurrentStep, quint8(1));
         QVERIFY(form->TheoryFrame->isVisible());
-        QCOMPARE(form->Step0Frame->ui.InformationMemo->toPlainText().count('\n'), 3);
+        QCOMPARE(note->toPlainText().count('\n'), 3);
     }
 
     void workspaceMadeEarlyForAScreenReader()
@@ -193,7 +201,7 @@ private slots:
         QAccessible::setActive(false);
         QVERIFY(!form->TheoryFrame->isVisible());
         QVERIFY(form->Step0Frame->isVisible());
-        QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+        QTest::mouseClick(form->Step0Frame->startButton(), Qt::LeftButton);
         QVERIFY(form->TheoryFrame->page(QStringLiteral("Step1Frame"))->isVisible());
     }
 
@@ -205,7 +213,7 @@ private slots:
         QVERIFY(!form->HelpForm.isMade());
         QVERIFY(!form->AboutForm.isMade());
         QVERIFY(!form->findChild<QWidget *>(QStringLiteral("NextButton")));
-        QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+        QTest::mouseClick(form->Step0Frame->startButton(), Qt::LeftButton);
         QVERIFY(form->TheoryFrame.isMade());
         QVERIFY(form->TheoryFrame->isVisible());
         QCOMPARE(form->TheoryFrame->pages().size(), 12); // the twelve steps and the results
@@ -255,7 +263,8 @@ private slots:
         while (form->CurrentStep < step)
             form->passStep();
         if (windowSize.isValid()) form->resize(windowSize);
-        const Ui::TTheoryFrame &w = form->TheoryFrame->ui;
+        auto *area = form->TheoryFrame->findChild<QScrollArea *>(QStringLiteral("PageScrollBox"));
+        QVERIFY(area);
         const QString pageName = step == 1   ? QStringLiteral("Step1Frame")
                                  : step == 6 ? QStringLiteral("Step6Frame")
                                              : QStringLiteral("StepBFrame");
@@ -275,30 +284,34 @@ private slots:
             // 625 wide in a page area of about 460: the page area scrolls to show it all.
             QCOMPARE(control->x(), 0);
             QCOMPARE(page->width(), 625);
-            QScrollBar *bar = w.PageScrollBox->horizontalScrollBar();
+            QScrollBar *bar = area->horizontalScrollBar();
             QTRY_VERIFY(bar->maximum() > 0);
-            QCOMPARE(bar->maximum() + w.PageScrollBox->viewport()->width(), 625);
+            QCOMPARE(bar->maximum() + area->viewport()->width(), 625);
         } else {
-            QCOMPARE(w.PageScrollBox->horizontalScrollBar()->maximum(), 0);
+            QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
         }
     }
 
     void introductionCentresItsButtonAndPicture()
     {
-        Ui::TStep0Frame &p = form->Step0Frame->ui;
+        const QPushButton *start = form->Step0Frame->startButton();
+        const QWidget *panel = introductionControl("BottomPanel");
+        const QWidget *image = introductionControl("Step0Image");
+        const auto *box = qobject_cast<const QScrollArea *>(introductionControl("Step0ScrollBox"));
+        QVERIFY(panel && image && box);
         const auto check = [&] {
-            QCOMPARE(p.StartButton->x(), (p.BottomPanel->width() - p.StartButton->width()) / 2);
-            QCOMPARE(p.StartButton->y(), 80);
-            QCOMPARE(p.Step0Image->pos(), QPoint(centredOffset(p.Step0ScrollBox->width(), 615),
-                                                 centredOffset(p.Step0ScrollBox->height(), 327)));
+            QCOMPARE(start->x(), (panel->width() - start->width()) / 2);
+            QCOMPARE(start->y(), 80);
+            QCOMPARE(image->pos(),
+                     QPoint(centredOffset(box->width(), 615), centredOffset(box->height(), 327)));
         };
         check();
-        QCOMPARE(p.Step0Image->y(), 0); // lower than the picture: it scrolls
-        QVERIFY(p.Step0ScrollBox->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(image->y(), 0); // lower than the picture: it scrolls
+        QVERIFY(box->verticalScrollBar()->maximum() > 0);
         form->resize(1000, 800);
-        QTRY_VERIFY(p.Step0Image->y() > 0);
+        QTRY_VERIFY(image->y() > 0);
         check();
-        QCOMPARE(p.Step0ScrollBox->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(box->verticalScrollBar()->maximum(), 0);
     }
 
     void introductionNoteDockedToTheTopOfItsPanel_data()
@@ -311,15 +324,18 @@ private slots:
     void introductionNoteDockedToTheTopOfItsPanel()
     {
         QFETCH(QString, window);
-        Ui::TStep0Frame &p = form->Step0Frame->ui;
+        const QPushButton *start = form->Step0Frame->startButton();
+        const QWidget *panel = introductionControl("BottomPanel");
+        const QWidget *note = introductionControl("InformationMemo");
+        QVERIFY(panel && note);
         if (window == QLatin1String("widened")) form->resize(1100, 700);
         if (window == QLatin1String("maximised")) form->showMaximized();
-        if (window != QLatin1String("start")) QTRY_VERIFY(p.BottomPanel->width() > 632);
+        if (window != QLatin1String("start")) QTRY_VERIFY(panel->width() > 632);
         // Inside the panel's bevel, full width, 72 high, whatever the window's width.
-        QTRY_COMPARE(p.InformationMemo->geometry(), QRect(1, 1, p.BottomPanel->width() - 2, 72));
+        QTRY_COMPARE(note->geometry(), QRect(1, 1, panel->width() - 2, 72));
         // The note's lines are centred over the centred button.
-        const QRect button = p.StartButton->geometry();
-        QVERIFY(qAbs(p.InformationMemo->geometry().center().x() - button.center().x()) <= 1);
+        const QRect button = start->geometry();
+        QVERIFY(qAbs(note->geometry().center().x() - button.center().x()) <= 1);
         QCOMPARE(button.top(), 80);
     }
 
@@ -375,7 +391,7 @@ private slots:
         // A platform theme such as qt6ct gives the application its own font once the program
         // runs; the fixed layouts keep the lesson's.
         QVERIFY(reachStep(1));
-        QWidget *next = form->TheoryFrame->ui.NextButton;
+        QWidget *next = form->TheoryFrame->nextButton();
         const QFont before = next->font();
         const QFont application = QApplication::font();
         QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 14, QFont::Bold));

@@ -66,8 +66,8 @@ class TestChoicePages : public MainWindowTest
     Q_OBJECT
 
 private:
-    QPushButton *next() const { return form->TheoryFrame->ui.NextButton; }
-    QPushButton *help() const { return form->TheoryFrame->ui.HelpButton; }
+    QPushButton *next() const { return form->TheoryFrame->nextButton(); }
+    QPushButton *help() const { return form->TheoryFrame->helpButton(); }
     QWidget *page(int step) const
     {
         return form->TheoryFrame->page(QLatin1String(stepRow(quint8(step)).page));
@@ -400,7 +400,7 @@ int paintedPixels(QWidget *control, const QColor &colour)
 void TestChoicePages::lettersAndPanels()
 {
     QVERIFY(reachStep(8));
-    const TStep89Frame *views = form->TheoryFrame->ui.Step89Frame;
+    const TStep89Frame *views = form->TheoryFrame->page<TStep89Frame>();
     for (QLabel *number : views->step8Panel()->findChildren<QLabel *>()) {
         QVERIFY(number->font().bold());
         QCOMPARE(QFontInfo(number->font()).pixelSize(), 13);
@@ -409,7 +409,7 @@ void TestChoicePages::lettersAndPanels()
     QCOMPARE(views->step8Panel()->frameShape(), QFrame::NoFrame);
     QCOMPARE(views->step9Panel()->frameShape(), QFrame::NoFrame);
 
-    const TStepAFrame *definitions = form->TheoryFrame->ui.StepAFrame;
+    const TStepAFrame *definitions = form->TheoryFrame->page<TStepAFrame>();
     const auto control = [definitions](const char *name) {
         return definitions->findChild<QWidget *>(QLatin1String(name));
     };
@@ -924,7 +924,7 @@ void TestChoicePages::stepTenWrongKeepsNext()
 void TestChoicePages::stepEightToNineChangesOnlyThePanel()
 {
     QVERIFY(reachStep(8));
-    TStep89Frame *views = form->TheoryFrame->ui.Step89Frame;
+    TStep89Frame *views = form->TheoryFrame->page<TStep89Frame>();
     auto *image = views->findChild<QLabel *>(QStringLiteral("QuestionImage"));
     auto *question = views->findChild<QGroupBox *>(QStringLiteral("QuestionGroupBox"));
     QVERIFY(image && question);
@@ -954,7 +954,7 @@ void TestChoicePages::stepEightToNineChangesOnlyThePanel()
 void TestChoicePages::middleCubeTakesNoPart()
 {
     QVERIFY(reachStep(5));
-    const TStep5Frame *cubes = form->TheoryFrame->ui.Step5Frame;
+    const TStep5Frame *cubes = form->TheoryFrame->page<TStep5Frame>();
     auto *middle = cubes->findChild<QLineEdit *>(QStringLiteral("Cube3Edit"));
     auto *fifth = cubes->findChild<QComboBox *>(QStringLiteral("Cube5ComboBox"));
     QVERIFY(middle && fifth);
@@ -985,7 +985,7 @@ void TestChoicePages::middleCubeTakesNoPart()
 
 void TestChoicePages::firstStepsByClicks()
 {
-    QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+    QTest::mouseClick(form->Step0Frame->startButton(), Qt::LeftButton);
     QCOMPARE(int(form->CurrentStep), 1);
     QVERIFY(page(1)->isVisible());
 

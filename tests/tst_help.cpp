@@ -293,7 +293,7 @@ void TestHelp::reachStepOneWithHelp()
     QVERIFY(reachStep(1));
     form->failStep();
     form->failStep();
-    QVERIFY(form->TheoryFrame->ui.HelpButton->isEnabled());
+    QVERIFY(form->TheoryFrame->helpButton()->isEnabled());
 }
 
 bool TestHelp::withHelpOn(quint8 step, const std::function<void(QTextBrowser *)> &inside)
@@ -353,11 +353,16 @@ void TestHelp::aboutWindowLayout()
         QVERIFY2(about->rect().contains(label->geometry()), qPrintable(label->objectName()));
         QVERIFY(!label->text().isEmpty());
     }
+    const auto label = [about](int k) {
+        return about->findChild<QLabel *>(QStringLiteral("Label%1").arg(k));
+    };
+    for (int k : {1, 2, 3, 5, 6})
+        QVERIFY2(label(k), qPrintable(QString::number(k)));
     // The first author's name stands on the line of the faculty, right of it.
-    QVERIFY(about->ui.Label5->text().endsWith(QLatin1Char(':')));
-    QVERIFY(about->ui.Label5->geometry().right() < about->ui.Label6->x());
-    QCOMPARE(about->ui.Label1->text() + QLatin1Char(' ') + about->ui.Label2->text() +
-                 QLatin1Char(' ') + about->ui.Label3->text(),
+    QVERIFY(label(5)->text().endsWith(QLatin1Char(':')));
+    QVERIFY(label(5)->geometry().right() < label(6)->x());
+    QCOMPARE(label(1)->text() + QLatin1Char(' ') + label(2)->text() + QLatin1Char(' ') +
+                 label(3)->text(),
              QStringLiteral("Программа предназначена для тестирования знаний учеников по теме "
                             "\"Чтение чертежей прямоугольных деталей из тонколистового металла. "
                             "Изготовление развертки\""));
@@ -386,8 +391,8 @@ void TestHelp::aboutFromMenuIsModalAndCentred()
                 qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
                 qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
             // The main window takes no input meanwhile.
-            QSignalSpy starts(form->Step0Frame->ui.StartButton, &QPushButton::clicked);
-            clickThroughWindow(form->Step0Frame->ui.StartButton);
+            QSignalSpy starts(form->Step0Frame->startButton(), &QPushButton::clicked);
+            clickThroughWindow(form->Step0Frame->startButton());
             QCOMPARE(starts.count(), 0);
         }));
         QVERIFY(!about->isVisible());
@@ -468,7 +473,7 @@ void TestHelp::helpAfterTwoWrongAnswers()
     TTheoryFrame *workspace = form->TheoryFrame;
     QCOMPARE(workspace->cellColour(1), TTheoryFrame::CellGreen);
 
-    const auto pressHelp = [&] { QTest::mouseClick(workspace->ui.HelpButton, Qt::LeftButton); };
+    const auto pressHelp = [&] { QTest::mouseClick(workspace->helpButton(), Qt::LeftButton); };
     QVERIFY(withModal(pressHelp, [&](QWidget *shown) {
         QCOMPARE(shown, form->HelpForm);
         QCOMPARE(workspace->cellColour(1), TTheoryFrame::CellRed);
@@ -491,8 +496,8 @@ void TestHelp::helpAfterTwoWrongAnswers()
         // No browser engine in the process.
         QVERIFY(!engineInProcess());
         // The lesson waits meanwhile.
-        QSignalSpy presses(workspace->ui.HelpButton, &QPushButton::clicked);
-        clickThroughWindow(workspace->ui.HelpButton);
+        QSignalSpy presses(workspace->helpButton(), &QPushButton::clicked);
+        clickThroughWindow(workspace->helpButton());
         QCOMPARE(presses.count(), 0);
     }));
     QVERIFY(!form->HelpForm->isVisible());
@@ -500,8 +505,8 @@ void TestHelp::helpAfterTwoWrongAnswers()
     // Nothing else of the lesson changed, and help can be opened again.
     QCOMPARE(form->CurrentStep, 1);
     QCOMPARE(workspace->statusLabel(1)->text(), QStringLiteral("3"));
-    QVERIFY(workspace->ui.HelpButton->isEnabled());
-    QVERIFY(workspace->ui.Step1Frame->isVisible());
+    QVERIFY(workspace->helpButton()->isEnabled());
+    QVERIFY(workspace->page<TStep1Frame>()->isVisible());
 
     // The red shows on the strip.
     QLabel *cell = workspace->statusLabel(1);
@@ -534,9 +539,9 @@ void TestHelp::guideWithoutColouring()
     for (int step = 1; step <= 12; ++step)
         colours.append(workspace->cellColour(step));
     const quint8 step = form->CurrentStep;
-    const QString memo = workspace->ui.Memo->toPlainText();
-    const bool help = workspace->ui.HelpButton->isEnabled();
-    const bool next = workspace->ui.NextButton->isEnabled();
+    const QString memo = workspace->taskMemo()->toPlainText();
+    const bool help = workspace->helpButton()->isEnabled();
+    const bool next = workspace->nextButton()->isEnabled();
 
     const auto openGuide = [&] {
         if (byKey)
@@ -555,9 +560,9 @@ void TestHelp::guideWithoutColouring()
     for (int k = 1; k <= 12; ++k)
         QCOMPARE(workspace->cellColour(k), colours.at(k - 1));
     QCOMPARE(form->CurrentStep, step);
-    QCOMPARE(workspace->ui.Memo->toPlainText(), memo);
-    QCOMPARE(workspace->ui.HelpButton->isEnabled(), help);
-    QCOMPARE(workspace->ui.NextButton->isEnabled(), next);
+    QCOMPARE(workspace->taskMemo()->toPlainText(), memo);
+    QCOMPARE(workspace->helpButton()->isEnabled(), help);
+    QCOMPARE(workspace->nextButton()->isEnabled(), next);
     QCOMPARE(form->Step0Frame->isVisible(), !inLesson);
 }
 
@@ -587,7 +592,7 @@ void TestHelp::helpOpenedManyTimes()
             if (guide)
                 pressF1(form);
             else
-                QTest::mouseClick(form->TheoryFrame->ui.HelpButton, Qt::LeftButton);
+                QTest::mouseClick(form->TheoryFrame->helpButton(), Qt::LeftButton);
         };
         QVERIFY(withModal(open, [&](QWidget *) {
             QCOMPARE(form->HelpForm->WebBrowser1, browser); // one browser for the whole run
@@ -657,9 +662,9 @@ void TestHelp::missingHelpPage()
     form->failStep();
     form->failStep();
     TTheoryFrame *workspace = form->TheoryFrame;
-    const QString memo = workspace->ui.Memo->toPlainText();
+    const QString memo = workspace->taskMemo()->toPlainText();
 
-    const auto pressHelp = [&] { QTest::mouseClick(workspace->ui.HelpButton, Qt::LeftButton); };
+    const auto pressHelp = [&] { QTest::mouseClick(workspace->helpButton(), Qt::LeftButton); };
     QVERIFY(withModal(pressHelp, [&](QWidget *shown) {
         QCOMPARE(shown, form->HelpForm);
         QTextBrowser *browser = form->HelpForm->WebBrowser1;
@@ -675,9 +680,9 @@ void TestHelp::missingHelpPage()
     QCOMPARE(form->CurrentStep, 2);
     QCOMPARE(workspace->statusLabel(2)->text(), QStringLiteral("3"));
     QCOMPARE(workspace->cellColour(2), TTheoryFrame::CellRed);
-    QCOMPARE(workspace->ui.Memo->toPlainText(), memo);
-    QVERIFY(workspace->ui.Step2Frame->isVisible());
-    QVERIFY(workspace->ui.HelpButton->isEnabled());
+    QCOMPARE(workspace->taskMemo()->toPlainText(), memo);
+    QVERIFY(workspace->page<TStep2Frame>()->isVisible());
+    QVERIFY(workspace->helpButton()->isEnabled());
     form->passStep();
     QCOMPARE(form->CurrentStep, 3);
 }

@@ -49,11 +49,11 @@ private:
     QString m_previousDir;
     QTemporaryDir *m_work = nullptr; // the empty working folder of one test
 
-    QString memo() const { return form->TheoryFrame->ui.Memo->toPlainText(); }
+    QString memo() const { return form->TheoryFrame->taskMemo()->toPlainText(); }
     QStringList start()
     {
         ModalCloser closer;
-        QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+        QTest::mouseClick(form->Step0Frame->startButton(), Qt::LeftButton);
         return closer.closed;
     }
 

@@ -59,6 +59,12 @@ private:
         return names;
     }
 
+    // A control of the task panel's or the page area's own layout, by its fixed name.
+    template <class T = QWidget> T *taskControl(const char *name) const
+    {
+        return w()->findChild<T *>(QLatin1String(name));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -80,8 +86,8 @@ private slots:
         QCOMPARE(form->CurrentStep, quint8(0));
         QVERIFY(form->Step0Frame->isVisible());
         QVERIFY(!w()->isVisible());
-        QVERIFY(!w()->ui.NextButton->isEnabled());
-        QVERIFY(!w()->ui.HelpButton->isEnabled());
+        QVERIFY(!w()->nextButton()->isEnabled());
+        QVERIFY(!w()->helpButton()->isEnabled());
         const QColor face = w()->palette().color(QPalette::Button);
         for (int step = 1; step <= 12; ++step) {
             QCOMPARE(w()->statusLabel(step)->text(), QString());
@@ -92,7 +98,7 @@ private slots:
 
     void startRoutineOpensStepOne()
     {
-        QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+        QTest::mouseClick(form->Step0Frame->startButton(), Qt::LeftButton);
         QCOMPARE(form->CurrentStep, quint8(1));
         QCOMPARE(form->AnswerMask, 0u);
         QCOMPARE(w()->cellColour(1), TTheoryFrame::CellGreen);
@@ -102,9 +108,9 @@ private slots:
         QCOMPARE(QColor(cell.pixel(2, 2)), TTheoryFrame::CellGreen);
         QCOMPARE(QColor(w()->statusLabel(2)->grab().toImage().pixel(2, 2)),
                  w()->palette().color(QPalette::Button));
-        QCOMPARE(w()->ui.Memo->toPlainText(), taskTextOf(1));
-        QVERIFY(!w()->ui.NextButton->isEnabled());
-        QVERIFY(!w()->ui.HelpButton->isEnabled());
+        QCOMPARE(w()->taskMemo()->toPlainText(), taskTextOf(1));
+        QVERIFY(!w()->nextButton()->isEnabled());
+        QVERIFY(!w()->helpButton()->isEnabled());
         QCOMPARE(visiblePages(), QStringList{QStringLiteral("Step1Frame")});
         QVERIFY(w()->isVisible());
         QVERIFY(!form->Step0Frame->isVisible());
@@ -144,7 +150,7 @@ private slots:
         QFETCH(QString, panelAfter);
         QFETCH(bool, nextEnabled);
         QVERIFY(reachStep(passed));
-        w()->ui.HelpButton->setEnabled(true); // as after two wrong answers
+        w()->helpButton()->setEnabled(true); // as after two wrong answers
         const QString cellText = w()->statusLabel(passed)->text();
 
         form->passStep();
@@ -156,12 +162,12 @@ private slots:
         QCOMPARE(w()->cellColour(passed + 1), TTheoryFrame::CellGreen);
         QCOMPARE(w()->statusLabel(passed + 1)->text(), nextCellText);
         QCOMPARE(w()->statusPanel(passed + 1)->frameShadow(), QFrame::Raised);
-        QCOMPARE(w()->ui.Memo->toPlainText(), taskTextOf(passed + 1));
-        QVERIFY(!w()->ui.HelpButton->isEnabled());
-        QCOMPARE(w()->ui.NextButton->isEnabled(), nextEnabled);
+        QCOMPARE(w()->taskMemo()->toPlainText(), taskTextOf(passed + 1));
+        QVERIFY(!w()->helpButton()->isEnabled());
+        QCOMPARE(w()->nextButton()->isEnabled(), nextEnabled);
         QCOMPARE(visiblePages(), QStringList{pageAfter});
         if (!panelAfter.isEmpty()) {
-            auto *page = w()->ui.Step89Frame;
+            auto *page = w()->page<TStep89Frame>();
             const bool eight = panelAfter == QLatin1String("Step8Panel");
             QCOMPARE(page->step8Panel()->isVisible(), eight);
             QCOMPARE(page->step9Panel()->isVisible(), !eight);
@@ -212,15 +218,15 @@ private slots:
         const QStringList pages = visiblePages();
         const QStringList expected{"2", "3", "4"};
         for (int i = 0; i < expected.size(); ++i) {
-            w()->ui.NextButton->setEnabled(true); // as the page's rule would
+            w()->nextButton()->setEnabled(true); // as the page's rule would
             form->failStep();
             QCOMPARE(w()->statusLabel(step)->text(), expected[i]);
-            QCOMPARE(w()->ui.HelpButton->isEnabled(), i >= 1);
-            QCOMPARE(w()->ui.NextButton->isEnabled(), nextEnabledAfterFail);
+            QCOMPARE(w()->helpButton()->isEnabled(), i >= 1);
+            QCOMPARE(w()->nextButton()->isEnabled(), nextEnabledAfterFail);
             QCOMPARE(form->CurrentStep, quint8(step));
             QCOMPARE(form->AnswerMask, 0u);
             QCOMPARE(visiblePages(), pages);
-            QCOMPARE(w()->ui.Memo->toPlainText(), taskTextOf(step));
+            QCOMPARE(w()->taskMemo()->toPlainText(), taskTextOf(step));
         }
     }
 
@@ -235,7 +241,7 @@ private slots:
     void nextDispatchesOnTheStepNumber()
     {
         QVERIFY(reachStep(7));
-        QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
+        QTest::mouseClick(w()->nextButton(), Qt::LeftButton);
         QCOMPARE(form->CurrentStep, quint8(8));
     }
 
@@ -253,7 +259,7 @@ private slots:
         QCOMPARE(w()->statusLabel(2)->text(), QString());
         QCOMPARE(w()->cellColour(2), w()->palette().color(QPalette::Button));
         QCOMPARE(visiblePages(), QStringList{QStringLiteral("Step1Frame")});
-        QCOMPARE(w()->ui.Memo->toPlainText(), taskTextOf(1));
+        QCOMPARE(w()->taskMemo()->toPlainText(), taskTextOf(1));
 
         writeTaskTexts(); // the file is back: the same press now passes
         form->passStep();
@@ -265,15 +271,15 @@ private slots:
         QVERIFY(QFile::remove(m_dir.filePath("Step1.txt")));
         {
             ModalCloser closer;
-            QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+            QTest::mouseClick(form->Step0Frame->startButton(), Qt::LeftButton);
             QCOMPARE(closer.closed, QStringList{QStringLiteral("Cannot open file Step1.txt")});
         }
         QVERIFY(form->Step0Frame->isVisible());
         QVERIFY(!w()->isVisible());
         writeTaskTexts();
-        QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+        QTest::mouseClick(form->Step0Frame->startButton(), Qt::LeftButton);
         QVERIFY(w()->isVisible());
-        QCOMPARE(w()->ui.Memo->toPlainText(), taskTextOf(1));
+        QCOMPARE(w()->taskMemo()->toPlainText(), taskTextOf(1));
     }
 
     void unusualTaskTextsAreShownAsDecoded_data()
@@ -297,7 +303,7 @@ private slots:
         QFETCH(QString, shown);
         QVERIFY(writeFile(m_dir.filePath("Step1.txt"), bytes));
         form->StartExecute(nullptr);
-        QCOMPARE(w()->ui.Memo->toPlainText(), shown);
+        QCOMPARE(w()->taskMemo()->toPlainText(), shown);
     }
 
     void aTenMegabyteTaskTextLoads()
@@ -311,7 +317,7 @@ private slots:
         QCOMPARE(form->CurrentStep, quint8(1));
         // The first megabyte is shown, every character of it, the one endless line broken
         // for display only; the last line says that the text was cut.
-        QString shown = w()->ui.Memo->toPlainText();
+        QString shown = w()->taskMemo()->toPlainText();
         QVERIFY(shown.endsWith(QLatin1Char('\n') + taskTextCutNote()));
         shown.chop(taskTextCutNote().size());
         QVERIFY(shown.count(QLatin1Char('\n')) > 200);
@@ -324,7 +330,7 @@ private slots:
     void restartDuringTheLessonBeginsAfresh()
     {
         QVERIFY(reachStep(3));
-        w()->ui.NextButton->setEnabled(true);
+        w()->nextButton()->setEnabled(true);
         form->failStep();
         form->passStep();
         form->passStep();
@@ -342,7 +348,7 @@ private slots:
             QCOMPARE(w()->statusPanel(step)->frameShadow(), QFrame::Raised);
             QCOMPARE(w()->cellColour(step), w()->palette().color(QPalette::Button));
         }
-        QCOMPARE(w()->ui.Memo->toPlainText(), taskTextOf(1));
+        QCOMPARE(w()->taskMemo()->toPlainText(), taskTextOf(1));
     }
 
     void restartFromTheResultsPage()
@@ -358,7 +364,7 @@ private slots:
     void theDrawingOutlivesARestart()
     {
         QVERIFY(reachStep(12));
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         QVERIFY(board->isVisible());
         QWidget *paper = board->PaintBox1;
         QTest::mousePress(paper, Qt::LeftButton, {}, QPoint(30, 30));
@@ -392,26 +398,26 @@ private slots:
     void enterPressesNextOnlyWhileEnabled()
     {
         QVERIFY(reachStep(1));
-        QVERIFY(!w()->ui.NextButton->isEnabled());
-        QTest::keyClick(w()->ui.Step1Frame, Qt::Key_Return);
+        QVERIFY(!w()->nextButton()->isEnabled());
+        QTest::keyClick(w()->page<TStep1Frame>(), Qt::Key_Return);
         QCOMPARE(form->CurrentStep, quint8(1));
 
         QVERIFY(reachStep(7)); // a study page: "Далее >" is enabled
-        form->TheoryFrame->ui.Step7Frame->setFocus();
-        QTest::keyClick(w()->ui.Step7Frame, Qt::Key_Enter);
+        form->TheoryFrame->page<TStep7Frame>()->setFocus();
+        QTest::keyClick(w()->page<TStep7Frame>(), Qt::Key_Enter);
         QCOMPARE(form->CurrentStep, quint8(8));
     }
 
     void aFocusedButtonTakesEnterItself()
     {
         QVERIFY(reachStep(11));
-        QVERIFY(w()->ui.NextButton->isEnabled());
-        w()->ui.HelpButton->setEnabled(true);
+        QVERIFY(w()->nextButton()->isEnabled());
+        w()->helpButton()->setEnabled(true);
         int helpClicks = 0;
-        connect(w()->ui.HelpButton, &QPushButton::clicked, this, [&] { ++helpClicks; });
+        connect(w()->helpButton(), &QPushButton::clicked, this, [&] { ++helpClicks; });
         ModalCloser closer; // in case the help window opens
-        w()->ui.HelpButton->setFocus();
-        QTest::keyClick(w()->ui.HelpButton, Qt::Key_Return);
+        w()->helpButton()->setFocus();
+        QTest::keyClick(w()->helpButton(), Qt::Key_Return);
         QCOMPARE(helpClicks, 1);
         QCOMPARE(form->CurrentStep, quint8(11));
     }
@@ -432,7 +438,12 @@ private slots:
         QFETCH(int, expected);
         QVERIFY(reachStep(1));
         form->resize(900, 700);
-        QSplitter *splitter = vertical ? w()->ui.Splitter1 : w()->ui.DesktopVSTaskSplitter;
+        auto *splitter = taskControl<QSplitter>(vertical ? "Splitter1" : "DesktopVSTaskSplitter");
+        QWidget *taskPanel = taskControl("TaskPanel");
+        QVERIFY(splitter && taskPanel);
+        // The task text's half of the task panel (the results page has a Panel1 of its own).
+        auto *taskHalf = taskPanel->findChild<QWidget *>(QStringLiteral("Panel1"));
+        QVERIFY(taskHalf);
         QSplitterHandle *handle = splitter->handle(1);
         const QPoint from = handle->rect().center();
         const QPoint to = from + (vertical ? QPoint(0, drag) : QPoint(drag, 0));
@@ -441,7 +452,7 @@ private slots:
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(handle, &move);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
-        const int size = vertical ? w()->ui.Panel1->height() : w()->ui.TaskPanel->width();
+        const int size = vertical ? taskHalf->height() : taskPanel->width();
         QCOMPARE(size, expected);
     }
 
@@ -492,16 +503,18 @@ private slots:
     void titlePictureWholeAtTheNarrowestTaskPanel()
     {
         QVERIFY(reachStep(1));
-        QSplitter *splitter = w()->ui.DesktopVSTaskSplitter;
+        auto *splitter = taskControl<QSplitter>("DesktopVSTaskSplitter");
+        QWidget *taskPanel = taskControl("TaskPanel");
+        auto *title = taskControl<QLabel>("TaskImage");
+        QVERIFY(splitter && taskPanel && title);
         splitter->setSizes({splitter->width(), 0});
-        QTRY_COMPARE(w()->ui.TaskPanel->width(), 100);
-        QLabel *title = w()->ui.TaskImage;
+        QTRY_COMPARE(taskPanel->width(), 100);
         QCOMPARE(title->size(), QSize(98, 33));
-        const QRect shown = QRect(title->mapTo(w()->ui.TaskPanel, QPoint(0, 0)), title->size());
+        const QRect shown = QRect(title->mapTo(taskPanel, QPoint(0, 0)), title->size());
         QCOMPARE(shown, QRect(1, 9, 98, 33));
-        QVERIFY(w()->ui.TaskPanel->contentsRect().contains(shown));
+        QVERIFY(taskPanel->contentsRect().contains(shown));
         // The picture's rightmost drawn column shows in the panel, pixel for pixel.
-        const QImage panel = w()->ui.TaskPanel->grab().toImage();
+        const QImage panel = taskPanel->grab().toImage();
         const QImage picture = title->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
         int last = -1;
         for (int x = 0; x < 98; ++x)
@@ -517,13 +530,16 @@ private slots:
     void wideningWidensThePageAreaOnly()
     {
         QVERIFY(reachStep(1));
-        const int task = w()->ui.TaskPanel->width();
-        const int right = w()->width() - w()->ui.NextButton->geometry().right();
-        const int strip = w()->ui.ProgressBarPanel->x();
+        const QWidget *taskPanel = taskControl("TaskPanel");
+        const QWidget *progressStrip = taskControl("ProgressBarPanel");
+        QVERIFY(taskPanel && progressStrip);
+        const int task = taskPanel->width();
+        const int right = w()->width() - w()->nextButton()->geometry().right();
+        const int strip = progressStrip->x();
         form->resize(form->width() + 200, form->height());
-        QTRY_COMPARE(w()->ui.TaskPanel->width(), task);
-        QCOMPARE(w()->width() - w()->ui.NextButton->geometry().right(), right);
-        QCOMPARE(w()->ui.ProgressBarPanel->x(), strip);
+        QTRY_COMPARE(taskPanel->width(), task);
+        QCOMPARE(w()->width() - w()->nextButton()->geometry().right(), right);
+        QCOMPARE(progressStrip->x(), strip);
     }
 
     void resultsPageListsTheAttempts()
@@ -533,33 +549,35 @@ private slots:
             form->failStep();
         while (form->CurrentStep < 12)
             form->passStep();
-        const QString memo = w()->ui.Memo->toPlainText();
-        w()->ui.HelpButton->setEnabled(true);
+        const QString memo = w()->taskMemo()->toPlainText();
+        w()->helpButton()->setEnabled(true);
 
-        QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
+        QTest::mouseClick(w()->nextButton(), Qt::LeftButton);
 
         QCOMPARE(form->CurrentStep, quint8(13));
         QCOMPARE(visiblePages(), QStringList{QStringLiteral("StepDFrame")});
         QCOMPARE(w()->statusPanel(12)->frameShadow(), QFrame::Sunken);
-        QVERIFY(!w()->ui.HelpButton->isEnabled());
-        QVERIFY(w()->ui.NextButton->isEnabled());
-        QCOMPARE(w()->ui.Memo->toPlainText(), memo);
+        QVERIFY(!w()->helpButton()->isEnabled());
+        QVERIFY(w()->nextButton()->isEnabled());
+        QCOMPARE(w()->taskMemo()->toPlainText(), memo);
         const QStringList lines{"Вопрос 1 : 1",       "Вопрос 2 : 1",       "Вопрос 3 : 1",
                                 "Вопрос 4 : 1",       "Вопрос 5 : 1",       "Вопрос 6 : 1",
                                 "Вопрос 7 : Пройден", "Вопрос 8 : 1",       "Вопрос 9 : 1",
                                 "Вопрос 10: 4",       "Вопрос 11: Пройден", "Вопрос 12: Пройден"};
-        TStepDFrame *results = w()->ui.StepDFrame;
+        TStepDFrame *results = w()->page<TStepDFrame>();
+        const QWidget *list = results->findChild<QWidget *>(QStringLiteral("Panel1"));
+        QVERIFY(list);
         for (int k = 1; k <= 12; ++k) {
             QCOMPARE(results->line(k)->text(), lines[k - 1]);
             QCOMPARE(results->line(k)->pos(), QPoint(0, 16 * (k - 1)));
         }
 
         // "Далее >" now does nothing, and the list keeps to the upper left corner.
-        QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
+        QTest::mouseClick(w()->nextButton(), Qt::LeftButton);
         QCOMPARE(form->CurrentStep, quint8(13));
         QCOMPARE(results->line(12)->text(), lines[11]);
         form->resize(form->width() + 300, form->height() + 200);
-        QTRY_COMPARE(results->ui.Panel1->pos(), QPoint(0, 0));
+        QTRY_COMPARE(list->pos(), QPoint(0, 0));
     }
 };
 

@@ -116,7 +116,7 @@ private:
     }
 
     TTheoryFrame *workspace() const { return m_form->TheoryFrame; }
-    TFrame2 *board() const { return workspace()->ui.StepCFrame; }
+    TFrame2 *board() const { return workspace()->page<TFrame2>(); }
 
     // A fresh start of the program: the main window as main() makes it.
     QString newProgram()
@@ -434,8 +434,8 @@ private:
         default:
             break;
         }
-        if (workspace()->ui.NextButton->isEnabled())
-            QTest::mouseClick(workspace()->ui.NextButton, Qt::LeftButton);
+        if (workspace()->nextButton()->isEnabled())
+            QTest::mouseClick(workspace()->nextButton(), Qt::LeftButton);
     }
 
     // Modal windows close themselves in a real session only by the pupil's hand: this
@@ -551,7 +551,7 @@ private:
                 if (Counted[k] && text.isEmpty()) return fail("current without an attempt number");
             }
             if (step == 13) {
-                const QString line = workspace()->ui.StepDFrame->line(k)->text();
+                const QString line = workspace()->page<TStepDFrame>()->line(k)->text();
                 const QString wanted = Counted[k] ? text : QStringLiteral("Пройден");
                 if (!line.endsWith(QStringLiteral(": ") + wanted))
                     return fail("results page disagrees");
@@ -577,8 +577,8 @@ private:
             m_wordCleared = false;
         });
         if (step == 0) return {};
-        const bool next = workspace()->ui.NextButton->isEnabled();
-        const bool help = workspace()->ui.HelpButton->isEnabled();
+        const bool next = workspace()->nextButton()->isEnabled();
+        const bool help = workspace()->helpButton()->isEnabled();
         const auto fail = [&](const QString &why) {
             return QStringLiteral("step %1: %2").arg(step).arg(why);
         };

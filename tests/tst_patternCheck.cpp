@@ -82,7 +82,7 @@ class TestPatternCheck : public MainWindowTest
     // Draws `drawing` on the board of step 12 with the mouse, one drag a line.
     void drawOnBoard(const QList<Line> &drawing)
     {
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         QTRY_VERIFY(board->CellSize > 0);
         const int c = board->CellSize;
         for (const Line &l : drawing) {
@@ -352,7 +352,7 @@ void TestPatternCheck::menuItemAndCommand()
     QCOMPARE(form->patternChecks(), 0);
     QVERIFY(reachStep(12));
     QVERIFY(form->PatternMenuItem->isEnabled());
-    QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
+    QTest::mouseClick(w()->nextButton(), Qt::LeftButton);
     QTRY_COMPARE(form->CurrentStep, ResultsStep);
     QVERIFY(form->PatternMenuItem->isEnabled());
 }
@@ -367,7 +367,7 @@ void TestPatternCheck::checksOnTheBoardAndAfter()
         QCOMPARE(window->verdictLabel()->text(), VerdictErrors + "3 ошибки");
         QCOMPARE(window->checksLabel()->text(), QStringLiteral("Проверок на шаге 12: 1"));
     }));
-    TFrame2 *board = w()->ui.StepCFrame;
+    TFrame2 *board = w()->page<TFrame2>();
     const qint32 drawn = board->SegmentCount;
     QTest::mouseClick(board->ToolButton4, Qt::LeftButton); // the extra line taken back
     drawOnBoard({{{4, 3}, {14, 3}, LineKind::Fold}});      // the missing fold
@@ -380,8 +380,8 @@ void TestPatternCheck::checksOnTheBoardAndAfter()
     QCOMPARE(form->patternChecks(), 2);
     // The board is as the pupil left it, and "Далее >" leads on whatever the check found.
     QCOMPARE(board->SegmentCount, drawn);
-    QVERIFY(w()->ui.NextButton->isEnabled());
-    QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
+    QVERIFY(w()->nextButton()->isEnabled());
+    QTest::mouseClick(w()->nextButton(), Qt::LeftButton);
     QTRY_COMPARE(form->CurrentStep, ResultsStep);
     // On the results page the teacher looks too; that is no check of the pupil's.
     QVERIFY(checkByShortcut([](PatternCheckWindow *window) {

@@ -205,14 +205,14 @@ private:
         QVERIFY(reachStep(4));
         form->failStep();
         form->failStep();
-        QVERIFY(w()->ui.HelpButton->isEnabled());
+        QVERIFY(w()->helpButton()->isEnabled());
         {
             ModalScript help({closeIt()});
-            QTest::mouseClick(w()->ui.HelpButton, Qt::LeftButton);
+            QTest::mouseClick(w()->helpButton(), Qt::LeftButton);
             QVERIFY(help.done());
         }
         QVERIFY(reachStep(12));
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         QTRY_VERIFY(board->CellSize > 0); // known once the board has been painted
         const int cell = board->CellSize;
         QTest::mousePress(board->PaintBox1, Qt::LeftButton, {}, QPoint(2 * cell, 3 * cell));
@@ -236,10 +236,10 @@ private:
     {
         LessonSnapshot s{form->CurrentStep, {}, {}, {}};
         for (int k = 1; k <= 12; ++k) {
-            s.lines << w()->ui.StepDFrame->line(k)->text();
+            s.lines << w()->page<TStepDFrame>()->line(k)->text();
             s.cells << w()->cellColour(k);
         }
-        const TFrame2 *board = w()->ui.StepCFrame;
+        const TFrame2 *board = w()->page<TFrame2>();
         for (int i = 0; i < board->SegmentCount; ++i)
             s.drawing << board->Segments[i];
         return s;
@@ -900,7 +900,7 @@ private slots:
     void theLessonEndChecksTheDrawingOnce()
     {
         QVERIFY(reachStep(12));
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         QTRY_VERIFY(board->CellSize > 0);
         const int cell = board->CellSize;
         QTest::mousePress(board->PaintBox1, Qt::LeftButton, {}, QPoint(2 * cell, 3 * cell));
@@ -934,7 +934,7 @@ private slots:
         QFETCH(QString, result);
         finishLesson();
         if (QTest::currentTestFailed()) return;
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         if (key) {
             board->SegmentCount = 0;
             for (const pattern::Line &line : pattern::boxKey().lines) {

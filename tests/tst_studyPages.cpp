@@ -76,17 +76,17 @@ void TestStudyPages::passOnFirstNext()
     QVERIFY(reachStep(step));
     TTheoryFrame *workspace = form->TheoryFrame;
     QVERIFY(workspace->page(page)->isVisible());
-    QVERIFY(workspace->ui.NextButton->isEnabled());
-    QVERIFY(!workspace->ui.HelpButton->isEnabled());
+    QVERIFY(workspace->nextButton()->isEnabled());
+    QVERIFY(!workspace->helpButton()->isEnabled());
     QCOMPARE(workspace->cellColour(step), TTheoryFrame::CellGreen);
     QVERIFY(workspace->statusLabel(step)->text().isEmpty());
 
     // "Подсказка" cannot be pressed here: a click does nothing.
-    QTest::mouseClick(workspace->ui.HelpButton, Qt::LeftButton);
+    QTest::mouseClick(workspace->helpButton(), Qt::LeftButton);
     QCOMPARE(workspace->cellColour(step), TTheoryFrame::CellGreen);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 
-    QTest::mouseClick(workspace->ui.NextButton, Qt::LeftButton);
+    QTest::mouseClick(workspace->nextButton(), Qt::LeftButton);
     QCOMPARE(form->CurrentStep, step + 1);
     QVERIFY(!workspace->page(page)->isVisible());
     QVERIFY(workspace->page(nextPage)->isVisible());
@@ -94,7 +94,7 @@ void TestStudyPages::passOnFirstNext()
     QCOMPARE(workspace->statusPanel(step)->frameShadow(), QFrame::Sunken);
     QCOMPARE(workspace->cellColour(step), TTheoryFrame::CellGreen);
     QVERIFY(workspace->statusLabel(step)->text().isEmpty());
-    QVERIFY(!workspace->ui.HelpButton->isEnabled());
+    QVERIFY(!workspace->helpButton()->isEnabled());
 }
 
 void TestStudyPages::groupBoxStaysCentred_data()

@@ -197,7 +197,7 @@ private slots:
 
         QCOMPARE(form->CurrentStep, quint8(1));
         QVERIFY(form->TheoryFrame->isVisible());
-        const QString memo = form->TheoryFrame->ui.Memo->toPlainText();
+        const QString memo = form->TheoryFrame->taskMemo()->toPlainText();
         QVERIFY(memo.startsWith(line.trimmed() + QLatin1Char('\n')));
         QVERIFY(memo.endsWith(QLatin1Char('\n') + taskTextCutNote()));
         // One character per byte in Windows-1251, less the carriage returns, plus the note.

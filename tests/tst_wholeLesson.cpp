@@ -67,8 +67,8 @@ private:
 
     void next()
     {
-        QVERIFY(w()->ui.NextButton->isEnabled());
-        QTest::mouseClick(w()->ui.NextButton, Qt::LeftButton);
+        QVERIFY(w()->nextButton()->isEnabled());
+        QTest::mouseClick(w()->nextButton(), Qt::LeftButton);
     }
 
     void answerStep1Or2Right(const char *page)
@@ -122,7 +122,7 @@ private:
     {
         QStringList lines;
         for (int k = 1; k <= 12; ++k)
-            lines << w()->ui.StepDFrame->line(k)->text();
+            lines << w()->page<TStepDFrame>()->line(k)->text();
         return lines;
     }
 
@@ -143,7 +143,7 @@ private slots:
         QFETCH(int, step);
         QVERIFY(QFile::exists(QStringLiteral("Step%1.txt").arg(step)));
         QVERIFY(reachStep(step));
-        QPlainTextEdit *memo = w()->ui.Memo;
+        QPlainTextEdit *memo = w()->taskMemo();
         QVERIFY(!memo->toPlainText().trimmed().isEmpty());
         QCoreApplication::processEvents();
         // Shown from its first line, and its last line lies wholly inside the memo's visible
@@ -165,14 +165,14 @@ private slots:
 
     void everyAnswerRightFirstTime()
     {
-        QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+        QTest::mouseClick(form->Step0Frame->startButton(), Qt::LeftButton);
         answerStep1Or2Right("Step1Frame");
         next();
         QCOMPARE(form->CurrentStep, quint8(2));
         answerSteps2To11Right();
 
         // The pupil draws two lines of the pattern, one of each kind, then leaves the board.
-        TFrame2 *board = w()->ui.StepCFrame;
+        TFrame2 *board = w()->page<TFrame2>();
         QTest::mousePress(board->PaintBox1, Qt::LeftButton, {}, QPoint(21, 21));
         QTest::mouseRelease(board->PaintBox1, Qt::LeftButton, {}, QPoint(121, 21));
         QTest::mouseClick(board->ToolButton2, Qt::LeftButton);
@@ -202,7 +202,7 @@ private slots:
 
     void wrongAnswersAndHelp()
     {
-        QTest::mouseClick(form->Step0Frame->ui.StartButton, Qt::LeftButton);
+        QTest::mouseClick(form->Step0Frame->startButton(), Qt::LeftButton);
         // Step 1: all three questions answered with the first option, twice: wrong.
         for (int attempt = 0; attempt < 2; ++attempt) {
             click("Step1Frame", "Question1Answer1RadioButton");
@@ -211,10 +211,10 @@ private slots:
             next();
         }
         QCOMPARE(w()->statusLabel(1)->text(), QStringLiteral("3"));
-        QVERIFY(w()->ui.HelpButton->isEnabled());
+        QVERIFY(w()->helpButton()->isEnabled());
         {
             ModalCloser closer;
-            QTest::mouseClick(w()->ui.HelpButton, Qt::LeftButton);
+            QTest::mouseClick(w()->helpButton(), Qt::LeftButton);
             QCOMPARE(closer.closed, QStringList{QStringLiteral("Подсказка")});
         }
         // Back in the main window once the help is closed.
@@ -235,7 +235,7 @@ private slots:
         click("Step4Frame", "Answer3CheckBox");
         next();
         QCOMPARE(w()->statusLabel(4)->text(), QStringLiteral("2"));
-        QVERIFY(!w()->ui.HelpButton->isEnabled());
+        QVERIFY(!w()->helpButton()->isEnabled());
         click("Step4Frame", "Answer2CheckBox");
         click("Step4Frame", "Answer3CheckBox");
         next();
