@@ -30,6 +30,10 @@ LessonReport TMainForm::currentReport(const QString &name) const
     LessonReport report;
     report.pupilName = name;
     report.madeAt = QDateTime::currentDateTime();
+    if (m_variant.set)
+        report.tray = QStringLiteral("вариант %1: коробочка %2")
+                          .arg(m_variant.number)
+                          .arg(pattern::traySizesText(lessonTray()));
     for (quint8 step = FirstStep; step <= LastStep; ++step) {
         report.resultLines << TheoryFrame->page<TStepDFrame>()->line(step)->text();
         report.helpUsed << (TheoryFrame->cellColour(step) == TTheoryFrame::CellRed);

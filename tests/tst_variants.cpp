@@ -9,6 +9,7 @@
 #include "classroom/classRecord.h"
 #include "classroom/classSummary.h"
 #include "foldview/foldModel.h"
+#include "lesson/lessonReport.h"
 #include "lessonFacts/lessonFacts.h"
 #include "pattern/drawing.h"
 #include "pattern/faces.h"
@@ -159,6 +160,7 @@ private slots:
     void recordKeepsTheVariant_data();
     void recordKeepsTheVariant();
     void classTableShowsVariants();
+    void reportNamesTheTray();
     void docsNameTheVariants();
     void lessonTextsNameNoVariant_data();
     void lessonTextsNameNoVariant();
@@ -609,6 +611,17 @@ void TestVariants::classTableShowsVariants()
     ClassSnapshot snapshot;
     snapshot.runs = mixed;
     QVERIFY(classPdf(snapshot, u"/mnt/class"_qs, now).startsWith("%PDF"));
+}
+
+void TestVariants::reportNamesTheTray()
+{
+    LessonReport report;
+    report.madeAt = QDateTime(QDate(2026, 12, 16), QTime(9, 45));
+    QCOMPARE(reportDateLine(report), u"Дата: 16.12.2026, время: 09:45"_qs);
+    report.tray = u"вариант 3: коробочка 50 × 40 × 20 мм"_qs;
+    QCOMPARE(reportDateLine(report),
+             u"Дата: 16.12.2026, время: 09:45; вариант 3: коробочка 50 × 40 × 20 мм"_qs);
+    QCOMPARE(traySizesText(variantSizes(3)), u"50 × 40 × 20 мм"_qs);
 }
 
 void TestVariants::docsNameTheVariants()
