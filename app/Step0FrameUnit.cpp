@@ -60,14 +60,16 @@ TStep0Frame::TStep0Frame(QWidget *parent) : QWidget(parent)
 
     new DefaultButtonFilter(this, m_ui.StartButton);
     applyAccessibleTexts(this, AccessibleTexts);
+    // The drawing's own picture until a variant is shown: as it always was, and no painting
+    // of a drawing (and loading of its face) before the window is first on screen.
+    showPicture(m_ui.Step0Image, QStringLiteral(":/images/intro.jpg"));
     m_description = m_ui.Step0Image->accessibleDescription();
-    // Painted anew when the page is shown or moves to a screen of another pixel ratio.
-    m_ui.Step0Image->installEventFilter(this);
-    paintTray();
 }
 
 void TStep0Frame::showTray(const pattern::TraySizes &sizes, const QString &description)
 {
+    // Painted anew when the page is shown or moves to a screen of another pixel ratio.
+    if (!m_tray) m_ui.Step0Image->installEventFilter(this);
     m_tray = sizes;
     m_ui.Step0Image->setAccessibleDescription(description.isEmpty() ? m_description : description);
     paintTray();
@@ -76,12 +78,12 @@ void TStep0Frame::showTray(const pattern::TraySizes &sizes, const QString &descr
 void TStep0Frame::paintTray()
 {
     const qreal ratio = m_ui.Step0Image->devicePixelRatioF();
-    m_ui.Step0Image->setPixmap(QPixmap::fromImage(pattern::trayPicture(m_tray, ratio)));
+    m_ui.Step0Image->setPixmap(QPixmap::fromImage(pattern::trayPicture(*m_tray, ratio)));
 }
 
 bool TStep0Frame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_ui.Step0Image &&
+    if (m_tray && watched == m_ui.Step0Image &&
         (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) &&
         m_ui.Step0Image->pixmap().devicePixelRatio() != m_ui.Step0Image->devicePixelRatioF())
         paintTray();

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 // The introduction page: the drawing of the lesson's part, a short note and
 // "Начать обучение".
 class TStep0Frame : public QWidget
@@ -19,10 +21,12 @@ public:
 
     QPushButton *startButton() const { return m_ui.StartButton; }
 
-    // The drawing of `sizes`, painted at the screen's pixel ratio (the drawing's own tray
-    // until told otherwise); `description` for screen readers, the page's own when empty.
+    // The drawing of a variant's tray `sizes`, painted at the screen's pixel ratio, instead
+    // of the drawing's own picture; `description` for screen readers, the page's own when
+    // empty.
     void showTray(const pattern::TraySizes &sizes, const QString &description = {});
-    const pattern::TraySizes &tray() const { return m_tray; }
+    // The tray painted, none while the drawing's own picture shows.
+    const std::optional<pattern::TraySizes> &tray() const { return m_tray; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -31,6 +35,6 @@ private:
     void paintTray();
 
     Ui::TStep0Frame m_ui;
-    pattern::TraySizes m_tray;
+    std::optional<pattern::TraySizes> m_tray;
     QString m_description; // the table's, for the drawing's own tray
 };
