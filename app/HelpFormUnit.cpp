@@ -70,13 +70,16 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name)
     case QTextDocument::HtmlResource:
         m_readPath = url.toLocalFile();
         m_readStamp = stampOf(m_readPath);
-        return helpPageFromFile(m_readPath);
+        // The page with every sheet and picture it uses, read and measured together; what
+        // it asks for beyond them is not read.
+        m_page = readHelpPageFile(m_readPath);
+        return m_page.html;
     case QTextDocument::ImageResource:
         return pictureResource(url);
     case QTextDocument::StyleSheetResource:
-        return url.isLocalFile() ? readHelpStyleSheet(url.toLocalFile()) : QString();
+        return url.isLocalFile() ? m_page.styleSheets.value(url.toLocalFile()) : QString();
     default:
-        return {};
+        return QString();
     }
 }
 
@@ -95,8 +98,17 @@ bool HelpBrowser::showsUnchanged(const QUrl &url) const
 
 QVariant HelpBrowser::pictureResource(const QUrl &url)
 {
-    if (!url.isLocalFile()) return {};
-    const HelpPicture picture = readHelpPicture(url.toLocalFile());
+    // Never an invalid value: for that, Qt decodes data: addresses and reads files itself,
+    // without any bound.
+    if (!url.isLocalFile())
+        return QPixmap::fromImage(refusedPictureNote(
+            url.scheme() == u"data" ? QStringLiteral("data:") : url.toDisplayString().left(60),
+            QStringLiteral("не файл рядом со страницей")));
+    // Only the pictures read with the page: a file changed or added since is not read.
+    const HelpPicture picture =
+        m_page.pictures.contains(url)
+            ? helpPictureFromBytes(m_page.pictures.value(url))
+            : HelpPicture{{}, QStringLiteral("не прочитана вместе со страницей")};
     // Kept as a pixmap: the page asks for its pictures at every layout and paint, and an
     // image would be converted to a pixmap anew each time.
     if (picture.problem.isEmpty()) return QPixmap::fromImage(picture.image);

@@ -14,9 +14,10 @@
 // - A page is decoded by the charset it declares; an undeclared one is read as UTF-8, or as
 //   Windows-1251 (the code page of the lesson's texts) when it is not valid UTF-8.
 // - Pages, pictures and style sheets are read through the reader of outside files, with the
-//   bounds of app/helpPage.h. A page that cannot be shown (missing, no regular file, too
-//   large, built too deep) is replaced by a short Russian message that names the file; a
-//   picture by a note in its place; nothing is reported elsewhere.
+//   bounds of app/helpPage.h, each alone and all of a page together; a page is read whole
+//   with its sheets and pictures before it is shown. A page that cannot be shown (missing, no
+//   regular file, too large, built too deep) is replaced by a short Russian message that names the
+//   file; a picture by a note in its place; nothing is reported elsewhere.
 // - A link to another page (.htm, .html) of the same folder opens in the browser; web and mail
 //   addresses go to the desktop's own handler; any other link (a program, a document, a page
 //   elsewhere) is not opened, and a short message says why.
@@ -55,6 +56,7 @@ private:
     static FileStamp stampOf(const QString &path);
     QString m_readPath;
     FileStamp m_readStamp;
+    HelpPageRead m_page; // the page shown, with the sheets and pictures read with it
 
     QVariant pictureResource(const QUrl &url);
     void refuseLink(const QUrl &url);

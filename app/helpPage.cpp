@@ -9,16 +9,24 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
 {
+QString kilobytes(qint64 bytes)
+{
+    return bytes >= 1024 * 1024 ? QStringLiteral("%1 МБ").arg(bytes / (1024 * 1024))
+                                : QStringLiteral("%1 КБ").arg(bytes / 1024);
+}
+
 // As HTML parsers do, the declaration is looked for in the first kilobyte only.
 constexpr qsizetype CharsetScanBytes = 1024;
 
@@ -100,6 +108,15 @@ bool allowedIn(const QString &tag, const QString &parent)
     return true;
 }
 
+// Where Qt may break a line of text (other than at an element).
+bool breaksText(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' ||
+           c == QChar(0x200B) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+constexpr QChar BreakOpportunity(0x200B); // zero width space
+
 class ShapeScanner
 {
 public:
@@ -108,9 +125,39 @@ public:
     HelpPageShape scan()
     {
         while (m_pos < m_text.size() && withinBounds()) {
-            if (m_text[m_pos++] == u'<') tag();
+            const QChar c = m_text[m_pos];
+            if (c == u'<') {
+                endStyleText();
+                ++m_pos;
+                tag(m_pos - 1);
+            } else if (m_styleStart >= 0) {
+                ++m_pos; // a style sheet's text is not laid out
+            } else {
+                text(c);
+            }
         }
+        endStyleText();
         return m_shape;
+    }
+
+    // The sheets linked by <link> (as Qt takes them, after the types added), in order.
+    const QStringList &linkedSheets() const { return m_linkedSheets; }
+    // The texts of the page's <style> elements.
+    const QStringList &styleTexts() const { return m_styleTexts; }
+    // The page's text with the insertions made: the types of links, the breaks of text.
+    QString rewritten() const
+    {
+        if (m_insertions.empty()) return m_text.toString();
+        QString out;
+        out.reserve(m_text.size() + qsizetype(m_insertions.size()) * 16);
+        qsizetype from = 0;
+        for (const auto &[at, text] : m_insertions) {
+            out += m_text.mid(from, at - from);
+            out += text;
+            from = at;
+        }
+        out += m_text.mid(from);
+        return out;
     }
 
 private:
@@ -147,19 +194,107 @@ private:
         }
         return m_text.mid(start, m_pos - start).toString();
     }
-    void skipAttributes()
+    // Reads a tag's attributes, keeping them (name lower case, value) only when `keep`.
+    QList<std::pair<QString, QString>> attributes(bool keep)
     {
+        QList<std::pair<QString, QString>> read;
         while (m_pos < m_text.size()) {
             skipSpace();
-            if (at(u'>') || at(u'/')) return;
-            if (word().isEmpty()) return;
+            if (at(u'>') || at(u'/')) break;
+            const QString key = word();
+            if (key.isEmpty()) break;
             skipSpace();
+            QString value = QStringLiteral("1");
             if (at(u'=')) {
                 ++m_pos;
                 skipSpace();
-                word();
+                value = word();
             }
+            if (keep && !value.isEmpty()) read.append({key.toLower(), value});
         }
+        return read;
+    }
+
+    // A character of text: counted into the stretch without a break, which gets a break
+    // of its own before it would grow longer than the bound. What must stay together is
+    // one piece: a pair of surrogates, a letter with the marks after it, and an entity
+    // (&...;) as written, whose every character counts (Qt shows an entity it does not know
+    // as written).
+    void text(QChar c)
+    {
+        if (breaksText(c)) {
+            m_unbroken = 0;
+            ++m_pos;
+            return;
+        }
+        qsizetype length = 1;
+        if (c == u'&') {
+            // As Qt reads an entity: up to a ';' within nine characters, no space on the way.
+            for (qsizetype i = m_pos + 1; i < m_text.size() && i - m_pos <= 10; ++i) {
+                if (m_text[i].isSpace()) break;
+                if (m_text[i] == u';') {
+                    length = i - m_pos + 1;
+                    break;
+                }
+            }
+        } else {
+            if (c.isHighSurrogate() && m_pos + 1 < m_text.size() &&
+                m_text[m_pos + 1].isLowSurrogate())
+                length = 2;
+            while (length < 32 && m_pos + length < m_text.size() && m_text[m_pos + length].isMark())
+                ++length;
+        }
+        if (m_unbroken + length > HelpPageMaxUnbrokenText) {
+            m_insertions.push_back({m_pos, QString(BreakOpportunity)});
+            m_unbroken = 0;
+        }
+        m_unbroken += length;
+        m_pos += length;
+    }
+
+    // A picture at `start` in a stretch of text: one character of it. A break goes before
+    // it only where text may stand (not between the rows of a table).
+    void pictureInText(qsizetype start)
+    {
+        static const QStringList TableParts{QStringLiteral("table"), QStringLiteral("tr"),
+                                            QStringLiteral("thead"), QStringLiteral("tbody"),
+                                            QStringLiteral("tfoot")};
+        const bool inText = m_open.empty() || !TableParts.contains(m_open.back().tag);
+        if (m_unbroken + 1 > HelpPageMaxUnbrokenText && inText) {
+            m_insertions.push_back({start, QString(BreakOpportunity)});
+            m_unbroken = 0;
+        }
+        ++m_unbroken;
+    }
+
+    void endStyleText()
+    {
+        if (m_styleStart < 0) return;
+        m_styleTexts.append(m_text.mid(m_styleStart, m_pos - m_styleStart).toString());
+        m_styleStart = -1;
+    }
+
+    // A <link> as Qt's reader takes it: a style sheet only with type="text/css". One with
+    // rel="stylesheet" and no type is given the type, so that it applies as in a browser.
+    void link(qsizetype nameEnd, const QList<std::pair<QString, QString>> &attributes)
+    {
+        QString href, type, rel;
+        bool typed = false;
+        for (const auto &[key, value] : attributes) {
+            if (key == u"href") href = value;
+            if (key == u"type") {
+                type = value;
+                typed = true;
+            }
+            if (key == u"rel") rel = value;
+        }
+        const bool styleSheet =
+            rel.split(u' ', Qt::SkipEmptyParts).contains(u"stylesheet", Qt::CaseInsensitive);
+        if (!typed && styleSheet) {
+            m_insertions.push_back({nameEnd, QStringLiteral(" type=\"text/css\"")});
+            type = QStringLiteral("text/css");
+        }
+        if (!href.isEmpty() && type == u"text/css") m_linkedSheets.append(href);
     }
     void skipPast(QChar c)
     {
@@ -167,7 +302,7 @@ private:
         m_pos = end < 0 ? m_text.size() : end + 1;
     }
 
-    void tag()
+    void tag(qsizetype start)
     {
         skipSpace();
         if (at(u'!')) {
@@ -188,14 +323,25 @@ private:
             return;
         }
         const QString name = word().toLower();
-        if (m_pos < m_text.size() && m_text[m_pos].isSpace()) skipAttributes();
+        const qsizetype nameEnd = m_pos;
+        const bool isLink = name == u"link";
+        if (m_pos < m_text.size() && m_text[m_pos].isSpace()) {
+            const auto read = attributes(isLink);
+            if (isLink) link(nameEnd, read);
+        }
         bool selfClosed = false;
         while (m_pos < m_text.size() && m_text[m_pos] != u'>') {
             if (m_text[m_pos] == u'/') selfClosed = true;
             ++m_pos;
         }
         ++m_pos;
+        // Only a line break surely breaks a stretch of text: Qt may join the text before a
+        // block element to the text after it (found by fuzzing). A picture is a character
+        // of the line.
+        if (name == u"br") m_unbroken = 0;
+        if (name == u"img") pictureInText(start);
         if (!name.isEmpty()) open(name, selfClosed);
+        if (name == u"style" && !selfClosed) m_styleStart = m_pos;
     }
 
     void close(const QString &name)
@@ -228,6 +374,8 @@ private:
         }
         m_open.push_back({tag, tag == u"table" ? m_nextTable++ : -1});
         m_shape.depth = std::max(m_shape.depth, int(m_open.size()));
+        ++m_shape.elements;
+        m_shape.elementDepths += qint64(m_open.size());
     }
 
     void open(const QString &name, bool selfClosed)
@@ -257,7 +405,12 @@ private:
         m_shape.tableDepth = std::max(m_shape.tableDepth, level);
         if (name == u"td" || name == u"th")
             m_shape.tableCells += qint64(1) << (std::clamp(level, 1, 31) - 1);
-        if (selfClosed || isVoid(name)) return;
+        if (selfClosed || isVoid(name)) {
+            // Styled all the same, as an element inside those open.
+            ++m_shape.elements;
+            m_shape.elementDepths += qint64(m_open.size()) + 1;
+            return;
+        }
         push(name);
     }
 
@@ -267,20 +420,141 @@ private:
     std::vector<int> m_tables; // numbers of the tables that count as open, outermost first
     int m_nextTable = 0;
     HelpPageShape m_shape;
+    qsizetype m_unbroken = 0;    // characters of text since the last place to break
+    qsizetype m_styleStart = -1; // where the text of an open <style> starts
+    QStringList m_styleTexts;
+    QStringList m_linkedSheets;
+    std::vector<std::pair<qsizetype, QString>> m_insertions; // in the order of the text
 };
 
-// A document that loads nothing: the page is read once before layout only to measure it,
-// and no picture or style sheet is fetched for that.
+// A document that reads a page once before layout only to measure it: it is given the style
+// sheets already read, fetches no picture, and notes the pictures asked for as the page is
+// read (backgrounds; the others are found in the document).
 class MeasuringDocument : public QTextDocument
 {
+public:
+    explicit MeasuringDocument(const QString &pagePath, QHash<QString, QString> sheets)
+        : m_page(QUrl::fromLocalFile(pagePath)), m_sheets(std::move(sheets))
+    {
+    }
+    QList<QUrl> backgrounds;
+
 protected:
-    QVariant loadResource(int, const QUrl &) override { return {}; }
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        // Never an invalid value: for that, Qt reads the file itself, without any bound.
+        const QUrl url = m_page.resolved(name);
+        if (type == QTextDocument::StyleSheetResource)
+            return url.isLocalFile() ? m_sheets.value(url.toLocalFile()) : QString();
+        if (type == QTextDocument::ImageResource) {
+            backgrounds.append(url);
+            return QImage();
+        }
+        return QString();
+    }
+
+private:
+    QUrl m_page;
+    QHash<QString, QString> m_sheets;
 };
 
-QString kilobytes(qint64 bytes)
+constexpr QSize RefusedPictureNoteSize{360, 64};
+
+QString picturesTooLarge(const QString &what)
 {
-    return bytes >= 1024 * 1024 ? QStringLiteral("%1 МБ").arg(bytes / (1024 * 1024))
-                                : QStringLiteral("%1 КБ").arg(bytes / 1024);
+    return QStringLiteral("показывает слишком большие картинки: %1").arg(what);
+}
+
+// Reads every sheet the page links and each sheet they import, in Qt's order, each once by
+// its address as given; counts their rules. Empty, or why the page is refused.
+QString readStyleSheets(const QStringList &linked, const QStringList &inlineTexts,
+                        const QString &pagePath, HelpPageRead *read, HelpPageShape *shape)
+{
+    const QUrl page = QUrl::fromLocalFile(pagePath);
+    QStringList seen;
+    int sheets = 0;
+    std::function<QString(const QString &)> take = [&](const QString &href) -> QString {
+        if (seen.contains(href)) return {};
+        seen.append(href);
+        if (++sheets > HelpPageMaxStyleSheets)
+            return QStringLiteral("ссылается на слишком много таблиц стилей (их может быть не "
+                                  "больше %1, вместе с теми, что они подключают)")
+                .arg(HelpPageMaxStyleSheets);
+        const QUrl url = page.resolved(QUrl(href));
+        if (!url.isLocalFile()) return {};
+        const QString path = url.toLocalFile();
+        const QString css = read->styleSheets.contains(path) ? read->styleSheets.value(path)
+                                                             : readHelpStyleSheet(path);
+        if (css.isEmpty()) return {};
+        read->styleSheets.insert(path, css);
+        shape->styleRules += countStyleRules(css);
+        for (const QString &import : styleSheetImports(css)) {
+            const QString problem = take(import);
+            if (!problem.isEmpty()) return problem;
+        }
+        return {};
+    };
+    // Qt reads the sheets as it meets them: links, and the imports of <style> texts.
+    for (const QString &href : linked) {
+        const QString problem = take(href);
+        if (!problem.isEmpty()) return problem;
+    }
+    for (const QString &css : inlineTexts) {
+        shape->styleRules += countStyleRules(css);
+        for (const QString &import : styleSheetImports(css)) {
+            const QString problem = take(import);
+            if (!problem.isEmpty()) return problem;
+        }
+    }
+    return {};
+}
+
+// Every picture the read document shows, each address once: its bytes read, within the
+// bounds of all pictures together. Empty, or why the page is refused.
+QString readPictures(const QTextDocument &document, const QList<QUrl> &backgrounds,
+                     const QString &pagePath, HelpPageRead *read)
+{
+    const QUrl page = QUrl::fromLocalFile(pagePath);
+    QList<QUrl> urls = backgrounds;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (format.isImageFormat())
+                urls.append(page.resolved(QUrl(format.toImageFormat().name())));
+        }
+    }
+    qint64 bytes = 0;
+    qint64 points = 0;
+    QList<QUrl> seen;
+    for (const QUrl &url : std::as_const(urls)) {
+        if (!url.isLocalFile() || seen.contains(url)) continue;
+        seen.append(url);
+        if (seen.size() > HelpPageMaxPictures)
+            return QStringLiteral("показывает слишком много картинок (их может быть не больше "
+                                  "%1)")
+                .arg(HelpPageMaxPictures);
+        const OutsideFile file = readOutsideFile(url.toLocalFile(), HelpPictureMaxBytes);
+        QSize size = RefusedPictureNoteSize;
+        // What was read counts, also of a file too large to be shown.
+        bytes += file.bytes.size();
+        if (bytes > HelpPageMaxPictureBytes)
+            return picturesTooLarge(QStringLiteral("вместе больше %1 (все картинки страницы могут "
+                                                   "занимать вместе не больше %1)")
+                                        .arg(kilobytes(HelpPageMaxPictureBytes)));
+        if (file.ok() && !file.cut) {
+            const HelpPictureHeader header = readHelpPictureHeader(file.bytes);
+            if (header.problem.isEmpty()) size = header.size;
+            read->pictures.insert(url, file.bytes);
+        }
+        points += qint64(size.width()) * size.height();
+        if (points > HelpPageMaxPicturePoints)
+            return picturesTooLarge(
+                QStringLiteral("вместе больше %1 миллионов точек (все картинки страницы "
+                               "могут быть вместе не больше четырёх картинок по 2048 × 2048 "
+                               "точек)")
+                    .arg(HelpPageMaxPicturePoints / 1'000'000));
+    }
+    return {};
 }
 
 HelpPicture refusedPicture(const QString &problem)
@@ -357,7 +631,112 @@ QString helpPageShapeProblem(const HelpPageShape &shape)
     if (shape.tableCells > HelpPageMaxTableCells)
         return QStringLiteral("устроен слишком сложно: в его таблицах больше %1 клеток")
             .arg(HelpPageMaxTableCells);
+    if (shape.styleRules > 0 && shape.elementDepths > HelpPageMaxStyleWork / shape.styleRules)
+        return QStringLiteral("устроен слишком сложно: для страницы из %1 элементов в его "
+                              "стилях слишком много правил (%2; правила стилей, умноженные на "
+                              "элементы страницы и их вложенность, — не больше %3 миллионов)")
+            .arg(shape.elements)
+            .arg(shape.styleRules)
+            .arg(HelpPageMaxStyleWork / 1'000'000);
     return {};
+}
+
+qsizetype longestUnbrokenText(const QTextDocument &document)
+{
+    qsizetype longest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        qsizetype run = 0;
+        for (const QChar c : block.text()) {
+            run = breaksText(c) ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+qint64 countStyleRules(QStringView css)
+{
+    // Each '{' opens a rule (or an @media block, counted too); the commas of the selector
+    // before it add one each. Comments and quoted strings are skipped.
+    qint64 rules = 0;
+    qint64 commas = 0;
+    for (qsizetype i = 0; i < css.size(); ++i) {
+        const QChar c = css[i];
+        if (c == u'/' && i + 1 < css.size() && css[i + 1] == u'*') {
+            const qsizetype end = css.indexOf(u"*/", i + 2);
+            i = end < 0 ? css.size() : end + 1;
+        } else if (c == u'"' || c == u'\'') {
+            const qsizetype end = css.indexOf(c, i + 1);
+            i = end < 0 ? css.size() : end;
+        } else if (c == u',') {
+            ++commas;
+        } else if (c == u'{') {
+            rules += commas + 1;
+            commas = 0;
+        } else if (c == u'}' || c == u';') {
+            commas = 0;
+        }
+    }
+    return rules;
+}
+
+QStringList styleSheetImports(QStringView css)
+{
+    // As Qt's reader: after an optional @charset, any number of @import rules, each an
+    // address (a string or url(...)) and a list of media; only those for the screen (or
+    // for every medium) are read.
+    QStringList imports;
+    qsizetype i = 0;
+    const auto skipSpace = [&] {
+        for (;;) {
+            while (i < css.size() && css[i].isSpace())
+                ++i;
+            if (css.mid(i).startsWith(u"/*")) {
+                const qsizetype end = css.indexOf(u"*/", i + 2);
+                i = end < 0 ? css.size() : end + 2;
+            } else if (css.mid(i).startsWith(u"<!--")) {
+                i += 4;
+            } else if (css.mid(i).startsWith(u"-->")) {
+                i += 3;
+            } else {
+                return;
+            }
+        }
+    };
+    skipSpace();
+    if (css.mid(i).startsWith(u"@charset", Qt::CaseInsensitive)) {
+        const qsizetype end = css.indexOf(u';', i);
+        i = end < 0 ? css.size() : end + 1;
+    }
+    for (;;) {
+        skipSpace();
+        if (!css.mid(i).startsWith(u"@import", Qt::CaseInsensitive)) break;
+        i += 7;
+        skipSpace();
+        QString href;
+        if (css.mid(i).startsWith(u"url(", Qt::CaseInsensitive)) {
+            const qsizetype end = css.indexOf(u')', i);
+            if (end < 0) break;
+            href = css.mid(i + 4, end - i - 4).trimmed().toString();
+            if (href.size() >= 2 && (href.front() == u'"' || href.front() == u'\'') &&
+                href.back() == href.front())
+                href = href.mid(1, href.size() - 2);
+            i = end + 1;
+        } else if (i < css.size() && (css[i] == u'"' || css[i] == u'\'')) {
+            const qsizetype end = css.indexOf(css[i], i + 1);
+            if (end < 0) break;
+            href = css.mid(i + 1, end - i - 1).toString();
+            i = end + 1;
+        } else {
+            break;
+        }
+        const qsizetype end = css.indexOf(u';', i);
+        const QStringView media = css.mid(i, (end < 0 ? css.size() : end) - i).trimmed();
+        i = end < 0 ? css.size() : end + 1;
+        if (!href.isEmpty() && (media.isEmpty() || media.contains(u"screen", Qt::CaseInsensitive)))
+            imports.append(href);
+    }
+    return imports;
 }
 
 QString decodeHelpPage(const QByteArray &bytes)
@@ -388,54 +767,113 @@ QString helpMessagePage(const QString &problem, const QString &path)
              file.absolutePath().toHtmlEscaped());
 }
 
-QString helpPageFromBytes(const QByteArray &bytes, bool cut, const QString &path)
+namespace
+{
+HelpPageRead refusedPage(const QString &problem, const QString &path)
+{
+    HelpPageRead read;
+    read.problem = problem;
+    read.html = helpMessagePage(problem, path);
+    return read;
+}
+} // namespace
+
+HelpPageRead readHelpPage(const QByteArray &bytes, bool cut, const QString &path)
 {
     if (cut)
-        return helpMessagePage(QStringLiteral("слишком велик (страница подсказки может "
-                                              "занимать не больше %1)")
-                                   .arg(kilobytes(HelpPageMaxBytes)),
-                               path);
-    if (bytes.trimmed().isEmpty()) return helpMessagePage(QStringLiteral("пуст"), path);
-    const QString html = decodeHelpPage(bytes);
+        return refusedPage(QStringLiteral("слишком велик (страница подсказки может занимать не "
+                                          "больше %1)")
+                               .arg(kilobytes(HelpPageMaxBytes)),
+                           path);
+    if (bytes.trimmed().isEmpty()) return refusedPage(QStringLiteral("пуст"), path);
     // First the text, in one pass: a page nested thousands deep must not even be read into
-    // a document. Then the document as read, before any layout.
-    QString problem = helpPageShapeProblem(measureHelpPageText(html));
-    if (problem.isEmpty()) {
-        MeasuringDocument document;
-        document.setHtml(html);
-        problem = helpPageShapeProblem(measureHelpDocument(document));
-    }
-    return problem.isEmpty() ? html : helpMessagePage(problem, path);
+    // a document. Then its style sheets, whose rules Qt tries on every element as it reads
+    // the page. Then the document as read, before any layout, and its pictures.
+    const QString html = decodeHelpPage(bytes);
+    ShapeScanner scanner(html);
+    HelpPageShape shape = scanner.scan();
+    QString problem = helpPageShapeProblem(shape);
+    if (!problem.isEmpty()) return refusedPage(problem, path);
+    HelpPageRead read;
+    problem = readStyleSheets(scanner.linkedSheets(), scanner.styleTexts(), path, &read, &shape);
+    if (problem.isEmpty()) problem = helpPageShapeProblem(shape);
+    if (!problem.isEmpty()) return refusedPage(problem, path);
+    read.shape = shape;
+    read.html = scanner.rewritten();
+    // The sheets matter to the measure only for the pictures they name (backgrounds);
+    // without them the page is read for its frames alone, at a fraction of the cost.
+    const bool sheetsNamePictures =
+        std::any_of(read.styleSheets.cbegin(), read.styleSheets.cend(),
+                    [](const QString &css) { return css.contains(u"url(", Qt::CaseInsensitive); });
+    MeasuringDocument document(path,
+                               sheetsNamePictures ? read.styleSheets : QHash<QString, QString>());
+    document.setHtml(read.html);
+    const HelpPageShape frames = measureHelpDocument(document);
+    read.shape.tableDepth = std::max(read.shape.tableDepth, frames.tableDepth);
+    read.shape.tableCells = std::max(read.shape.tableCells, frames.tableCells);
+    problem = helpPageShapeProblem(frames);
+    if (problem.isEmpty()) problem = readPictures(document, document.backgrounds, path, &read);
+    if (!problem.isEmpty()) return refusedPage(problem, path);
+    return read;
+}
+
+HelpPageRead readHelpPageFile(const QString &path)
+{
+    const OutsideFile file = readOutsideFile(path, HelpPageMaxBytes);
+    if (!file.ok()) return refusedPage(outsideFileProblemText(file.problem), path);
+    return readHelpPage(file.bytes, file.cut, path);
+}
+
+QString helpPageFromBytes(const QByteArray &bytes, bool cut, const QString &path)
+{
+    return readHelpPage(bytes, cut, path).html;
 }
 
 QString helpPageFromFile(const QString &path)
 {
-    const OutsideFile file = readOutsideFile(path, HelpPageMaxBytes);
-    if (!file.ok()) return helpMessagePage(outsideFileProblemText(file.problem), path);
-    return helpPageFromBytes(file.bytes, file.cut, path);
+    return readHelpPageFile(path).html;
 }
 
-HelpPicture helpPictureFromBytes(const QByteArray &bytes)
+namespace
+{
+// The header of a picture read by `reader`, over `bytes`.
+HelpPictureHeader pictureHeader(const QByteArray &bytes, QImageReader &reader)
 {
     // A compressed SVG would be unpacked without bound before anything could be checked.
-    if (isCompressed(bytes))
-        return refusedPicture(QStringLiteral("сжата; сжатые картинки не показываются"));
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    if (isCompressed(bytes)) return {{}, QStringLiteral("сжата; сжатые картинки не показываются")};
     const QByteArray format = reader.format();
-    if (format.isEmpty()) return refusedPicture(QStringLiteral("не картинка или повреждена"));
+    if (format.isEmpty()) return {{}, QStringLiteral("не картинка или повреждена")};
     if (format.startsWith("svg") && bytes.size() > HelpSvgMaxBytes)
-        return refusedPicture(QStringLiteral("слишком велика (картинка SVG может занимать не "
-                                             "больше %1)")
-                                  .arg(kilobytes(HelpSvgMaxBytes)));
+        return {{},
+                QStringLiteral("слишком велика (картинка SVG может занимать не больше %1)")
+                    .arg(kilobytes(HelpSvgMaxBytes))};
     // The size the file declares (for an SVG its width and height, or its viewBox), read
     // before anything is drawn.
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
-        return refusedPicture(QStringLiteral("не говорит своего размера или повреждена"));
-    if (!withinPixelBounds(size)) return refusedPicture(tooManyPixels(size));
+        return {{}, QStringLiteral("не говорит своего размера или повреждена")};
+    if (!withinPixelBounds(size)) return {{}, tooManyPixels(size)};
+    return {size, {}};
+}
+} // namespace
+
+HelpPictureHeader readHelpPictureHeader(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return pictureHeader(bytes, reader);
+}
+
+HelpPicture helpPictureFromBytes(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const HelpPictureHeader header = pictureHeader(bytes, reader);
+    if (!header.problem.isEmpty()) return refusedPicture(header.problem);
     const QImage image = reader.read();
     if (image.isNull()) return refusedPicture(QStringLiteral("повреждена"));
     // Some readers declare one size and draw another (found by fuzzing: a GIF's picture is

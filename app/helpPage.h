@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringView>
@@ -42,11 +43,36 @@ inline constexpr qint64 HelpPictureMaxBytes = 4 * 1024 * 1024;
 inline constexpr int HelpPictureMaxSide = 4096;
 inline constexpr qint64 HelpPictureMaxPixels = 2048 * 2048;
 
+// What a page loads besides itself, all together. Each bound alone keeps a page fast; these
+// keep many sheets or pictures, each within its own bound, from adding up.
+// Linked style sheets, each of them and every sheet it imports: a chain of a thousand took
+// 2.8 GB and 4.9 s.
+inline constexpr int HelpPageMaxStyleSheets = 16;
+// Qt matches every rule of every sheet against every element and each element around it,
+// as the page is read: the time is the rules times the elements weighted by their depth
+// (a 64 KB sheet of 3000 rules on a page of 20 000 elements takes 1.4 s). One unit is one
+// rule tried on one element, up to 30 ns, and the page is read twice (once to measure it):
+// 4 million units take a quarter of a second. The shipped pages need 25 000.
+inline constexpr qint64 HelpPageMaxStyleWork = 4'000'000;
+// Pictures: each is held drawn, 4 bytes a point, while the page is shown (300 pictures of
+// 2048 x 2048 points, each within its bound, took 4.8 GB).
+inline constexpr int HelpPageMaxPictures = 100;
+inline constexpr qint64 HelpPageMaxPicturePoints = 4 * 2048 * 2048;
+inline constexpr qint64 HelpPageMaxPictureBytes = 16 * 1024 * 1024;
+// Text without a space or another place to break it: Qt lays out such a line in a time that
+// grows with the square of its length (500 000 letters: 3.8 s, and again at every resize).
+// A longer stretch gets an invisible break opportunity (U+200B) after this many characters,
+// so that it wraps as a long word does and the page stays readable.
+inline constexpr int HelpPageMaxUnbrokenText = 1000;
+
 // How a page is built, as far as its layout time depends on it.
 struct HelpPageShape {
-    int depth = 0;         // elements nested in each other, deepest
-    int tableDepth = 0;    // tables (or other frames) nested in each other, deepest
-    qint64 tableCells = 0; // cells, weighted by nesting (see HelpPageMaxTableCells)
+    int depth = 0;            // elements nested in each other, deepest
+    int tableDepth = 0;       // tables (or other frames) nested in each other, deepest
+    qint64 tableCells = 0;    // cells, weighted by nesting (see HelpPageMaxTableCells)
+    qint64 elements = 0;      // elements opened
+    qint64 elementDepths = 0; // each element counted once for itself and each one around it
+    qint64 styleRules = 0;    // rules (selectors) of every style sheet the page uses
 };
 
 // The shape of an HTML text as Qt's HTML reader will build it (the same rules for which
@@ -58,6 +84,15 @@ HelpPageShape measureHelpDocument(const QTextDocument &document);
 // every bound holds.
 QString helpPageShapeProblem(const HelpPageShape &shape);
 
+// The longest stretch of a read document's text with no place to break a line.
+qsizetype longestUnbrokenText(const QTextDocument &document);
+
+// Rules (selectors) of a style sheet's text, as Qt will try them: each selector of a list
+// counts.
+qint64 countStyleRules(QStringView css);
+// The sheets a style sheet's text imports (@import at its start, for the screen), in order.
+QStringList styleSheetImports(QStringView css);
+
 // Text of a help page from its bytes: by its byte-order mark or declared charset, else as
 // UTF-8 when it is valid UTF-8, else as Windows-1251.
 QString decodeHelpPage(const QByteArray &bytes);
@@ -66,10 +101,26 @@ QString decodeHelpPage(const QByteArray &bytes);
 // "Файл <name> "), the file, and that the lesson goes on.
 QString helpMessagePage(const QString &problem, const QString &path);
 
-// The HTML of the help page from `bytes` read from `path` (`cut`: the file held more than
-// the bound), or a message page when it is empty, too large or built beyond the bounds.
-QString helpPageFromBytes(const QByteArray &bytes, bool cut, const QString &path);
+// A help page as read, with everything it loads, each read once and measured: the browser
+// shows the page from these and reads nothing more.
+struct HelpPageRead {
+    QString html;                        // the page to show (the message page if refused)
+    QString problem;                     // why it is refused, to follow "Файл <name> "
+    QHash<QString, QString> styleSheets; // by the absolute path of the file
+    QHash<QUrl, QByteArray> pictures;    // the files' bytes, by the address the page gives
+    HelpPageShape shape;                 // as far as it was measured
+};
+
+// The help page from `bytes` read from `path` (`cut`: the file held more than the bound):
+// every style sheet and picture it uses read from beside it, and the whole measured; a
+// `<link rel="stylesheet">` without a type is given type="text/css", as Qt needs, and
+// text without a break gets invisible breaks (HelpPageMaxUnbrokenText). When it is empty,
+// too large or beyond a bound, `html` is a message page that names the bound.
+HelpPageRead readHelpPage(const QByteArray &bytes, bool cut, const QString &path);
 // The same for the file at `path`, read through the reader of outside files.
+HelpPageRead readHelpPageFile(const QString &path);
+// The page's HTML alone (readHelpPage's `html`).
+QString helpPageFromBytes(const QByteArray &bytes, bool cut, const QString &path);
 QString helpPageFromFile(const QString &path);
 
 // A picture of a help page, or why it is not shown (to follow "Картинка <name> ").
@@ -78,6 +129,13 @@ struct HelpPicture {
     QString problem;
 };
 HelpPicture helpPictureFromBytes(const QByteArray &bytes);
+// The size a picture declares, before anything is drawn; invalid with `problem` set when it
+// would not be shown.
+struct HelpPictureHeader {
+    QSize size;
+    QString problem;
+};
+HelpPictureHeader readHelpPictureHeader(const QByteArray &bytes);
 HelpPicture readHelpPicture(const QString &path);
 
 // The text of a style sheet of a help page; empty when it cannot be read or is too large.

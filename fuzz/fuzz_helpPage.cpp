@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: 2026 Tarvelo developers
 
 // The help page loader with its bounds: any bytes as a help page. A page that passes the
-// bounds is within them as Qt reads it, and is laid out as the help window would lay it out;
-// it must neither crash nor hang (libFuzzer's -timeout).
+// bounds is within them as Qt reads it (its tables, its stretches of text without a break),
+// and is laid out as the help window would lay it out; it must neither crash nor hang
+// (libFuzzer's -timeout).
 
 #include "app/helpPage.h"
 #include "fuzz/fuzzSupport.h"
@@ -35,14 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     startFuzzApplication();
     const QByteArray bytes = fuzzBytes(data, size);
     const QString path = QStringLiteral("/lesson/help3.htm");
-    const QString page = helpPageFromBytes(bytes, false, path);
-    const QString html = decodeHelpPage(bytes);
-    if (page != html) return 0; // refused: a message page stands in its place
+    const HelpPageRead page = readHelpPage(bytes, false, path);
+    if (!page.problem.isEmpty()) return 0; // refused: a message page stands in its place
     PageDocument document;
-    document.setHtml(html);
+    document.setHtml(page.html);
     const HelpPageShape read = measureHelpDocument(document);
     FUZZ_CHECK(read.tableDepth <= HelpPageMaxTableDepth);
     FUZZ_CHECK(read.tableCells <= HelpPageMaxTableCells);
+    // No text longer than the bound without a place to break it: it would be laid out in a
+    // time that grows with the square of its length.
+    FUZZ_CHECK(longestUnbrokenText(document) <= HelpPageMaxUnbrokenText);
     document.setTextWidth(670);
     document.size(); // the whole layout
     return 0;

@@ -10,6 +10,12 @@ QString taskTextCutNote()
     return QStringLiteral("[Текст задания слишком длинный: показан только его первый мегабайт.]");
 }
 
+QString taskTextLinesCutNote()
+{
+    return QStringLiteral("[Текст задания слишком длинный: показаны только его первые %1 строк.]")
+        .arg(TaskTextMaxLines);
+}
+
 QString taskTextFromBytes(const OutsideFile &file)
 {
     QStringDecoder decoder("windows-1251");
@@ -17,9 +23,17 @@ QString taskTextFromBytes(const OutsideFile &file)
     // Every line of the file is a line of the memo, whatever its line ends.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (file.cut) {
+    // The end of the last line the memo is given, if more follows it.
+    qsizetype end = -1;
+    for (qsizetype lines = 0; lines < TaskTextMaxLines; ++lines) {
+        end = text.indexOf(QLatin1Char('\n'), end + 1);
+        if (end < 0) break;
+    }
+    const bool tooManyLines = end >= 0 && end + 1 < text.size();
+    if (tooManyLines) text.truncate(end + 1);
+    if (tooManyLines || file.cut) {
         if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
-        text += taskTextCutNote();
+        text += tooManyLines ? taskTextLinesCutNote() : taskTextCutNote();
     }
     return text;
 }

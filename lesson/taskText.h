@@ -20,11 +20,19 @@ inline constexpr qint64 TaskTextLimit = 1024 * 1024;
 // The longest line the memo is given: longer lines are broken (see breakOverlongLines).
 inline constexpr qsizetype LongestMemoLine = 4096;
 
+// The most lines the memo is given: each line is a block of the memo, some 450 bytes
+// however short, so a megabyte of line ends alone would take 450 MB (bench_taskText). A
+// task text is a few lines; what lies beyond is not shown.
+inline constexpr qsizetype TaskTextMaxLines = 1000;
+
 // The line the memo ends with when the file was longer than what was read.
 QString taskTextCutNote();
+// The line the memo ends with when the text had more lines than the memo is given.
+QString taskTextLinesCutNote();
 
 // The text of a task file for the memo: decoded from Windows-1251, every line end one
-// '\n', and, when the file was cut, the cut note as its last line.
+// '\n', at most TaskTextMaxLines lines, and, when the file was cut or had more lines, the
+// note that says so as its last line.
 QString taskTextFromBytes(const OutsideFile &file);
 
 // Breaks every line longer than `longest` characters after its last space in the second

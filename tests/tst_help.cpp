@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -220,6 +221,13 @@ private slots:
     void missingHelpPage();
     void badPages_data();
     void badPages();
+    void pagesOverTheirBudget_data();
+    void pagesOverTheirBudget();
+    void styleSheetRules_data();
+    void styleSheetRules();
+    void textWithoutABreak_data();
+    void textWithoutABreak();
+    void pictureNotBesideThePage();
     void links_data();
     void links();
     void escapeCloses_data();
@@ -816,6 +824,315 @@ void TestHelp::badPages()
     }));
 }
 
+void TestHelp::pagesOverTheirBudget_data()
+{
+    // A page with what it loads (file name, bytes, ...), and what the window must show of
+    // it: the reason it is refused, or a text of it and the colour a sheet gives that text.
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArrayList>("files");
+    QTest::addColumn<QString>("shows"); // the reason after "Файл help3.htm ", or a text
+    QTest::addColumn<QColor>("colour"); // of the text `shows`; invalid: not looked at
+    QTest::addColumn<bool>("refused");
+    const QString text = QStringLiteral("Развёртка коробочки и её линии сгиба.");
+    const auto page = [&](const QString &head, const QString &body = QString()) {
+        return encoded(QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Бюджет</title>"
+                                      "%1</head><body>%2<p>%3</p></body></html>")
+                           .arg(head, body, text),
+                       "utf-8");
+    };
+    const QByteArray square =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2048\" height=\"2048\">"
+        "<rect width=\"10\" height=\"10\"/></svg>";
+    const auto pictures = [](int n, const QByteArray &bytes, const char *suffix = ".svg") {
+        QByteArrayList files;
+        QString body;
+        for (int i = 0; i < n; ++i) {
+            files << "p" + QByteArray::number(i) + suffix << bytes;
+            body += QStringLiteral("<img src=\"p%1%2\" width=\"32\" height=\"32\">")
+                        .arg(i)
+                        .arg(QLatin1String(suffix));
+        }
+        return std::pair{files, body};
+    };
+    const QColor blue(0x00, 0x33, 0x99);
+    const QByteArray blueSheet = "p { color: #003399 }";
+    const QString link = QStringLiteral("<link rel=\"stylesheet\" href=\"s0.css\">");
+    // Sheets s0.css ... each importing the next, the last one colouring the text.
+    const auto chain = [&](int n, const QByteArray &rules) {
+        QByteArrayList files;
+        for (int i = 0; i < n; ++i)
+            files << "s" + QByteArray::number(i) + ".css"
+                  << (i + 1 < n ? "@import \"s" + QByteArray::number(i + 1) + ".css\";\n" + rules
+                                : rules + blueSheet);
+        return files;
+    };
+    const auto [many, manyBody] = pictures(300, square);
+    QTest::addRow("300 pictures of 2048 x 2048, each within its bound")
+        << page({}, manyBody) << many
+        << QStringLiteral("показывает слишком большие картинки: вместе больше 16 миллионов "
+                          "точек (все картинки страницы могут быть вместе не больше четырёх "
+                          "картинок по 2048 × 2048 точек)")
+        << QColor() << true;
+    // Backgrounds named by a linked sheet are pictures of the page too.
+    QByteArray backgrounds;
+    QString classes;
+    for (int i = 0; i < 300; ++i) {
+        backgrounds += ".c" + QByteArray::number(i) + " { background-image: url(p" +
+                       QByteArray::number(i) + ".svg) }\n";
+        classes += QStringLiteral("<p class=\"c%1\">фон</p>").arg(i);
+    }
+    QTest::addRow("300 backgrounds of 2048 x 2048 named by a linked sheet")
+        << page(link, classes) << many + QByteArrayList{"s0.css", backgrounds}
+        << QStringLiteral("показывает слишком большие картинки: вместе больше 16 миллионов "
+                          "точек")
+        << QColor() << true;
+    const auto [four, fourBody] = pictures(4, square);
+    QTest::addRow("4 pictures of 2048 x 2048: shown")
+        << page({}, fourBody) << four << text << QColor() << false;
+    const auto [small, smallBody] = pictures(101, RedPicture.toUtf8());
+    QTest::addRow("101 small pictures")
+        << page({}, smallBody) << small
+        << QStringLiteral("показывает слишком много картинок (их может быть не больше 100)")
+        << QColor() << true;
+    const auto [hundred, hundredBody] = pictures(100, RedPicture.toUtf8());
+    QTest::addRow("100 small pictures: shown")
+        << page({}, hundredBody) << hundred << text << QColor() << false;
+    // A small picture padded to 3.5 MB: its file is read whole, its size is small.
+    QImage dot(8, 8, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    dot.save(&png, "PNG");
+    const auto [heavy, heavyBody] = pictures(5, png.data() + QByteArray(3584 * 1024, '\0'), ".png");
+    QTest::addRow("5 pictures of 3.5 MB")
+        << page({}, heavyBody) << heavy
+        << QStringLiteral("показывает слишком большие картинки: вместе больше 16 МБ") << QColor()
+        << true;
+    // Files over the bound of one picture: each shows a note, but what was read counts.
+    const auto [over, overBody] = pictures(5, QByteArray(4 * 1024 * 1024 + 1, 'x'), ".png");
+    QTest::addRow("5 files of over 4 MB")
+        << page({}, overBody) << over
+        << QStringLiteral("показывает слишком большие картинки: вместе больше 16 МБ") << QColor()
+        << true;
+    const QByteArray sixtyKilobytes =
+        QByteArray("p.c1 b { color: #123456; margin: 1px }\n").repeated(60 * 1024 / 39);
+    QTest::addRow("a chain of sheets of 60 KB, longer than 16")
+        << page(link) << chain(20, sixtyKilobytes)
+        << QStringLiteral("ссылается на слишком много таблиц стилей (их может быть не больше 16, "
+                          "вместе с теми, что они подключают)")
+        << QColor() << true;
+    QTest::addRow("a chain of 1000 short sheets")
+        << page(link) << chain(1000, "b { color: #000000 }\n")
+        << QStringLiteral("ссылается на слишком много таблиц стилей") << QColor() << true;
+    QTest::addRow("a chain of 16 short sheets: shown, the last one applies")
+        << page(link) << chain(16, "b { color: #000000 }\n") << text << blue << false;
+    QTest::addRow("17 imports in a <style>")
+        << page(QStringLiteral("<style>") + QStringLiteral("@import \"s0.css\";").repeated(1) +
+                [] {
+                    QString imports;
+                    for (int i = 1; i < 17; ++i)
+                        imports += QStringLiteral("@import \"t%1.css\";").arg(i);
+                    return imports;
+                }() +
+                QStringLiteral("</style>"))
+        << chain(1, {}) << QStringLiteral("ссылается на слишком много таблиц стилей") << QColor()
+        << true;
+    // 2000 paragraphs of two elements and the page's seven; 1575 rules a sheet and the
+    // last sheet's own.
+    QTest::addRow("two sheets of 60 KB on a page of 2000 paragraphs")
+        << page(QStringLiteral("<link rel=\"stylesheet\" href=\"s0.css\">"),
+                QStringLiteral("<p><b>x</b> y</p>").repeated(2000))
+        << chain(2, sixtyKilobytes)
+        << QStringLiteral("устроен слишком сложно: для страницы из 4007 элементов в его стилях "
+                          "слишком много правил (3151; правила стилей, умноженные на элементы "
+                          "страницы и их вложенность, — не больше 4 миллионов)")
+        << QColor() << true;
+    QTest::addRow("the shipped sheet on a page of 2000 paragraphs: shown")
+        << page(link, QStringLiteral("<p><b>x</b> y</p>").repeated(2000))
+        << QByteArrayList{"s0.css", blueSheet + "\nh1 { color: #000000 } td, th { margin: 1px }"}
+        << text << blue << false;
+    // Linked sheets: as a browser takes them.
+    QTest::addRow("rel=\"stylesheet\" without a type applies")
+        << page(link) << QByteArrayList{"s0.css", blueSheet} << text << blue << false;
+    QTest::addRow("rel=\"StyleSheet\" among other words applies")
+        << page(QStringLiteral("<link href='s0.css' rel='alternate StyleSheet'>"))
+        << QByteArrayList{"s0.css", blueSheet} << text << blue << false;
+    QTest::addRow("type=\"text/css\" without rel applies")
+        << page(QStringLiteral("<link type=\"text/css\" href=\"s0.css\">"))
+        << QByteArrayList{"s0.css", blueSheet} << text << blue << false;
+    QTest::addRow("another type does not apply")
+        << page(QStringLiteral("<link rel=\"stylesheet\" type=\"text/plain\" href=\"s0.css\">"))
+        << QByteArrayList{"s0.css", blueSheet} << text << QColor(Qt::black) << false;
+    QTest::addRow("a sheet over its own bound is not used, the page is shown")
+        << page(link) << QByteArrayList{"s0.css", blueSheet + QByteArray(70 * 1024, ' ')} << text
+        << QColor(Qt::black) << false;
+    // Text without a break: shown whole, wrapped.
+    QTest::addRow("500 KB without a space")
+        << page({}, QStringLiteral("<p>%1</p>").arg(QString(500 * 1024, QLatin1Char('x'))))
+        << QByteArrayList{} << QString(1000, QLatin1Char('x')) << QColor() << false;
+    QTest::addRow("440 KB of Cyrillic in bold pieces, without a space")
+        << page({}, QStringLiteral("<p>%1</p>").arg(QStringLiteral("<b>ж</b>ш").repeated(40000)))
+        << QByteArrayList{} << QStringLiteral("жш").repeated(400) << QColor() << false;
+    QTest::addRow("entities in a long word stay whole")
+        << page({}, QStringLiteral("<p>%1</p>").arg(QStringLiteral("&amp;&#1078;").repeated(20000)))
+        << QByteArrayList{} << QStringLiteral("&ж").repeated(400) << QColor() << false;
+}
+
+void TestHelp::pagesOverTheirBudget()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArrayList, files);
+    QFETCH(QString, shows);
+    QFETCH(QColor, colour);
+    QFETCH(bool, refused);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (qsizetype i = 0; i + 1 < files.size(); i += 2)
+        QVERIFY(writeFile(folder.filePath(QString::fromUtf8(files.at(i))), files.at(i + 1)));
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("help3.htm")), page));
+    THelpForm *help = form->HelpForm;
+    help->executablePath = folder.filePath(QStringLiteral("tarvelo"));
+    const auto back =
+        qScopeGuard([&] { help->executablePath = m_pages.filePath(QStringLiteral("tarvelo")); });
+    QVERIFY(withHelpOn(3, [&](QTextBrowser *browser) {
+        // What the page says, without the breaks it was given.
+        QString text = browser->toPlainText();
+        text.remove(QChar(0x200B));
+        QCOMPARE(text.contains(QStringLiteral("Страница подсказки не открывается")), refused);
+        QVERIFY2(text.contains(refused ? QStringLiteral("Файл help3.htm ") + shows : shows),
+                 qPrintable(text.left(400)));
+        QVERIFY(longestUnbrokenText(*browser->document()) <= HelpPageMaxUnbrokenText);
+        if (colour.isValid()) {
+            QTextCursor found = browser->document()->find(shows);
+            QVERIFY(!found.isNull());
+            QCOMPARE(found.charFormat().foreground().color(), colour);
+        }
+        // The window stays usable: drawn, scrolled to the end, closed by key.
+        QVERIFY(!browser->grab().isNull());
+        QTest::keyClick(browser, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(browser, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+    }));
+}
+
+void TestHelp::styleSheetRules_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<qint64>("rules");
+    QTest::addColumn<QStringList>("imports");
+    QTest::addRow("empty") << QString() << qint64(0) << QStringList{};
+    QTest::addRow("one rule") << "p { color: red }" << qint64(1) << QStringList{};
+    QTest::addRow("a list of selectors counts each")
+        << "h1, h2 , td.x { margin: 0 }" << qint64(3) << QStringList{};
+    QTest::addRow("commas of values do not count")
+        << "body { font-family: \"Liberation Sans\", Arial, sans-serif; margin: 0 1px }"
+        << qint64(1) << QStringList{};
+    QTest::addRow("commas and braces in comments and strings do not count")
+        << "/* a, b { } */ p::after { content: \"{,}\" } q { }" << qint64(2) << QStringList{};
+    QTest::addRow("rules inside @media count")
+        << "@media screen { p, li { color: red } }" << qint64(3) << QStringList{};
+    QTest::addRow("imports at the start, in order")
+        << "@charset \"utf-8\";\n/* first */ @import \"a.css\";\n@import url(b.css) screen;"
+           "@IMPORT url( 'c.css' );\np { }"
+        << qint64(1) << QStringList{"a.css", "b.css", "c.css"};
+    QTest::addRow("imports for print only are not read")
+        << "@import \"print.css\" print; @import \"all.css\" print, screen;" << qint64(0)
+        << QStringList{"all.css"};
+    QTest::addRow("an import after a rule is no import")
+        << "p { } @import \"late.css\";" << qint64(1) << QStringList{};
+    QTest::addRow("an unclosed import ends the imports")
+        << "@import url(a.css" << qint64(0) << QStringList{};
+}
+
+void TestHelp::styleSheetRules()
+{
+    QFETCH(QString, css);
+    QFETCH(qint64, rules);
+    QFETCH(QStringList, imports);
+    QCOMPARE(countStyleRules(css), rules);
+    QCOMPARE(styleSheetImports(css), imports);
+}
+
+void TestHelp::textWithoutABreak_data()
+{
+    // A page's body, and the text the window must show of it, the invisible breaks removed.
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+    const QString x = QString(2500, QLatin1Char('x'));
+    QTest::addRow("letters") << x << x;
+    QTest::addRow("across inline elements") << QStringLiteral("<b>ab</b><i>cd</i>").repeated(800)
+                                            << QStringLiteral("abcd").repeated(800);
+    QTest::addRow("entities Qt does not know stay as written")
+        << QStringLiteral("&#,078;&zz;").repeated(600)
+        << QStringLiteral("&#,078;&zz;").repeated(600);
+    QTest::addRow("entities stay whole") << QStringLiteral("&amp;&#x436;&nbsp;").repeated(1500)
+                                         << QStringLiteral("&ж\u00a0").repeated(1500);
+    const QString face = QStringLiteral("\U0001F600");
+    QTest::addRow("pairs of surrogates stay whole") << face.repeated(1500) << face.repeated(1500);
+    const QString accented = QStringLiteral("e\u0301");
+    QTest::addRow("a mark stays with its letter")
+        << accented.repeated(1500) << accented.repeated(1500);
+    QTest::addRow("pictures in a long word")
+        << QStringLiteral("x<img src=\"a.svg\">").repeated(1500)
+        << QStringLiteral("x\uFFFC").repeated(1500);
+    QTest::addRow("no break where spaces already break")
+        << QStringLiteral("развертка ").repeated(300) << QStringLiteral("развертка ").repeated(300);
+    // The text of a sheet is not text of the page: a sheet without a space still applies.
+    QTest::addRow("a sheet without a space still applies")
+        << "<style>" + QStringLiteral("p.c%1{color:#000000}").arg(1).repeated(200) +
+               "p{color:#003399}</style><p>" + x + "</p>"
+        << x;
+}
+
+void TestHelp::textWithoutABreak()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+    const QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>%1</body>"
+                                        "</html>")
+                             .arg(body);
+    const HelpPageRead read = readHelpPage(html.toUtf8(), false, QStringLiteral("/x/help3.htm"));
+    QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+    QTextDocument document;
+    document.setHtml(read.html);
+    QVERIFY(longestUnbrokenText(document) <= HelpPageMaxUnbrokenText);
+    // As it stands in the document (a plain text would show no-break spaces as spaces).
+    QString shown = document.toRawText();
+    shown.remove(QChar::ParagraphSeparator);
+    const qsizetype breaks = shown.count(QChar(0x200B));
+    shown.remove(QChar(0x200B));
+    QCOMPARE(shown.trimmed(), text.trimmed());
+    // Only as many breaks as the stretches need: one after nearly every bound's length of
+    // the page's text (an entity counts as written, a letter with its marks as one piece).
+    QVERIFY(breaks <= body.size() / (HelpPageMaxUnbrokenText - 32));
+    if (body.contains(QLatin1String("<style>"))) {
+        QTextCursor found = document.find(text.left(10));
+        QCOMPARE(found.charFormat().foreground().color(), QColor(0x00, 0x33, 0x99));
+    }
+}
+
+void TestHelp::pictureNotBesideThePage()
+{
+    // A picture in a data: address is neither decoded by Qt nor shown: a note stands for it.
+    QImage huge(3000, 3000, QImage::Format_Mono);
+    huge.fill(0);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    huge.save(&png, "PNG");
+    const QString address =
+        QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.data().toBase64());
+    QVERIFY(writePage(QStringLiteral("help4.htm"),
+                      helpPage(QStringLiteral("Картинка в адресе"),
+                               QStringLiteral("<p><img src=\"%1\"></p><p>Текст.</p>").arg(address),
+                               "utf-8", QStringLiteral("utf-8"))));
+    QVERIFY(withHelpOn(4, [&](QTextBrowser *browser) {
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("Текст.")));
+        const QVariant picture =
+            browser->document()->resource(QTextDocument::ImageResource, QUrl(address));
+        QCOMPARE(qvariant_cast<QPixmap>(picture).size(), QSize(360, 64));
+    }));
+}
+
 void TestHelp::links_data()
 {
     QTest::addColumn<QString>("link");
@@ -1018,7 +1335,9 @@ void TestHelp::shippedPages()
                 QVERIFY2(!image.isNull(), qPrintable(picture));
                 // The picture itself, not the note that stands for a refused one.
                 const QString file = QDir::current().absoluteFilePath(picture);
-                QVERIFY2(readHelpPicture(file).problem.isEmpty(), qPrintable(picture));
+                const HelpPicture read = readHelpPicture(file);
+                QVERIFY2(read.problem.isEmpty(), qPrintable(picture));
+                QCOMPARE(image.size(), read.image.size());
                 ++pictures;
             }
             if (format.isAnchor() && !format.anchorHref().isEmpty()) {

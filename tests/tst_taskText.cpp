@@ -11,10 +11,12 @@
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/taskText.h"
 
+#include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -170,6 +172,25 @@ private slots:
         QTest::addRow("cut mid-line") << QByteArray("\xC0\xC1\r\n\xC2") << true << "АБ\nВ\n" + note;
         QTest::addRow("cut after a line end") << QByteArray("ab\r\n") << true << "ab\n" + note;
         QTest::addRow("cut to nothing") << QByteArray() << true << note;
+        // At most TaskTextMaxLines lines reach the memo, whatever the shape of the file.
+        const QString lines = taskTextLinesCutNote();
+        QCOMPARE(TaskTextMaxLines, 1000);
+        const QString most = QStringLiteral("a\n").repeated(1000);
+        QTest::addRow("exactly the most lines")
+            << QByteArray("a\r\n").repeated(1000) << false << most;
+        QTest::addRow("the most lines, the last without a line end")
+            << QByteArray("a\r\n").repeated(999) + "a" << false << most.chopped(1);
+        QTest::addRow("one line more, without a line end")
+            << QByteArray("a\r\n").repeated(1000) + "b" << false << most + lines;
+        QTest::addRow("one empty line more") << QByteArray("a\r\n").repeated(1000) + "\r\n"
+                                             << false << most + lines;
+        QTest::addRow("a megabyte of line ends")
+            << QByteArray(1024 * 1024, '\n') << false << QString(1000, QLatin1Char('\n')) + lines;
+        QTest::addRow("a megabyte of carriage returns")
+            << QByteArray(1024 * 1024, '\r') << false << QString(1000, QLatin1Char('\n')) + lines;
+        QTest::addRow("many short lines, and cut: the lines are named")
+            << QByteArray("\xC0\r\n").repeated(5000) << true
+            << QStringLiteral("А\n").repeated(1000) + lines;
     }
     void textIsDecodedAndACutTextSaysSo()
     {
@@ -184,9 +205,14 @@ private slots:
     void hugeTaskTextIsShownCut()
     {
         QTemporaryDir dir;
-        const QString line = QStringLiteral("Построй развертку коробочки по чертежу.\r\n");
+        // Long lines, fewer of them than the memo takes: the megabyte is what cuts.
+        const QString line =
+            QStringLiteral("Построй развертку коробочки по чертежу.").repeated(50) +
+            QStringLiteral("\r\n");
         const QByteArray bytes =
-            QByteArray(QStringEncoder("windows-1251").encode(line)).repeated(80000);
+            QByteArray(QStringEncoder("windows-1251").encode(line)).repeated(2000);
+        QVERIFY(bytes.count('\n') > TaskTextMaxLines);
+        QVERIFY(TaskTextLimit / line.size() < TaskTextMaxLines);
         QVERIFY(bytes.size() > 3 * TaskTextLimit);
         QVERIFY(writeFile(dir.filePath(QStringLiteral("Step1.txt")), bytes));
         const QString before = QDir::currentPath();
@@ -203,6 +229,37 @@ private slots:
         // One character per byte in Windows-1251, less the carriage returns, plus the note.
         QVERIFY(memo.size() <= TaskTextLimit + taskTextCutNote().size() + 1);
         QVERIFY(memo.size() > TaskTextLimit * 9 / 10);
+    }
+
+    // A megabyte of line ends or of very short lines: the memo holds no more blocks than a
+    // short text would, and says that the text was cut.
+    void manyLinesReachTheMemoBounded_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("first");
+        QTest::addRow("line ends only") << QByteArray(1024 * 1024, '\n') << QString();
+        QTest::addRow("Windows line ends only")
+            << QByteArray("\r\n").repeated(512 * 1024) << QString();
+        QTest::addRow("one letter a line")
+            << QByteArray("\xC0\r\n").repeated(1024 * 1024 / 3) << QStringLiteral("А");
+    }
+    void manyLinesReachTheMemoBounded()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, first);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Step1.txt")), bytes));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QVERIFY(openMainWindow());
+        form->StartExecute(nullptr);
+        QDir::setCurrent(before);
+
+        QCOMPARE(form->CurrentStep, quint8(1));
+        const QPlainTextEdit *memo = form->TheoryFrame->taskMemo();
+        QCOMPARE(memo->document()->blockCount(), int(TaskTextMaxLines) + 1);
+        QCOMPARE(memo->document()->firstBlock().text(), first);
+        QCOMPARE(memo->document()->lastBlock().text(), taskTextLinesCutNote());
     }
 
     void pipeInPlaceOfTheTaskTextIsRefusedAtOnce()
