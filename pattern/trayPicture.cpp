@@ -335,7 +335,7 @@ QList<PictureDimension> trayDimensions(const TraySizes &s)
         {P::Pictorial, mm(s.height), QLineF(0, 0, s.height, 0), true, QStringLiteral("высота")},
         {P::Pictorial, mm(s.length), QLineF(0, 0, s.length, 0), true, QStringLiteral("длина")},
         {P::Pictorial, mm(s.width), QLineF(0, 0, s.width, 0), true, QStringLiteral("ширина")},
-        {P::Pattern, mm(1), QLineF(0, 1, c1, 0), true, QStringLiteral("отгиб")},
+        {P::Pattern, mm(1), QLineF(0, 1, c1, 0), true, QStringLiteral("язычок")},
         {P::Pattern, mm(s.height), QLineF(c1, 0, c2, 0), true, QStringLiteral("клапан")},
         {P::Pattern, mm(s.width), QLineF(c2, 0, c3, 0), true, QStringLiteral("дно")},
         {P::Pattern, mm(c5), QLineF(0, rows - 1, c5, rows - 1), true,
@@ -371,7 +371,7 @@ QString trayPictureDescription(const TraySizes &s)
 {
     return QStringLiteral("Слева - образцы линий чертежа и наглядное изображение открытой "
                           "коробочки длиной %1, шириной %2 и высотой %3 мм; справа - развёртка "
-                          "коробочки %4 на %5 мм с линиями сгиба и размерами: отгиб %6, клапан "
+                          "коробочки %4 на %5 мм с линиями сгиба и размерами: язычок %6, клапан "
                           "%7, дно %8")
         .arg(millimetres(s.length), millimetres(s.width), millimetres(s.height),
              millimetres(s.patternColumns()), millimetres(s.patternRows()), millimetres(1),

@@ -31,7 +31,7 @@ struct PictureDimension {
     // board (their columns) or down (their rows). On the pictorial: (0, 0) to (cells, 0).
     QLineF measured;
     bool across = true;
-    QString what; // what it measures: "отгиб", "высота", "ширина", "длина", ...
+    QString what; // what it measures: "язычок", "высота", "ширина", "длина", ...
 };
 
 // The dimensions of the drawing of `sizes`, in the order they are drawn.
