@@ -334,7 +334,7 @@ void TestVariants::pictureOfVariantZeroIsTheDrawing_data()
 void TestVariants::pictureOfVariantZeroIsTheDrawing()
 {
     // The drawing painted at run time for the drawing's tray is the introduction's picture:
-    // every dark pixel of either lies within two pixels (at 100 %) of one of the other's,
+    // every dark pixel of either lies within a pixel (at 100 %) of one of the other's,
     // but for a few of antialiasing and text rendering.
     QFETCH(QString, file);
     QFETCH(qreal, scale);
@@ -343,10 +343,10 @@ void TestVariants::pictureOfVariantZeroIsTheDrawing()
     QImage drawn = trayPicture(variantSizes(DrawingVariant), scale);
     drawn.setDevicePixelRatio(1);
     QCOMPARE(drawn.size(), picture.size());
-    const int reach = qRound(2 * scale);
+    const int reach = qRound(scale);
     const double missing = unmatchedShare(picture, drawn, reach),
                  extra = unmatchedShare(drawn, picture, reach);
-    QVERIFY2(missing < 0.01 && extra < 0.01,
+    QVERIFY2(missing < 0.005 && extra < 0.005,
              qPrintable(QStringLiteral("%1 of the picture not drawn, %2 drawn and not in it")
                             .arg(missing)
                             .arg(extra)));
