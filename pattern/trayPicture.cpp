@@ -273,7 +273,7 @@ void paintPattern(QPainter &p, const TraySizes &s)
             if (i == 0 || i == n || ends.contains({node.x(), node.y()})) cuts.append(node);
         }
         for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
-            QPointF a = at(cuts[i]), b = at(cuts[i + 1]);
+            const QPointF a = at(cuts[i]), b = at(cuts[i + 1]);
             const QPointF unit = (b - a) / QLineF(a, b).length();
             const QPointF half = step.x() == 0 ? QPointF(0.5, 0) : QPointF(0, 0.5);
             dashed(p, a + unit + half, b - unit + half, FoldDash, FoldGaps);
@@ -304,9 +304,10 @@ void paintPattern(QPainter &p, const TraySizes &s)
                            QPointF(x, below ? box.bottom() + 26 : box.top() - 26));
             }
             dimensionLine(p, {xa, y}, {xb, y});
+            // The number above its line; on a short one, whose arrows point in from outside,
+            // near its left end.
             const bool narrow = std::abs(xb - xa) < 3 * ArrowLength;
-            text(p, {narrow ? std::min(xa, xb) + 2 : (xa + xb) / 2, below ? y - 3.5 : y - 3.5},
-                 d.text, true);
+            text(p, {narrow ? std::min(xa, xb) + 2 : (xa + xb) / 2, y - 3.5}, d.text, true);
         } else {
             const double ya = a.y() + 0.5, yb = b.y() - 0.5, x = box.right() + 22.5;
             p.drawLine(QPointF(box.right() - 9, ya), QPointF(box.right() + 26, ya));
