@@ -8,6 +8,7 @@
 #include "app/HelpFormUnit.h"
 #include "app/MainFormUnit.h"
 #include "board/ris_frame.h"
+#include "classroom/classLesson.h"
 #include "foldview/foldView.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
@@ -43,11 +44,21 @@ void TMainForm::StepCCheckPatternExecute(QObject *)
 
     // What is on the board now: on step 12 the pupil may have drawn since the last look.
     const QList<pattern::Line> lines = TheoryFrame->page<TFrame2>()->lines();
+    const pattern::PatternCheck check = pattern::checkPattern(lines, GridCells);
+    if (CurrentStep == LastStep && m_classLesson) m_classLesson->patternChecked(m_patternChecks);
     PatternCheckWindow window(this);
-    window.setCheck(pattern::checkPattern(lines, GridCells), m_patternChecks);
+    // While the pupil can still draw, the window gives no answer away; once the drawing can
+    // no longer change, it shows the missing lines too.
+    window.setCheck(check, m_patternChecks, GridCells,
+                    CurrentStep == LastStep ? PatternCheckWindow::Answer::Hidden
+                                            : PatternCheckWindow::Answer::Shown);
     connect(&window, &PatternCheckWindow::helpRequested, this, &TMainForm::showPatternHelp);
     // Further views of the same drawing, one line each: window.addView(view, title).
-    window.addView(new FoldView(lines), QStringLiteral("Сложить"));
+    FoldModel fold = FoldModel::fromLines(lines);
+    fold.noteCheck(check);
+    auto *foldView = new FoldView;
+    foldView->setModel(fold);
+    window.addView(foldView, QStringLiteral("Сложить"));
     window.exec();
 }
 
@@ -57,6 +68,11 @@ void TMainForm::showPatternHelp(const QString &page)
     static const QRegularExpression helpPart(QStringLiteral("^help(\\d{1,2})\\.htm(?:#(\\w+))?$"));
     const QRegularExpressionMatch match = helpPart.match(page);
     if (!match.hasMatch()) return;
+    // Help on the board is help on step 12, as if "Подсказка" were pressed.
+    if (CurrentStep == LastStep) {
+        TheoryFrame->setCellColour(CurrentStep, TTheoryFrame::CellRed);
+        classHelpOpened();
+    }
     HelpForm->LoadHelpPage(quint8(match.captured(1).toUInt()));
     if (!match.captured(2).isEmpty()) HelpForm->WebBrowser1->scrollToAnchor(match.captured(2));
     HelpForm->exec();

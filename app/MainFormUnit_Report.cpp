@@ -42,9 +42,13 @@ LessonReport TMainForm::currentReport(const QString &name) const
     Q_ASSERT(m_lessonCheck); // made as the results page opened
     if (m_lessonCheck) report.patternCheck = *m_lessonCheck;
     report.patternChecks = m_patternChecks;
-    const FoldModel fold = FoldModel::fromLines(report.drawing);
+    // The fold told what the lesson's one check found, when it is of this drawing.
+    const pattern::Drawing drawing = pattern::normalise(report.drawing);
+    FoldModel fold(drawing, pattern::findFaces(drawing));
+    if (pattern::isCheckOf(report.patternCheck, drawing)) fold.noteCheck(report.patternCheck);
     report.foldPicture = foldPicture(fold, FoldReportPictureSize);
-    report.foldResult = fold.resultLine();
+    // Numbered as the picture marks them.
+    report.foldResult = fold.numberedResult();
     return report;
 }
 

@@ -6,6 +6,9 @@
 #include "classroom/ClassWindow.h"
 
 #include <QApplication>
+#include <QMessageBox>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -35,6 +38,12 @@ int main(int argc, char *argv[])
     ApplicationArguments arguments(argc, argv);
     QApplication app(arguments.argc(), arguments.argv());
     setUpApplication();
+    if (command.action == CommandLine::ClassWindow && command.folder.isEmpty()) {
+        // Started from the desktop menu there is no terminal to read a message on.
+        std::unique_ptr<QMessageBox> box(noClassFolderBox(command.message));
+        box->exec();
+        return 1;
+    }
     if (command.action == CommandLine::ClassWindow) {
         ClassWindow classWindow(command.folder);
         classWindow.show();

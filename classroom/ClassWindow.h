@@ -4,16 +4,20 @@
 #pragma once
 
 #include "classroom/classFolder.h"
+#include "classroom/classSummary.h"
 
 #include <QFileSystemWatcher>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
 #include <atomic>
 #include <memory>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 class PatternPicture;
 class StepChart;
@@ -35,6 +39,13 @@ public:
     QString folder() const { return m_folder; }
     // Empty on success, else a Russian message.
     QString saveCsv(const QString &path) const;
+    // The marks the CSV would hold now, with the runs left out.
+    ClassMarks marks() const;
+    RunChoice runChoice() const { return m_runChoice; }
+    void setRunChoice(RunChoice choice);
+    // The teacher's word on a doubtful record: it counts from now on, while its content and
+    // its file's owner stay as they are (kept in ~/.config/tarvelo/accepted.conf).
+    void acceptRun(const QString &run);
     QString savePdf(const QString &path) const;
 
     static constexpr int PollMilliseconds = 1500;
@@ -48,6 +59,8 @@ signals:
 
 private:
     void showSnapshot(ClassSnapshot snapshot);
+    void showRuns();
+    void updateAcceptButton();
     void askAndSaveCsv();
     void askAndSavePdf();
     // Asks where to save (`proposed` in the documents folder), saves with `save`, and shows
@@ -58,8 +71,13 @@ private:
     QString m_folder;
     std::shared_ptr<ClassFolderReader> m_reader;
     std::shared_ptr<std::atomic<bool>> m_scanning;
+    std::shared_ptr<ContentChecks> m_checks; // used by the reading's thread only
     bool m_scanAgain = false;
     ClassSnapshot m_snapshot;
+    ClassTrust m_trust;
+    RunHistory m_owners;
+    QSet<QString> m_remembered; // runs whose owner is in the teacher's owners.conf
+    RunChoice m_runChoice = RunChoice::NewestFinished;
     QFileSystemWatcher m_watcher;
     QTimer m_poll;
 
@@ -70,4 +88,7 @@ private:
     QGroupBox *m_patternBox = nullptr;
     bool m_variants = false; // the table has the column of the pupils' variants
     QLabel *m_notes = nullptr;
+    QLabel *m_leftOut = nullptr;
+    QPushButton *m_accept = nullptr;
+    QComboBox *m_choice = nullptr;
 };

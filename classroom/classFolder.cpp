@@ -3,6 +3,7 @@
 
 #include "classroom/classFolder.h"
 
+#include "classroom/classSettings.h"
 #include "files/outsideFile.h"
 
 #include <QDirIterator>
@@ -21,11 +22,12 @@ RecordParse readRecordFile(const QString &path, const QString &fileName)
     case OutsideFileProblem::NotRegular:
         return {std::nullopt, QStringLiteral("не обычный файл")};
     case OutsideFileProblem::Unreadable:
-        return {std::nullopt, QStringLiteral("файл нельзя прочитать")};
+        return {std::nullopt, UnreadableRecordNote};
     }
     // A record larger than the bound is skipped whole, never read in part.
     if (file.cut) return {std::nullopt, QStringLiteral("файл больше 1 МБ, пропущен")};
     RecordParse parse = parseRecord(file.bytes);
+    parse.owner = file.owner;
     // A copy under another name would count the run twice.
     if (parse.record && recordFileName(parse.record->run) != fileName)
         return {std::nullopt, QStringLiteral("имя файла не совпадает с номером урока в нём")};
@@ -46,6 +48,8 @@ ClassSnapshot ClassFolderReader::scan()
         return snapshot;
     }
 
+    snapshot.roster = readRoster(m_folder);
+
     QHash<QString, Cached> seen;
     QDirIterator files(m_folder, {QStringLiteral("*.json")},
                        QDir::Files | QDir::System | QDir::Hidden);
@@ -63,10 +67,10 @@ ClassSnapshot ClassFolderReader::scan()
         Cached entry = m_cache.value(name);
         if (entry.size != info.size() || entry.modified != info.lastModified() || entry.size < 0) {
             const RecordParse parse = readRecordFile(info.filePath(), name);
-            entry = {info.size(), info.lastModified(), parse.record, parse.error};
+            entry = {info.size(), info.lastModified(), parse.record, parse.error, parse.owner};
         }
         if (entry.record)
-            snapshot.runs << ClassRun{*entry.record, entry.modified};
+            snapshot.runs << ClassRun{*entry.record, entry.modified, entry.owner, {}, {}};
         else
             snapshot.notes << FolderNote{cleanedText(name), entry.note};
         seen.insert(name, std::move(entry));

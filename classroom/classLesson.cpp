@@ -6,16 +6,32 @@
 #include "classroom/classSummary.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSysInfo>
 #include <QUuid>
 
 #include <map>
+#include <thread>
 #include <tuple>
 
 ClassLesson::ClassLesson(const QString &classFolder, const QString &outboxRoot, QObject *parent)
     : QObject(parent), m_writer(new RecordWriter(classFolder, outboxRoot, {}, this))
 {
     connect(m_writer, &RecordWriter::delivery, this, &ClassLesson::delivery);
+    // A share may take its time or hang: the list is read apart, and a thread held by a
+    // dead share outlives nothing but itself.
+    std::thread([folder = classFolder, self = QPointer(this)] {
+        std::optional<QList<RosterEntry>> roster = readRoster(folder);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, roster = std::move(roster)]() mutable {
+                if (!self) return;
+                self->m_roster = std::move(roster);
+                self->m_rosterDone = true;
+                emit self->rosterRead();
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 void ClassLesson::start(const PupilIdentity &pupil, int variant)
@@ -57,6 +73,13 @@ void ClassLesson::helpOpened(int step)
 {
     if (!running() || step != m_record.step || step > StepCount) return;
     m_record.steps[size_t(step - 1)].help = true;
+    write();
+}
+
+void ClassLesson::patternChecked(int checks)
+{
+    if (!running() || m_record.step != LastStep) return;
+    m_record.steps[size_t(LastStep - 1)].attempts = checks;
     write();
 }
 

@@ -35,11 +35,17 @@ public:
     // `attempt`: the attempt number the strip now shows.
     void wrongAnswer(int step, int attempt);
     void helpOpened(int step);
+    // The pupil checked the drawing on the board, `checks` times so far (step 12's attempts).
+    void patternChecked(int checks);
     // The results page: the drawing, its check, and the teacher's PDF report beside the record.
     void finished(const QList<pattern::Line> &drawing, const std::optional<PatternResult> &pattern,
                   const QByteArray &reportPdf);
 
     bool running() const { return !m_record.run.isEmpty(); }
+    // The class's list from the folder, once read (on a thread of its own, started with
+    // the lesson, so a slow share never holds up the name dialog).
+    const std::optional<QList<RosterEntry>> &roster() const { return m_roster; }
+    bool rosterDone() const { return m_rosterDone; }
     const PupilRecord &record() const { return m_record; }
     RecordWriter *writer() const { return m_writer; }
 
@@ -48,10 +54,14 @@ signals:
     // (RecordWriter::delivery).
     void delivery(RecordWriter::Delivery outcome, const QString &folderProblem,
                   const QString &outboxProblem);
+    // The class's list has been read (or found missing).
+    void rosterRead();
 
 private:
     void write();
     PupilRecord m_record;
     QElapsedTimer m_onStep; // since the current step was entered
     RecordWriter *m_writer = nullptr;
+    std::optional<QList<RosterEntry>> m_roster;
+    bool m_rosterDone = false;
 };

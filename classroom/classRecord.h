@@ -78,7 +78,8 @@ bool isRecordFileName(const QString &name);
 
 struct RecordParse {
     std::optional<PupilRecord> record;
-    QString error; // in Russian, when there is no record
+    QString error;     // in Russian, when there is no record
+    qint64 owner = -1; // read from a file: the account owning it; -1 unknown
 };
 
 // Reads a record from the bytes of a file. Never trusts them: a size bound, a nesting

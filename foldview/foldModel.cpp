@@ -3,6 +3,9 @@
 
 #include "foldview/foldModel.h"
 
+#include "foldview/foldGeometry.h"
+#include "pattern/words.h"
+
 #include <QHash>
 #include <QLineF>
 #include <QSet>
@@ -12,17 +15,11 @@
 #include <cmath>
 #include <tuple>
 
+using namespace fold;
+using pattern::capitalised;
+
 namespace
 {
-
-// Lengths below this many cells count as zero: the pattern lies on a grid of whole cells, so
-// any real distance is far larger and rounding far smaller.
-constexpr qreal Eps = 1e-3;
-// Sampling step and offsets, in cells: the offsets keep every sample off the grid lines and
-// off the diagonals of the cells, in whichever way a fold turned the plate.
-constexpr qreal Sample = 0.25;
-constexpr qreal OffsetA = 0.11;
-constexpr qreal OffsetB = 0.13;
 
 enum Side { Top, Bottom, Left, Right };
 
@@ -51,191 +48,6 @@ QString sideAdverb(Side side)
     return QString::fromUtf16(words[side]);
 }
 
-QString capitalised(QString text)
-{
-    if (!text.isEmpty()) text[0] = text[0].toUpper();
-    return text;
-}
-
-qreal cross(QPointF a, QPointF b)
-{
-    return a.x() * b.y() - a.y() * b.x();
-}
-
-qreal dot(QPointF a, QPointF b)
-{
-    return a.x() * b.x() + a.y() * b.y();
-}
-
-// The outline without its closing point and without points that lie on a straight run.
-QPolygonF cleaned(const QPolygonF &polygon)
-{
-    QPolygonF points;
-    for (const QPointF &p : polygon) {
-        if (points.isEmpty() || QLineF(points.last(), p).length() > Eps) points << p;
-    }
-    while (points.size() > 1 && QLineF(points.first(), points.last()).length() <= Eps)
-        points.removeLast();
-    bool merged = true;
-    while (merged && points.size() > 3) {
-        merged = false;
-        for (qsizetype i = 0; i < points.size(); ++i) {
-            const QPointF prev = points[(i + points.size() - 1) % points.size()];
-            const QPointF next = points[(i + 1) % points.size()];
-            if (std::abs(cross(points[i] - prev, next - points[i])) <= Eps * Eps) {
-                points.remove(i);
-                merged = true;
-                break;
-            }
-        }
-    }
-    return points;
-}
-
-qreal signedArea(const QPolygonF &polygon)
-{
-    qreal sum = 0;
-    for (qsizetype i = 0; i < polygon.size(); ++i)
-        sum += cross(polygon[i], polygon[(i + 1) % polygon.size()]);
-    return sum / 2;
-}
-
-QPointF areaCentre(const QPolygonF &polygon)
-{
-    const qreal area = signedArea(polygon);
-    if (std::abs(area) <= Eps * Eps) {
-        QPointF sum;
-        for (const QPointF &p : polygon)
-            sum += p;
-        return polygon.isEmpty() ? sum : sum / polygon.size();
-    }
-    QPointF sum;
-    for (qsizetype i = 0; i < polygon.size(); ++i) {
-        const QPointF a = polygon[i];
-        const QPointF b = polygon[(i + 1) % polygon.size()];
-        sum += (a + b) * cross(a, b);
-    }
-    return sum / (6 * area);
-}
-
-// The part of v across the direction of `axis`.
-QPointF perpendicularPart(QPointF v, QLineF axis)
-{
-    const QPointF d = (axis.p2() - axis.p1()) / std::max(axis.length(), 1e-9);
-    return v - dot(v, d) * d;
-}
-
-qreal distanceToSegment(QPointF p, QPointF a, QPointF b)
-{
-    const QPointF ab = b - a;
-    const qreal length2 = dot(ab, ab);
-    const qreal t = length2 > 0 ? std::clamp(dot(p - a, ab) / length2, 0.0, 1.0) : 0.0;
-    return QLineF(p, a + t * ab).length();
-}
-
-qreal distanceToOutline(QPointF p, const QPolygonF &polygon)
-{
-    qreal best = 1e300;
-    for (qsizetype i = 0; i < polygon.size(); ++i)
-        best = std::min(best, distanceToSegment(p, polygon[i], polygon[(i + 1) % polygon.size()]));
-    return best;
-}
-
-bool strictlyInside(QPointF p, const QPolygonF &polygon)
-{
-    return polygon.containsPoint(p, Qt::OddEvenFill) && distanceToOutline(p, polygon) > Eps;
-}
-
-// The sample points inside a flat polygon, on the sampling grid.
-QList<QPointF> samplesIn(const QPolygonF &polygon)
-{
-    QList<QPointF> points;
-    const QRectF bounds = polygon.boundingRect();
-    for (qreal y = std::floor(bounds.top()) + OffsetB; y < bounds.bottom(); y += Sample) {
-        for (qreal x = std::floor(bounds.left()) + OffsetA; x < bounds.right(); x += Sample) {
-            if (polygon.containsPoint({x, y}, Qt::OddEvenFill)) points << QPointF(x, y);
-        }
-    }
-    return points;
-}
-
-// Where the line p0 + t u (flat) runs strictly inside `polygon`: intervals of t.
-QList<std::pair<qreal, qreal>> insideRuns(const QPolygonF &polygon, QPointF p0, QPointF u)
-{
-    QList<qreal> ts;
-    const qreal uu = dot(u, u);
-    for (qsizetype i = 0; i < polygon.size(); ++i) {
-        const QPointF a = polygon[i];
-        const QPointF e = polygon[(i + 1) % polygon.size()] - a;
-        const qreal denominator = cross(u, e);
-        if (std::abs(denominator) < 1e-9) {
-            if (std::abs(cross(a - p0, u)) < 1e-9 * std::sqrt(uu)) {
-                ts << dot(a - p0, u) / uu << dot(a + e - p0, u) / uu;
-            }
-            continue;
-        }
-        const qreal s = cross(a - p0, u) / denominator;
-        if (s >= -1e-9 && s <= 1 + 1e-9) ts << cross(a - p0, e) / denominator;
-    }
-    std::sort(ts.begin(), ts.end());
-    QList<std::pair<qreal, qreal>> runs;
-    for (qsizetype i = 0; i + 1 < ts.size(); ++i) {
-        if (ts[i + 1] - ts[i] <= Eps) continue;
-        const QPointF middle = p0 + (ts[i] + ts[i + 1]) / 2 * u;
-        if (!strictlyInside(middle, polygon)) continue;
-        if (!runs.isEmpty() && std::abs(runs.last().second - ts[i]) <= Eps)
-            runs.last().second = ts[i + 1];
-        else
-            runs.append({ts[i], ts[i + 1]});
-    }
-    return runs;
-}
-
-struct Plane {
-    QVector3D normal;
-    QVector3D origin;
-};
-
-Plane planeOf(const QMatrix4x4 &m)
-{
-    return {m.mapVector({0, 0, 1}).normalized(), m.map(QVector3D(0, 0, 0))};
-}
-
-bool sameDirection(QVector3D a, QVector3D b)
-{
-    return QVector3D::crossProduct(a, b).length() < Eps;
-}
-
-bool onPlane(QVector3D p, const Plane &plane)
-{
-    return std::abs(QVector3D::dotProduct(p - plane.origin, plane.normal)) < Eps;
-}
-
-QPointF flat(QVector3D p)
-{
-    return {p.x(), p.y()};
-}
-
-struct Box3 {
-    QVector3D low{1e30f, 1e30f, 1e30f};
-    QVector3D high{-1e30f, -1e30f, -1e30f};
-
-    void add(QVector3D p)
-    {
-        for (int i = 0; i < 3; ++i) {
-            low[i] = std::min(low[i], p[i]);
-            high[i] = std::max(high[i], p[i]);
-        }
-    }
-    bool meets(const Box3 &other) const
-    {
-        for (int i = 0; i < 3; ++i) {
-            if (low[i] > other.high[i] + Eps || other.low[i] > high[i] + Eps) return false;
-        }
-        return true;
-    }
-};
-
 bool isFold(const pattern::Drawing &drawing, const pattern::FaceEdge &edge)
 {
     return edge.step >= 0 && edge.step < drawing.steps.size() &&
@@ -244,7 +56,8 @@ bool isFold(const pattern::Drawing &drawing, const pattern::FaceEdge &edge)
 
 } // namespace
 
-FoldModel::FoldModel(const pattern::Drawing &drawing, const pattern::FaceMap &faces)
+FoldModel::FoldModel(const pattern::Drawing &drawing, const pattern::FaceMap &faces, qreal height)
+    : m_height(height)
 {
     buildPlates(drawing, faces);
     buildTree(drawing, faces);
@@ -252,10 +65,10 @@ FoldModel::FoldModel(const pattern::Drawing &drawing, const pattern::FaceMap &fa
     analyse(drawing, faces);
 }
 
-FoldModel FoldModel::fromLines(const QList<pattern::Line> &lines)
+FoldModel FoldModel::fromLines(const QList<pattern::Line> &lines, qreal height)
 {
     const pattern::Drawing drawing = pattern::normalise(lines);
-    return FoldModel(drawing, pattern::findFaces(drawing));
+    return FoldModel(drawing, pattern::findFaces(drawing), height);
 }
 
 void FoldModel::buildPlates(const pattern::Drawing &, const pattern::FaceMap &faces)
@@ -328,7 +141,8 @@ void FoldModel::buildTree(const pattern::Drawing &drawing, const pattern::FaceMa
     for (int e : std::as_const(hingesOf[m_base])) {
         const pattern::FaceEdge &edge = faces.edges[e];
         const int other = edge.faceLeft == m_base ? edge.faceRight : edge.faceLeft;
-        if (m_plates[other].parent == m_base) m_baseHinges << QLineF(edge.from, edge.to);
+        if (m_plates[other].parent == m_base)
+            m_baseHinges.append({other, QLineF(edge.from, edge.to)});
     }
 }
 
@@ -488,6 +302,7 @@ QList<QList<QVector3D>> FoldModel::foldedCorners(qreal degrees) const
 
 void FoldModel::analyse(const pattern::Drawing &drawing, const pattern::FaceMap &faces)
 {
+    if (m_plates.isEmpty() || m_order.size() < 2) m_height = 0;
     if (m_plates.isEmpty()) {
         m_verdict = drawing.isEmpty() ? FoldVerdict::NoDrawing : FoldVerdict::NoFaces;
         return;
@@ -499,11 +314,10 @@ void FoldModel::analyse(const pattern::Drawing &drawing, const pattern::FaceMap 
     findLoose(drawing, faces);
     const QPolygonF rim = findRim();
     const QList<QMatrix4x4> folded = transforms(FullFold);
-    for (int plate : std::as_const(m_order)) {
-        if (m_plates[plate].depth != 1) continue;
-        for (const QPointF &p : m_plates[plate].outline)
-            m_height = std::max(m_height, qreal(folded[plate].map(QVector3D(p.x(), p.y(), 0)).z()));
-    }
+    // The walls stand as high as the drawing's; nothing stands without a wall.
+    const bool standing = std::any_of(m_order.begin(), m_order.end(),
+                                      [this](int plate) { return m_plates[plate].depth == 1; });
+    if (!standing) m_height = 0;
     findTorn(drawing, faces, folded);
     findGaps(rim, folded);
     findSticking(rim, folded);
@@ -588,8 +402,16 @@ void FoldModel::findLoose(const pattern::Drawing &drawing, const pattern::FaceMa
 QPolygonF FoldModel::findRim()
 {
     const QPolygonF base = m_plates[m_base].outline;
+    // The rim runs along the walls' fold lines: a plate whose hinge on the base is no longer
+    // than the box is high is a flap that hangs on the base where a wall should, not a wall.
+    QHash<int, qreal> hingeOf;
+    for (const auto &[plate, line] : std::as_const(m_baseHinges))
+        hingeOf[plate] += line.length();
+    const bool anyWall = std::any_of(hingeOf.cbegin(), hingeOf.cend(),
+                                     [this](qreal length) { return length > m_height + Eps; });
     QRectF hinges;
-    for (const QLineF &line : std::as_const(m_baseHinges)) {
+    for (const auto &[plate, line] : std::as_const(m_baseHinges)) {
+        if (anyWall && hingeOf[plate] <= m_height + Eps) continue;
         const QRectF r = QRectF(line.p1(), line.p2()).normalized();
         hinges = hinges.isNull() ? r : hinges.united(r);
     }
@@ -620,7 +442,17 @@ QPolygonF FoldModel::findRim()
     }
     if (!clipped) return base;
     const QPolygonF rim = cleaned(base.intersected(QPolygonF(hinges)));
-    return rim.size() >= 3 ? rim : base;
+    if (rim.size() < 3) return base;
+    // What hangs on the part of the base beyond the rim goes with the wall left unfolded.
+    for (const auto &[plate, line] : std::as_const(m_baseHinges)) {
+        const QPointF middle = line.center();
+        if (rim.containsPoint(middle, Qt::OddEvenFill) || distanceToOutline(middle, rim) < Eps)
+            continue;
+        for (int p : std::as_const(m_order))
+            for (int up = p; up >= 0; up = m_plates[up].parent)
+                if (up == plate) m_explainedPlates.insert(p);
+    }
+    return rim;
 }
 
 QString FoldModel::pairText(int a, int b) const
@@ -790,7 +622,7 @@ void FoldModel::findSticking(const QPolygonF &rim, const QList<QMatrix4x4> &fold
 {
     if (m_height <= Eps || rim.size() < 3) return;
     for (int plate : std::as_const(m_order)) {
-        if (plate == m_base) continue;
+        if (plate == m_base || m_explainedPlates.contains(plate)) continue;
         const QList<QPointF> samples = samplesIn(m_plates[plate].outline);
         QPointF outside;
         int count = 0;
@@ -839,6 +671,7 @@ void FoldModel::findOverlaps(const QList<QMatrix4x4> &folded)
         const int a = order[i];
         for (qsizetype j = i + 1; j < order.size(); ++j) {
             const int b = order[j];
+            if (m_explainedPlates.contains(a) || m_explainedPlates.contains(b)) continue;
             if (!boxes[a].meets(boxes[b])) continue;
             FoldFault fault;
             fault.kind = FoldFaultKind::Overlap;
@@ -894,6 +727,19 @@ void FoldModel::findOverlaps(const QList<QMatrix4x4> &folded)
     }
 }
 
+void FoldModel::noteCheck(const pattern::PatternCheck &check)
+{
+    m_differences.clear();
+    m_checkFoundErrors = false;
+    if (m_verdict != FoldVerdict::Closed || check.empty || check.errors.isEmpty()) return;
+    if (!check.foldsButDiffers()) {
+        m_checkFoundErrors = true;
+        return;
+    }
+    for (const pattern::NamedError &e : check.errors)
+        m_differences << e.text + u'.';
+}
+
 QString FoldModel::resultLine() const
 {
     switch (m_verdict) {
@@ -905,7 +751,12 @@ QString FoldModel::resultLine() const
         return u"Развёртка не складывается: ни одна линия сгиба не лежит между двумя её "
                u"частями."_qs;
     case FoldVerdict::Closed:
-        return u"Коробочка закрылась."_qs;
+        if (m_checkFoundErrors)
+            return u"Коробочка закрылась, но развёртка начерчена с ошибками: их называет "
+                   u"проверка."_qs;
+        if (m_differences.isEmpty()) return u"Коробочка закрылась."_qs;
+        return u"Коробочка закрылась, но развёртка отличается от чертежа. "_qs +
+               m_differences.join(u' ');
     case FoldVerdict::Faulty:
         break;
     }
@@ -928,6 +779,12 @@ QString FoldModel::headline() const
 
 QString FoldModel::numberedResult() const
 {
+    if (m_verdict == FoldVerdict::Closed && !m_differences.isEmpty()) {
+        // Differences in the drawing, not faults of the fold: no mark on the box, no number.
+        return (QStringList{u"Коробочка закрылась, но развёртка отличается от чертежа."_qs} +
+                m_differences)
+            .join(u'\n');
+    }
     if (m_verdict != FoldVerdict::Faulty) return resultLine();
     QStringList lines{headline()};
     for (qsizetype i = 0; i < std::min<qsizetype>(m_faults.size(), ListedFaults); ++i)

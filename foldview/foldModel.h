@@ -4,6 +4,8 @@
 #pragma once
 
 #include "pattern/faces.h"
+#include "pattern/patternCheck.h"
+#include "pattern/patternKey.h"
 
 #include <QLineF>
 #include <QList>
@@ -12,6 +14,7 @@
 #include <QPolygonF>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector3D>
 
 // The pupil's flat pattern folded as drawn: every face that the lines enclose is a plate
@@ -71,10 +74,13 @@ class FoldModel
 {
 public:
     FoldModel() = default;
-    // The pattern of `drawing`, whose faces are `faces` (findFaces of the same drawing).
-    FoldModel(const pattern::Drawing &drawing, const pattern::FaceMap &faces);
+    // The pattern of `drawing`, whose faces are `faces` (findFaces of the same drawing),
+    // folded into a box whose walls are `height` cells high: the drawing's box unless told.
+    FoldModel(const pattern::Drawing &drawing, const pattern::FaceMap &faces,
+              qreal height = pattern::wallCells());
     // The same from plain lines: normalised, their faces found.
-    static FoldModel fromLines(const QList<pattern::Line> &lines);
+    static FoldModel fromLines(const QList<pattern::Line> &lines,
+                               qreal height = pattern::wallCells());
 
     static constexpr qreal FullFold = 90;
     // Faults listed in the result line and marked in the view; the rest are counted.
@@ -94,12 +100,18 @@ public:
 
     FoldVerdict verdict() const { return m_verdict; }
     const QList<FoldFault> &faults() const { return m_faults; }
-    // The height of the walls of the folded box, in cells; 0 when nothing stands.
+    // The height of the walls of the folded box, in cells, as the drawing gives it; 0 when
+    // nothing stands.
     qreal boxHeight() const { return m_height; }
     // One line for the pupil and the teacher: what happened when the pattern was folded.
     QString resultLine() const;
     // The same with the faults numbered as the view marks them.
     QString numberedResult() const;
+
+    // What the check of the same drawing found: a box that closed is then told that it
+    // differs from the drawing, and how, as the check says it; or that the check found
+    // errors, which it names.
+    void noteCheck(const pattern::PatternCheck &check);
 
     // The flat extent of all plates, for fitting a view.
     QRectF flatBounds() const { return m_bounds; }
@@ -127,8 +139,12 @@ private:
     FoldVerdict m_verdict = FoldVerdict::NoDrawing;
     QList<FoldFault> m_faults;
     QRectF m_bounds;
-    // The fold steps between the base and its walls, flat.
-    QList<QLineF> m_baseHinges;
+    // The fold steps between the base and the plates that hang on it, flat, with the plate.
+    QList<std::pair<int, QLineF>> m_baseHinges;
+    // Plates that hang on a part of the base that is a wall left unfolded: named with it.
+    QSet<int> m_explainedPlates;
+    QStringList m_differences;       // of a pattern that folds but differs from the drawing
+    bool m_checkFoundErrors = false; // the check of the same drawing named errors
     // Sides of the base (top, bottom, left, right) whose wall is named as not folding.
     QSet<int> m_explainedSides;
 };

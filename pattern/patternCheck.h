@@ -5,6 +5,7 @@
 
 #include "pattern/drawing.h"
 #include "pattern/patternKey.h"
+#include "pattern/words.h"
 
 #include <QList>
 #include <QString>
@@ -39,7 +40,14 @@ enum class ErrorKind : quint8 {
     ExtraLines,     // lines that the pattern does not have
     KindConflict,   // both kinds drawn on one place
     OutsideGrid,    // lines beyond the board's grid
+    // Differences that still fold into the box of the drawing:
+    TabMissing,      // a flap drawn without its tab, its edge closed
+    TabShape,        // a tab drawn as a rectangle, not as the drawing's trapezoid
+    FlapOnOtherWall, // a flap hinged on the other wall of its corner
 };
+
+// Whether an error of `kind` leaves a pattern that folds into the box of the drawing.
+bool foldsAnyway(ErrorKind kind);
 
 struct NamedError {
     ErrorKind kind;
@@ -73,12 +81,19 @@ struct PatternCheck {
     QString verdict;
 
     bool isRight() const { return !empty && errors.isEmpty(); }
+    // The pattern differs from the drawing only in ways that still fold into its box.
+    bool foldsButDiffers() const;
 };
 
 // The verdict lines.
 extern const QString VerdictRight;  // "Развёртка начерчена верно"
 extern const QString VerdictErrors; // "Развёртка начерчена с ошибками: "
 extern const QString VerdictNothing; // "На доске нет развёртки"
+// "Развёртка складывается в коробочку, но отличается от чертежа"
+extern const QString VerdictFoldsButDiffers;
+
+// Each difference of a pattern that folds anyway costs this much of the score.
+inline constexpr int DifferencePoints = 10;
 
 // Checks `drawing` against the box's key on a board of gridCells x gridCells cells; steps
 // beyond the grid never count as right.
@@ -89,7 +104,11 @@ PatternCheck checkPattern(const QList<Line> &lines, int gridCells = GridCells);
 // end of a lesson, and once more each time the check window opens.
 int checksMade();
 
-// "1 ошибка", "3 ошибки", "5 ошибок".
-QString errorCountText(int count);
+// Whether `check` is the check of `drawing`: the steps it judged as drawn are the drawing's.
+bool isCheckOf(const PatternCheck &check, const Drawing &drawing);
+
+// The check as the pupil may see it while still drawing: the drawn steps only, with no
+// missing step in its picture nor in its errors, so that it gives no answer away.
+PatternCheck withoutAnswer(PatternCheck check);
 
 } // namespace pattern

@@ -45,4 +45,7 @@ struct AnswerKey {
 // The key of the drawing's own tray, variant 0.
 const AnswerKey &boxKey();
 
+// The height of the box's walls as the drawing gives it, in cells (15 mm: 3 cells).
+int wallCells();
+
 } // namespace pattern

@@ -41,7 +41,8 @@ PatternCheckWindow::PatternCheckWindow(QWidget *parent) : QDialog(parent)
     m_checks = new QLabel(check);
     m_checks->setObjectName(QStringLiteral("PatternChecksLabel"));
 
-    auto *errorsCaption = new QLabel(QStringLiteral("&Ошибки:"), check);
+    m_errorsCaption = new QLabel(QStringLiteral("&Ошибки:"), check);
+    QLabel *errorsCaption = m_errorsCaption;
     m_errors = new QTextBrowser(check);
     m_errors->setObjectName(QStringLiteral("PatternErrorList"));
     m_errors->setOpenLinks(false);
@@ -62,6 +63,7 @@ PatternCheckWindow::PatternCheckWindow(QWidget *parent) : QDialog(parent)
         sample->setAccessibleName(name->text());
         legend->addWidget(sample, row, 0);
         legend->addWidget(name, row, 1);
+        if (mark == pattern::StepMark::Missing) m_missingLegend = {sample, name};
         ++row;
     }
     legend->setColumnStretch(1, 1);
@@ -95,8 +97,13 @@ PatternCheckWindow::PatternCheckWindow(QWidget *parent) : QDialog(parent)
     m_errors->setFocus();
 }
 
-void PatternCheckWindow::setCheck(const pattern::PatternCheck &check, int checksMade, int gridCells)
+void PatternCheckWindow::setCheck(const pattern::PatternCheck &full, int checksMade, int gridCells,
+                                  Answer answer)
 {
+    const pattern::PatternCheck check =
+        answer == Answer::Hidden ? pattern::withoutAnswer(full) : full;
+    for (QWidget *w : std::as_const(m_missingLegend))
+        w->setVisible(answer == Answer::Shown);
     m_picture->setCheck(check, gridCells);
     m_verdict->setText(check.verdict);
     m_verdict->setAccessibleName(check.verdict);
@@ -104,6 +111,12 @@ void PatternCheckWindow::setCheck(const pattern::PatternCheck &check, int checks
                                  : QStringLiteral("Оценка: %1 из 100").arg(check.score));
     m_score->setVisible(!check.empty);
     m_checks->setText(checksText(checksMade));
+    // A pattern that folds into the box has differences from the drawing, not errors.
+    const bool differs = check.foldsButDiffers();
+    m_errorsCaption->setText(differs ? QStringLiteral("&Отличия от чертежа:")
+                                     : QStringLiteral("&Ошибки:"));
+    m_errors->setAccessibleName(differs ? QStringLiteral("Отличия развёртки от чертежа")
+                                        : QStringLiteral("Ошибки развёртки"));
 
     QString html;
     QStringList plain;

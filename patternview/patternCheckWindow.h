@@ -24,8 +24,11 @@ public:
     explicit PatternCheckWindow(QWidget *parent = nullptr);
 
     // `checksMade`: how many checks the pupil has made on the board so far, this one too
-    // (0 on the results page before any).
-    void setCheck(const pattern::PatternCheck &check, int checksMade, int gridCells = GridCells);
+    // (0 on the results page before any). While the pupil can still draw, `answer` is
+    // Hidden: the window shows what was drawn and no line that is missing, nor the key.
+    enum class Answer { Hidden, Shown };
+    void setCheck(const pattern::PatternCheck &check, int checksMade, int gridCells = GridCells,
+                  Answer answer = Answer::Shown);
     // Puts `view` in a tab of its own beside the check; the window takes it over.
     void addView(QWidget *view, const QString &title);
 
@@ -47,6 +50,8 @@ private:
     QLabel *m_score = nullptr;
     QLabel *m_checks = nullptr;
     QTextBrowser *m_errors = nullptr;
+    QLabel *m_errorsCaption = nullptr;
+    QList<QWidget *> m_missingLegend; // the legend's row of the missing lines
 };
 
 // "Проверок на шаге 12: 3".

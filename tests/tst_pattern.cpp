@@ -10,6 +10,7 @@
 #include "pattern/patternKey.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -321,6 +322,42 @@ void TestPattern::keyIsTheIntroductionsDrawing()
     QVERIFY(!xml.hasError());
     QCOMPARE(stepsText(normalise(drawn).steps), stepsText(normalise(boxKey().lines).steps));
 
+    // The pictorial view is the tray that the pattern folds into: its dimensions are the
+    // base's two sides and the walls' height, read off the key; the picture's description for
+    // screen readers names the same numbers.
+    QVERIFY(svg.seek(0));
+    QXmlStreamReader pictorial(&svg);
+    bool inTray = false;
+    QList<int> marked;
+    while (!pictorial.atEnd()) {
+        pictorial.readNext();
+        if (pictorial.isComment()) inTray = pictorial.text().trimmed().startsWith(u"tray:");
+        if (inTray && pictorial.isStartElement() && pictorial.name() == u"text")
+            marked.append(pictorial.readElementText().toInt());
+    }
+    const FaceMap keyFaces = findFaces(normalise(boxKey().lines));
+    const QRectF base = keyFaces.faces[keyFaces.faceAt(boxKey().faces[0].inside)].bounds;
+    QList<int> tray{int(base.width()) * CellMillimetres, int(base.height()) * CellMillimetres,
+                    wallCells() * CellMillimetres};
+    std::sort(marked.begin(), marked.end());
+    std::sort(tray.begin(), tray.end());
+    QCOMPARE(marked, tray);
+    QCOMPARE(tray, (QList<int>{15, 50, 60}));
+    QFile description(QStringLiteral(TARVELO_SOURCE_DIR "/app/Step0FrameUnit.cpp"));
+    QVERIFY(description.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(description.readAll()).contains(u"с размерами 60, 50 \"\n"));
+    // The fold line of the legend and the pattern: the board's dash-dot-dot, two dots a dash.
+    QVERIFY(svg.seek(0));
+    const QString source = QString::fromUtf8(svg.readAll());
+    const QRegularExpression dashes(
+        QStringLiteral("class=\"c\"[^>]*stroke-dasharray=\"([^\"]+)\""));
+    int foldLines = 0;
+    for (const QRegularExpressionMatch &m : dashes.globalMatch(source)) {
+        QCOMPARE(m.captured(1).split(u' ').size(), 6);
+        ++foldLines;
+    }
+    QVERIFY(foldLines > 8);
+
     const QImage picture(QStringLiteral(TARVELO_SOURCE_DIR "/resources/images/intro.jpg"));
     QVERIFY(!picture.isNull());
     for (const Step &s : normalise(boxKey().lines).steps) {
@@ -393,6 +430,15 @@ void TestPattern::checkDrawing_data()
         << keyChanged({contour(1, 15, 1, 3)}, {contour(2, 15, 2, 3)}) << n
         << VerdictErrors + "1 ошибка"
         << QStringList{"Левая стенка начерчена размером 10 × 60 мм, по чертежу — 15 × 60 мм"} << 82;
+    // Sizes as the drawing gives them, width by height of the part as it lies in the drawing.
+    QList<Line> shortTurned;
+    for (const Line &l : keyChanged({contour(1, 15, 1, 3)}, {contour(2, 15, 2, 3)}))
+        shortTurned.append(
+            {QPoint(n - l.from.y(), l.from.x()), QPoint(n - l.to.y(), l.to.x()), l.kind});
+    QTest::addRow("a wall one cell short, the pattern turned")
+        << shortTurned << n << VerdictErrors + "1 ошибка"
+        << QStringList{"Верхняя стенка начерчена размером 10 × 60 мм, по чертежу — 15 × 60 мм"}
+        << 82;
     QTest::addRow("a tab on the wrong wall")
         << keyChanged(
                {contour(1, 0, 0, 1), contour(0, 1, 0, 2), contour(0, 2, 1, 3)},
@@ -423,15 +469,15 @@ void TestPattern::checkDrawing_data()
         << keyChanged({}, {contour(20, 0, 20, 5), fold(-3, 2, -1, 2), contour(0, 0, 0, -30000)})
         << n << VerdictErrors + "1 ошибка" << QStringList{"Линии за пределами сетки: 3"} << 94;
     QTest::addRow("the key moved off the grid")
-        << keyMapped([](QPoint p) { return p + QPoint(0, 18); }) << n << VerdictErrors + "2 ошибки"
+        << keyMapped([](QPoint p) { return p + QPoint(0, 18); }) << n << VerdictErrors + "3 ошибки"
         << QStringList{"Начерченное не похоже на развёртку коробочки",
-                       "Линии за пределами сетки: 23"}
+                       "Лишние линии, которых нет на развёртке: 1", "Линии за пределами сетки: 23"}
         << 0;
     QTest::addRow("a scribble") << QList{contour(0, 0, 18, 18), fold(3, 5, 3, 9),
                                          contour(2, 2, 7, 4)}
                                 << n << VerdictErrors + "2 ошибки"
                                 << QStringList{"Начерченное не похоже на развёртку коробочки",
-                                               "Лишние линии, которых нет на развёртке: 2"}
+                                               "Лишние линии, которых нет на развёртке: 3"}
                                 << 0;
     QTest::addRow("an empty board") << QList<Line>() << n << VerdictNothing << QStringList() << 0;
     QTest::addRow("only lines of no length") << QList{contour(3, 3, 3, 3), fold(0, 0, 0, 0)} << n

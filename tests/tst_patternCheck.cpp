@@ -10,13 +10,18 @@
 
 #include "app/HelpFormUnit.h"
 #include "app/MainFormUnit.h"
+#include "foldview/foldModel.h"
+#include "foldview/foldPainter.h"
+#include "foldview/foldView.h"
 #include "lesson/StepDFrameUnit.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/lessonReport.h"
 #include "lesson/stepTable.h"
 #include "pattern/patternCheck.h"
+#include "pattern/patternPicture.h"
 #include "patternview/patternCheckView.h"
 #include "patternview/patternCheckWindow.h"
+#include "tests/tableDrawings.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -128,8 +133,12 @@ private slots:
     void reportShowsTheCheck_data();
     void reportShowsTheCheck();
     void reportDrawsLinesBeyondTheGridAndTheFold();
+    void reportNumbersTheFoldAsItsMarks();
     void menuItemAndCommand();
     void checksOnTheBoardAndAfter();
+    void noAnswerWhileDrawing();
+    void tableDrawingsAsThePupilSeesThem_data();
+    void tableDrawingsAsThePupilSeesThem();
     void errorLinkOpensTheHelpAtItsPart();
 };
 
@@ -330,6 +339,38 @@ void TestPatternCheck::reportDrawsLinesBeyondTheGridAndTheFold()
              qPrintable(fold.name()));
 }
 
+void TestPatternCheck::reportNumbersTheFoldAsItsMarks()
+{
+    // Two faults of the fold: the report's text numbers them as its picture marks them.
+    using namespace tableDrawings;
+    const QList<Line> lines =
+        linesOf(changed(keySteps(), {fold(4, 3, 14, 3), contour(1, 3, 1, 15)},
+                        {contour(2, 3, 2, 15), contour(1, 3, 2, 3), contour(1, 15, 2, 15)}));
+    const FoldModel fold = FoldModel::fromLines(lines);
+    QVERIFY(fold.faults().size() >= 2);
+    QTemporaryDir dir;
+    LessonReport report;
+    report.madeAt = QDateTime(QDate(2026, 3, 5), QTime(14, 7));
+    report.drawing = lines;
+    report.foldPicture = foldPicture(fold, FoldReportPictureSize);
+    report.foldResult = fold.numberedResult();
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    {
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lessonReportPdf(report));
+    }
+    const QString text = QString::fromUtf8(runTool("pdftotext", {pdf, "-"})).simplified();
+    for (qsizetype i = 0; i < std::min<qsizetype>(fold.faults().size(), FoldModel::ListedFaults);
+         ++i)
+        QVERIFY2(text.contains(QStringLiteral("%1. %2").arg(i + 1).arg(fold.faults()[i].text)),
+                 qPrintable(text));
+    runTool("pdftoppm", {"-r", "127", "-png", pdf, dir.filePath("page")});
+    const QImage page(dir.filePath(QStringLiteral("page-1.png")));
+    QVERIFY(!page.isNull());
+    saveShot(page, QStringLiteral("report-fold-numbered.png"));
+}
+
 void TestPatternCheck::menuItemAndCommand()
 {
     QVERIFY(openMainWindow());
@@ -390,6 +431,96 @@ void TestPatternCheck::checksOnTheBoardAndAfter()
     QCOMPARE(form->patternChecks(), 2);
 }
 
+void TestPatternCheck::noAnswerWhileDrawing()
+{
+    QVERIFY(openMainWindow());
+    QVERIFY(reachStep(12));
+    // One line, the top edge of the pattern: the window shows that line and nothing of the
+    // key, not even the legend's colour of a missing line.
+    drawOnBoard({{{1, 0}, {17, 0}, LineKind::Contour}});
+    const auto redPoints = [](const QImage &image) {
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        return red;
+    };
+    QVERIFY(checkByShortcut([&](PatternCheckWindow *window) {
+        const QImage image = window->picture()->grab().toImage();
+        saveShot(window->grab().toImage(), QStringLiteral("window-one-line-step12.png"));
+        QCOMPARE(redPoints(image), 0);
+        const PatternCheckView *picture = window->picture();
+        QVERIFY(pointsOfColour(image, picture->nodePosition(QPointF(1, 0)),
+                               picture->nodePosition(QPointF(17, 0)), QColor(255, 140, 0)) > 50);
+        for (const MarkedStep &m : picture->check().steps)
+            QVERIFY(m.mark != StepMark::Missing);
+        for (QLabel *label : window->findChildren<QLabel *>())
+            if (label->text() == markName(StepMark::Missing)) QVERIFY(!label->isVisible());
+        QVERIFY(!window->errorList()->toPlainText().contains(u"верно"));
+    }));
+    // On the results page the drawing can no longer change: the missing lines may show.
+    QTest::mouseClick(w()->nextButton(), Qt::LeftButton);
+    QTRY_COMPARE(form->CurrentStep, ResultsStep);
+    QVERIFY(checkByShortcut([&](PatternCheckWindow *window) {
+        saveShot(window->grab().toImage(), QStringLiteral("window-one-line-results.png"));
+        QVERIFY(redPoints(window->picture()->grab().toImage()) > 100);
+        for (QLabel *label : window->findChildren<QLabel *>())
+            if (label->text() == markName(StepMark::Missing)) QVERIFY(label->isVisible());
+    }));
+}
+
+void TestPatternCheck::tableDrawingsAsThePupilSeesThem_data()
+{
+    QTest::addColumn<QList<Line>>("lines");
+    QTest::addColumn<int>("grid");
+    for (const tableDrawings::Named &d : tableDrawings::all())
+        QTest::newRow(d.name) << d.lines << d.grid;
+}
+
+void TestPatternCheck::tableDrawingsAsThePupilSeesThem()
+{
+    // The check window on step 12 with its fold view, as the pupil sees them: no red line
+    // in the check's picture, the fold's words those of its model, which agree with the check.
+    QFETCH(QList<Line>, lines);
+    QFETCH(int, grid);
+    const PatternCheck check = checkPattern(lines, grid);
+    PatternCheckWindow window;
+    window.setCheck(check, 1, grid, PatternCheckWindow::Answer::Hidden);
+    FoldModel model = FoldModel::fromLines(lines);
+    model.noteCheck(check);
+    auto *fold = new FoldView;
+    fold->setModel(model);
+    window.addView(fold, QStringLiteral("Сложить"));
+    QVERIFY(showActive(&window));
+    const QImage picture = window.picture()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    QCOMPARE(red, 0);
+    QCOMPARE(window.verdictLabel()->text(), check.verdict);
+    QCOMPARE(window.errorList()->accessibleName(),
+             check.foldsButDiffers() ? QStringLiteral("Отличия развёртки от чертежа")
+                                     : QStringLiteral("Ошибки развёртки"));
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    saveShot(window.grab().toImage(), QStringLiteral("table-%1-check.png").arg(name));
+    window.tabs()->setCurrentWidget(fold);
+    QTRY_COMPARE_WITH_TIMEOUT(fold->foldAngle(), FoldModel::FullFold,
+                              FoldView::PlayMilliseconds * 5);
+    QCOMPARE(fold->resultLabel()->text(), model.numberedResult());
+    // The fold names what the check names: a box that closes is a pattern right or one that
+    // folds but differs, and then the fold says how it differs in the check's words.
+    QCOMPARE(model.verdict() == FoldVerdict::Closed, check.isRight() || check.foldsButDiffers());
+    if (check.foldsButDiffers())
+        for (const NamedError &e : check.errors)
+            QVERIFY(fold->resultLabel()->text().contains(e.text));
+    saveShot(window.grab().toImage(), QStringLiteral("table-%1-fold.png").arg(name));
+}
+
 void TestPatternCheck::errorLinkOpensTheHelpAtItsPart()
 {
     QVERIFY(openMainWindow());
@@ -410,6 +541,13 @@ void TestPatternCheck::errorLinkOpensTheHelpAtItsPart()
     }));
     QCOMPARE(shown.fileName(), QStringLiteral("help12.htm"));
     QVERIFY2(scrolled > 0, "the help page opens at the part on extra lines, not at its top");
+    // Help on the board is help on step 12: its cell turns red, as for "Подсказка", and stays
+    // so on the results page, where the report reads it from.
+    QCOMPARE(w()->cellColour(LastStep), TTheoryFrame::CellRed);
+    QCOMPARE(w()->cellColour(LastStep - 1), TTheoryFrame::CellGreen);
+    QTest::mouseClick(w()->nextButton(), Qt::LeftButton);
+    QTRY_COMPARE(form->CurrentStep, ResultsStep);
+    QCOMPARE(w()->cellColour(LastStep), TTheoryFrame::CellRed);
 }
 
 TARVELO_TEST_MAIN(TestPatternCheck)

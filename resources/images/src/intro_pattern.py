@@ -6,8 +6,9 @@
 Usage: intro_pattern.py [TRAYKEY]
 Runs the program's trayKey (default: build/bin/trayKey of this tree, built with the program)
 for the key of variant 0, the drawing's own tray (its lines in cells of 5 mm, the key the
-program checks a pupil's drawing against, computed from the tray's sizes) and rewrites the part of intro.jpg.svg between the two "pattern:
-generated" comments: the contour lines as thick polylines, the fold lines as dash-dot lines
+program checks a pupil's drawing against, computed from the tray's sizes) and rewrites the
+part of intro.jpg.svg between the two "pattern: generated" comments: the contour lines as
+thick polylines, the fold lines as dash-dot-dot lines
 broken where other lines meet them. One cell is 12 pixels; node (0, 0) lies at (334, 70).
 render.py runs this first, then renders the SVG.
 """
@@ -69,10 +70,11 @@ def chains(segments):
 
 
 def dasharray(length):
-    """Dash, gap 3, dot 2, gap 3, ... fitted to start and end with a dash."""
-    n = max(1, round((length + 8) / 20))
-    dash = (length - (n - 1) * 8) / n
-    return f"{dash:.2f}".rstrip("0").rstrip(".") + " 3 2 3"
+    """Dash, gap 3, dot 2, gap 3, dot 2, gap 3, ... (the board's dash-dot-dot line), fitted
+    to start and end with a dash."""
+    n = max(1, round((length + 13) / 25))
+    dash = (length - (n - 1) * 13) / n
+    return f"{dash:.2f}".rstrip("0").rstrip(".") + " 3 2 3 2 3"
 
 
 def fold_pieces(line, ends):
