@@ -281,6 +281,9 @@ private:
 public:
     const pattern::VariantChoice &lessonVariant() const { return m_variant; }
     pattern::TraySizes lessonTray() const { return pattern::variantSizes(m_variant.number); }
+    // The board's lines checked against the lesson's tray; with a variant set, a pattern of
+    // another variant's sizes is named as such.
+    pattern::PatternCheck checkDrawing(const QList<pattern::Line> &lines) const;
 
 private:
     void setUpVariant();

@@ -44,7 +44,7 @@ LessonReport TMainForm::currentReport(const QString &name) const
     report.patternChecks = m_patternChecks;
     // The fold told what the lesson's one check found, when it is of this drawing.
     const pattern::Drawing drawing = pattern::normalise(report.drawing);
-    FoldModel fold(drawing, pattern::findFaces(drawing));
+    FoldModel fold(drawing, pattern::findFaces(drawing), lessonTray().height);
     if (pattern::isCheckOf(report.patternCheck, drawing)) fold.noteCheck(report.patternCheck);
     report.foldPicture = foldPicture(fold, FoldReportPictureSize);
     // Numbered as the picture marks them.

@@ -8,6 +8,7 @@
 #include "app/MainFormUnit.h"
 #include "app/Step0FrameUnit.h"
 #include "pattern/trayPicture.h"
+#include "pattern/variantCheck.h"
 
 #include <cstdio>
 
@@ -19,4 +20,10 @@ void TMainForm::setUpVariant()
     if (!m_variant.set) return;
     const pattern::TraySizes tray = lessonTray();
     Step0Frame->showTray(tray, pattern::trayPictureDescription(tray));
+}
+
+pattern::PatternCheck TMainForm::checkDrawing(const QList<pattern::Line> &lines) const
+{
+    if (!m_variant.set) return pattern::checkPattern(lines, GridCells);
+    return pattern::checkVariantPattern(lines, m_variant.number, GridCells);
 }

@@ -6,6 +6,7 @@
 #include "classroom/classLesson.h"
 #include "files/atomicFile.h"
 #include "pattern/patternCheck.h"
+#include "pattern/trayVariant.h"
 #include "pattern/variantCheck.h"
 
 #include <QCryptographicHash>

@@ -19,6 +19,15 @@ QList<Line> KeyTab::outline() const
             {nearTo, rootTo, LineKind::Contour}};
 }
 
+QSize keyCells(const AnswerKey &key)
+{
+    QSize cells(0, 0);
+    for (const Line &l : key.lines)
+        cells =
+            cells.expandedTo(QSize(std::max(l.from.x(), l.to.x()), std::max(l.from.y(), l.to.y())));
+    return cells;
+}
+
 const AnswerKey &boxKey()
 {
     return builtInKey(DrawingVariant);

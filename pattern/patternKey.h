@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QSize>
 
 // The answer key: a tray's flat pattern in the board's cells of 5 mm. The key of the
 // introduction's drawing "Коробочка" is variant 0's, computed from its sizes
@@ -45,7 +46,11 @@ struct AnswerKey {
 // The key of the drawing's own tray, variant 0.
 const AnswerKey &boxKey();
 
-// The height of the box's walls as the drawing gives it, in cells (15 mm: 3 cells).
+// The height of the box's walls as the drawing gives it, in cells (15 mm: 3 cells); of
+// `key`'s box for another key.
 int wallCells();
+int wallCells(const AnswerKey &key);
+// The cells the key spans: its largest column and row (its corner is node (0, 0)).
+QSize keyCells(const AnswerKey &key);
 
 } // namespace pattern

@@ -9,6 +9,7 @@
 #include "controls/look.h"
 #include "pattern/trayPicture.h"
 #include "pattern/trayVariant.h"
+#include "pattern/variantCheck.h"
 #include "pattern/variantSetting.h"
 #include "tests/testSupport.h"
 
@@ -37,8 +38,11 @@ private slots:
 
     void introduction_data();
     void introduction();
+    void checkOfTheBoard_data();
+    void checkOfTheBoard();
 
 private:
+    bool writeSetting(const QByteArray &setting);
     QTemporaryDir m_space;
 };
 
@@ -59,11 +63,7 @@ void TestVariantLesson::introduction()
 {
     QFETCH(QByteArray, setting);
     QFETCH(int, painted);
-    QDir().mkpath(m_space.filePath(QStringLiteral("home/tarvelo")));
-    QFile conf(m_space.filePath(QStringLiteral("home/tarvelo/tarvelo.conf")));
-    QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(conf.write(setting), setting.size());
-    conf.close();
+    QVERIFY(writeSetting(setting));
 
     QVERIFY(openMainWindow());
     auto *image = form->Step0Frame->findChild<QLabel *>(QStringLiteral("Step0Image"));
@@ -88,6 +88,51 @@ void TestVariantLesson::introduction()
     QCOMPARE(shown,
              trayPicture(variantSizes(painted), ratio).convertToFormat(QImage::Format_RGB32));
     QCOMPARE(image->accessibleDescription(), trayPictureDescription(variantSizes(painted)));
+}
+
+bool TestVariantLesson::writeSetting(const QByteArray &setting)
+{
+    QDir().mkpath(m_space.filePath(QStringLiteral("home/tarvelo")));
+    QFile conf(m_space.filePath(QStringLiteral("home/tarvelo/tarvelo.conf")));
+    return conf.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           conf.write(setting) == setting.size();
+}
+
+void TestVariantLesson::checkOfTheBoard_data()
+{
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<int>("drawn");       // the variant whose key is on the board
+    QTest::addColumn<QString>("verdict"); // empty: the plain check's of the drawing's tray
+    QTest::addRow("no variant, the drawing's key") << QByteArray() << 0 << VerdictRight;
+    QTest::addRow("no variant, another tray") << QByteArray() << 4 << QString();
+    QTest::addRow("variant 3, its key") << QByteArray("[lesson]\nvariant=3\n") << 3 << VerdictRight;
+    QTest::addRow("variant 3, the next one's")
+        << QByteArray("[lesson]\nvariant=3\n") << 4 << VerdictOtherVariant;
+    QTest::addRow("variant 3, the drawing's")
+        << QByteArray("[lesson]\nvariant=3\n") << 0 << VerdictOtherVariant;
+    QTest::addRow("variant 0 asked for, the drawing's key")
+        << QByteArray("[lesson]\nvariant=0\n") << 0 << VerdictRight;
+}
+
+void TestVariantLesson::checkOfTheBoard()
+{
+    // The lesson checks the board against its own tray; with no variant set it is the plain
+    // check of the drawing's tray, which names no other variant.
+    QFETCH(QByteArray, setting);
+    QFETCH(int, drawn);
+    QFETCH(QString, verdict);
+    QVERIFY(writeSetting(setting));
+    QVERIFY(openMainWindow());
+    const QList<Line> &lines = builtInKey(drawn).lines;
+    const PatternCheck check = form->checkDrawing(lines);
+    if (verdict.isEmpty()) {
+        const PatternCheck plain = checkPattern(lines, GridCells);
+        QCOMPARE(check.verdict, plain.verdict);
+        QCOMPARE(check.score, plain.score);
+        QVERIFY(check.verdict != VerdictOtherVariant);
+    } else {
+        QCOMPARE(check.verdict, verdict);
+    }
 }
 
 TARVELO_TEST_MAIN(TestVariantLesson)

@@ -5,6 +5,7 @@
 // dimensions of its drawing, the drawing of variant 0 against the introduction's picture, and
 // the setting that chooses a variant.
 
+#include "classroom/classLesson.h"
 #include "classroom/classPdf.h"
 #include "classroom/classRecord.h"
 #include "classroom/classSummary.h"
@@ -28,6 +29,8 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 using namespace pattern;
 
@@ -60,6 +63,15 @@ const QList<std::array<QPoint, 3>> DrawingsTabs{
     {{{1, 15}, {1, 18}, {-1, 0}}},
     {{{17, 15}, {17, 18}, {1, 0}}},
 };
+
+// The key's lines each node mapped by `map`.
+QList<Line> mapped(const QList<Line> &lines, const std::function<QPoint(QPoint)> &map)
+{
+    QList<Line> out;
+    for (const Line &l : lines)
+        out.append({map(l.from), map(l.to), l.kind});
+    return out;
+}
 
 QString sizesName(const TraySizes &s)
 {
@@ -118,8 +130,11 @@ double unmatchedShare(const QImage &a, const QImage &b, int reach)
     return dark ? double(unmatched) / double(dark) : 1;
 }
 
-// A finished run of `variant` whose pattern got `verdict`.
-ClassRun finishedRun(int n, int variant, const QString &verdict)
+// A finished run of `variant` (with the setting, or `off` for the drawing's tray) whose board
+// holds `drawing`, checked as the lesson checks it; `verdict`, when given, written over the
+// check's as a forger would.
+ClassRun finishedRun(int n, int variant, const QList<Line> &drawing, bool set = true,
+                     const QString &verdict = {})
 {
     PupilRecord r;
     r.run = QStringLiteral("0b6f4a52-7c1e-4d8a-9f3b-2a51c0e4d7%1").arg(n, 2, 10, QChar(u'0'));
@@ -129,9 +144,14 @@ ClassRun finishedRun(int n, int variant, const QString &verdict)
     r.started = QDateTime(QDate(2026, 12, 16), QTime(9, 45));
     r.updated = r.started.addSecs(900);
     r.step = ResultsStep;
+    for (int step = FirstStep; step <= LastStep; ++step)
+        r.steps[size_t(step - 1)] = StepRecord{asksQuestion(step) ? 1 : 0, false, 60, true};
     r.variant = variant;
-    const QPoint at(variant, 0);
-    r.pattern = PatternResult{verdict, 90, {{{at, at + QPoint(1, 0), C}, LineResult::Right}}};
+    r.drawing = drawing;
+    const PatternCheck check =
+        set ? checkVariantPattern(drawing, variant) : checkPattern(drawing, GridCells);
+    r.pattern = patternResult(check, builtInKey(variant));
+    if (!verdict.isEmpty()) r.pattern->verdict = verdict;
     return {r, r.updated};
 }
 
@@ -146,6 +166,10 @@ private slots:
     void builtInVariants();
     void everyVariant_data();
     void everyVariant();
+    void checkOfEveryVariant_data();
+    void checkOfEveryVariant();
+    void notAnotherVariantByChance_data();
+    void notAnotherVariantByChance();
     void notTrays_data();
     void notTrays();
     void pictureOfVariantZeroIsTheDrawing_data();
@@ -249,7 +273,7 @@ void TestVariants::everyVariant()
     }
 
     // Folded, it closes: no gap, no overlap, no fault at all; the box is the variant's.
-    const FoldModel model = FoldModel::fromLines(key.lines);
+    const FoldModel model = FoldModel::fromLines(key.lines, s.height);
     QCOMPARE(model.verdict(), FoldVerdict::Closed);
     QVERIFY2(model.faults().isEmpty(), qPrintable(model.resultLine()));
     QCOMPARE(model.boxHeight(), qreal(s.height));
@@ -301,6 +325,101 @@ void TestVariants::everyVariant()
         QVERIFY2(qGray(picture.pixel(at)) < 128,
                  qPrintable(QStringLiteral("no contour at %1,%2").arg(at.x()).arg(at.y())));
     }
+}
+
+void TestVariants::checkOfEveryVariant_data()
+{
+    everyVariant_data();
+}
+
+void TestVariants::checkOfEveryVariant()
+{
+    // Each variant's key is right for that variant, turned, mirrored and moved on the board
+    // too; the neighbouring variant's key is named as drawn to another variant's sizes, and
+    // the fold says the same.
+    QFETCH(int, number);
+    const TraySizes s = variantSizes(number);
+    const AnswerKey &key = builtInKey(number);
+    const int cols = s.patternColumns(), rows = s.patternRows();
+    const QList<std::pair<const char *, QList<Line>>> drawings{
+        {"as computed", key.lines},
+        {"moved to the far corner",
+         mapped(key.lines,
+                [&](QPoint p) { return p + QPoint(GridCells - cols, GridCells - rows); })},
+        {"a quarter turn",
+         mapped(key.lines, [&](QPoint p) { return QPoint(rows - p.y(), p.x()); })},
+        {"mirrored", mapped(key.lines, [&](QPoint p) { return QPoint(cols - p.x(), p.y()); })},
+    };
+    for (const auto &[what, lines] : drawings) {
+        const PatternCheck check = checkVariantPattern(lines, number);
+        QVERIFY2(
+            check.isRight(),
+            qPrintable(QStringLiteral("%1: %2 %3")
+                           .arg(what, check.verdict)
+                           .arg(check.errors.isEmpty() ? QString() : check.errors.first().text)));
+        QCOMPARE(check.verdict, VerdictRight);
+        QCOMPARE(check.score, 100);
+    }
+    const int other = number + 1 < variantCount() ? number + 1 : 0;
+    const QList<Line> &neighbour = builtInKey(other).lines;
+    const PatternCheck check = checkVariantPattern(neighbour, number);
+    QCOMPARE(check.verdict, VerdictOtherVariant);
+    QCOMPARE(check.errors.size(), 1);
+    QCOMPARE(check.errors.first().kind, ErrorKind::OtherVariant);
+    QCOMPARE(check.errors.first().text,
+             QStringLiteral("Развёртка — коробочки %1, а по чертежу коробочка %2")
+                 .arg(traySizesText(variantSizes(other)), traySizesText(s)));
+    QVERIFY(check.score < 100);
+    QVERIFY(!check.isRight());
+    // The neighbour's own check of it is right, and the lesson's own check of it (the
+    // drawing's tray, no variant set) is what it always was.
+    QVERIFY(checkVariantPattern(neighbour, other).isRight());
+    QCOMPARE(checkPattern(neighbour, GridCells).verdict,
+             checkPattern(neighbour, GridCells, boxKey()).verdict);
+    // The fold of the neighbour's pattern for this variant's box says nothing the check
+    // contradicts: when it closes, it names the other tray; walls of another height are
+    // faults of the fold.
+    FoldModel fold = FoldModel::fromLines(neighbour, s.height);
+    fold.noteCheck(check);
+    if (variantSizes(other).height == s.height) {
+        QCOMPARE(fold.verdict(), FoldVerdict::Closed);
+        QCOMPARE(fold.resultLine(),
+                 u"Коробочка закрылась, но развёртка отличается от чертежа. "_qs +
+                     check.errors.first().text + u'.');
+    } else {
+        QCOMPARE(fold.verdict(), FoldVerdict::Faulty);
+        QVERIFY(!fold.faults().isEmpty());
+    }
+}
+
+void TestVariants::notAnotherVariantByChance_data()
+{
+    QTest::addColumn<QList<Line>>("lines");
+    QTest::addColumn<int>("variant");
+    const QList<Line> own = builtInKey(2).lines;
+    QTest::addRow("empty board") << QList<Line>{} << 2;
+    QTest::addRow("one line") << QList<Line>{{{3, 3}, {9, 3}, C}} << 2;
+    QTest::addRow("a rectangle") << QList<Line>{{{2, 2}, {12, 2}, C},
+                                                {{12, 2}, {12, 14}, C},
+                                                {{12, 14}, {2, 14}, C},
+                                                {{2, 14}, {2, 2}, C}}
+                                 << 2;
+    QTest::addRow("own key, one fold left out") << own.mid(0, own.size() - 1) << 2;
+    QTest::addRow("own key with a line too many") << own + QList<Line>{{{0, 0}, {5, 5}, C}} << 2;
+}
+
+void TestVariants::notAnotherVariantByChance()
+{
+    // Drawings that are nobody's pattern, or the pupil's own with a mistake, are never
+    // named another variant's: the check is the plain one of the pupil's variant.
+    QFETCH(QList<Line>, lines);
+    QFETCH(int, variant);
+    const PatternCheck check = checkVariantPattern(lines, variant);
+    const PatternCheck own = checkPattern(lines, GridCells, builtInKey(variant));
+    QVERIFY(check.verdict != VerdictOtherVariant);
+    QCOMPARE(check.verdict, own.verdict);
+    QCOMPARE(check.score, own.score);
+    QCOMPARE(check.errors.size(), own.errors.size());
 }
 
 void TestVariants::notTrays_data()
@@ -546,7 +665,7 @@ void TestVariants::recordKeepsTheVariant()
     QFETCH(int, variant);
     QFETCH(QString, error);
     // A record of the drawing's tray is written as before, without the field.
-    const ClassRun plain = finishedRun(1, 0, VerdictOtherVariant);
+    const ClassRun plain = finishedRun(1, 0, builtInKey(1).lines, false);
     QByteArray json = recordToJson(plain.record);
     QVERIFY(!json.contains("\"variant\""));
     json.replace("\"drawing\":", field + "\"drawing\":");
@@ -568,9 +687,9 @@ void TestVariants::recordKeepsTheVariant()
 void TestVariants::classTableShowsVariants()
 {
     const QDateTime now = QDateTime(QDate(2026, 12, 16), QTime(10, 30));
-    // The drawing's tray only: the table as it always was.
-    const QList<ClassRun> plain{finishedRun(1, 0, u"Развёртка начерчена верно"_qs),
-                                finishedRun(2, 0, u"Развёртка начерчена верно"_qs)};
+    // The drawing's tray only: the table as it always was, whatever was drawn.
+    const QList<ClassRun> plain{finishedRun(1, 0, boxKey().lines, false),
+                                finishedRun(2, 0, builtInKey(4).lines, false)};
     QVERIFY(!hasVariants(plain));
     QCOMPARE(classTableHeadings(hasVariants(plain)), classTableHeadings());
     QCOMPARE(classTableCells(plain[0], now, hasVariants(plain)).size(),
@@ -578,10 +697,11 @@ void TestVariants::classTableShowsVariants()
     QCOMPARE(patternPictureTitle(patternStats(plain)), u"Развёртка: где ошибались"_qs);
 
     // Mixed: a column of the variant, the pattern of another variant's sizes marked.
-    const QList<ClassRun> mixed{finishedRun(1, 3, u"Развёртка начерчена верно"_qs),
-                                finishedRun(2, 4, VerdictOtherVariant),
-                                finishedRun(3, 3, u"Развёртка начерчена с ошибками: 1 ошибка"_qs),
-                                finishedRun(4, 0, u"Развёртка начерчена верно"_qs)};
+    const QList<Line> &three = builtInKey(3).lines;
+    const QList<ClassRun> mixed{finishedRun(1, 3, three), finishedRun(2, 4, builtInKey(5).lines),
+                                finishedRun(3, 3, three.mid(0, three.size() - 1)),
+                                finishedRun(4, 0, boxKey().lines)};
+    QCOMPARE(mixed[1].record.pattern->verdict, VerdictOtherVariant);
     QVERIFY(hasVariants(mixed));
     const QStringList headings = classTableHeadings(true);
     QCOMPARE(headings.size(), classTableHeadings().size() + 1);
@@ -593,20 +713,38 @@ void TestVariants::classTableShowsVariants()
     QCOMPARE(shown, (QStringList{u"3"_qs, u"4: начерчен другой вариант"_qs, u"3"_qs, u"0"_qs}));
     QVERIFY(runRow(mixed[1], now).otherVariant);
     QVERIFY(!runRow(mixed[0], now).otherVariant);
-    // A record of variant 0 whose pattern is another variant's makes the column appear too.
-    QVERIFY(hasVariants({finishedRun(5, 0, VerdictOtherVariant)}));
+    // The mark is the drawing's, checked again: a verdict written over does not hide it, nor
+    // does one claim it for a drawing that is the pupil's own tray.
+    QVERIFY(runRow(finishedRun(5, 4, builtInKey(5).lines, true, VerdictRight), now).otherVariant);
+    QVERIFY(!runRow(finishedRun(6, 4, builtInKey(4).lines, true, VerdictOtherVariant), now)
+                 .otherVariant);
+    // The drawing's tray set as variant 0 names another variant's tray too; without a
+    // setting the lesson never does, and neither does the table.
+    const ClassRun zeroSet = finishedRun(7, 0, builtInKey(2).lines);
+    QCOMPARE(zeroSet.record.pattern->verdict, VerdictOtherVariant);
+    QVERIFY(hasVariants({zeroSet}));
+    QVERIFY(runRow(zeroSet, now).otherVariant);
+    QVERIFY(!runRow(plain[1], now).otherVariant);
 
     // The pattern's picture counts one variant's lines: the most pupils'.
     const PatternStats stats = patternStats(mixed);
     QCOMPARE(stats.variant, 3);
     QCOMPARE(stats.checkedRuns, 2);
     QCOMPARE(stats.otherVariantRuns, 2);
-    QCOMPARE(stats.keyLines.size(), 1);
-    QCOMPARE(stats.keyLines[0].right, 2);
+    QCOMPARE(stats.keyLines.size(), normalise(three).steps.size());
+    int missedOnce = 0;
+    for (const KeyLineStats &line : stats.keyLines) {
+        QCOMPARE(line.right + line.missed + line.wrongKind, 2);
+        missedOnce += line.missed == 1;
+    }
+    QVERIFY(missedOnce > 0);
     QCOMPARE(patternPictureTitle(stats),
              u"Развёртка: где ошибались (вариант 3; развёрток других вариантов: 2)"_qs);
     // A tie goes to the smaller number.
-    QCOMPARE(patternStats({finishedRun(1, 5, {}), finishedRun(2, 2, {})}).variant, 2);
+    QCOMPARE(patternStats(
+                 {finishedRun(1, 5, builtInKey(5).lines), finishedRun(2, 2, builtInKey(2).lines)})
+                 .variant,
+             2);
     // The class's PDF is made with the column as well.
     ClassSnapshot snapshot;
     snapshot.runs = mixed;
