@@ -168,6 +168,8 @@ private slots:
     void everyVariant();
     void checkOfEveryVariant_data();
     void checkOfEveryVariant();
+    void sizesNamedFromTheVariant_data();
+    void sizesNamedFromTheVariant();
     void notAnotherVariantByChance_data();
     void notAnotherVariantByChance();
     void notTrays_data();
@@ -390,6 +392,35 @@ void TestVariants::checkOfEveryVariant()
         QCOMPARE(fold.verdict(), FoldVerdict::Faulty);
         QVERIFY(!fold.faults().isEmpty());
     }
+}
+
+void TestVariants::sizesNamedFromTheVariant_data()
+{
+    QTest::addColumn<TraySizes>("drawn"); // a tray that is no built-in variant
+    QTest::addColumn<QString>("says");
+    // Variant 5: 55 × 35 × 15 mm, its base 35 mm across and 55 mm down the board.
+    QTest::addRow("base a cell longer")
+        << TraySizes{12, 7, 3} << u"Дно начерчено размером 35 × 60 мм, по чертежу — 35 × 55 мм"_qs;
+    QTest::addRow("base a cell wider")
+        << TraySizes{11, 8, 3} << u"Дно начерчено размером 40 × 55 мм, по чертежу — 35 × 55 мм"_qs;
+}
+
+void TestVariants::sizesNamedFromTheVariant()
+{
+    // A wrong size is named against the pupil's variant's drawing, never the drawing's own
+    // tray's sizes; a tray of no variant is not another variant's.
+    QFETCH(TraySizes, drawn);
+    QFETCH(QString, says);
+    QVERIFY(!pattern::builtInVariants().contains(drawn));
+    const PatternCheck check = checkVariantPattern(variantKey(drawn).lines, 5);
+    QStringList texts;
+    for (const NamedError &e : check.errors)
+        texts << e.text;
+    QVERIFY2(texts.contains(says), qPrintable(texts.join(u'\n')));
+    QVERIFY(check.verdict != VerdictOtherVariant);
+    for (const QString &text : std::as_const(texts))
+        QVERIFY2(!text.contains(u"по чертежу — 50 × 60") && !text.contains(u"по чертежу — 60 × 50"),
+                 qPrintable(text));
 }
 
 void TestVariants::notAnotherVariantByChance_data()
