@@ -19,7 +19,7 @@ inline constexpr int MaxClassFiles = 20000;
 struct ContentCheck {
     std::optional<int> patternScore; // by checking the record's drawing again
     QStringList disagreements;       // in Russian, fit to show
-    bool otherVariant = false; // the drawing is another variant's tray, checked again
+    bool otherVariant = false;       // the drawing is another variant's tray, checked again
     QByteArray contentHash;          // SHA-256 of the record as the program writes it
 };
 
