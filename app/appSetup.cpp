@@ -228,7 +228,7 @@ int runClassCsv(const CommandLine &command)
     }
     for (const FolderNote &note : snapshot.notes)
         err << QStringLiteral("Пропущен «%1»: %2").arg(note.file, note.text) << Qt::endl;
-    const ClassMarks marks = classMarks(snapshot.runs, command.runChoice, snapshot.roster);
+    const ClassMarks marks = classMarks(snapshot, command.runChoice);
     const QString failure = saveClassCsv(marks, command.csvFile);
     if (!failure.isEmpty()) {
         err << failure << Qt::endl;
@@ -243,6 +243,11 @@ int runClassCsv(const CommandLine &command)
     if (const int unreadable = unreadableRecords(snapshot)) {
         err << unreadableText(unreadable) << Qt::endl;
         return 1;
+    }
+    // Written, but without every pupil: a script must not take it for the whole class.
+    if (snapshot.incomplete()) {
+        err << notReadText(snapshot) << Qt::endl;
+        return 3;
     }
     return 0;
 }

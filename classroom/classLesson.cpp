@@ -18,6 +18,8 @@ ClassLesson::ClassLesson(const QString &classFolder, const QString &outboxRoot, 
     : QObject(parent), m_writer(new RecordWriter(classFolder, outboxRoot, {}, this))
 {
     connect(m_writer, &RecordWriter::delivery, this, &ClassLesson::delivery);
+    m_heartbeat.setInterval(RecordHeartbeatSeconds * 1000);
+    connect(&m_heartbeat, &QTimer::timeout, this, &ClassLesson::writeAgain);
     // A share may take its time or hang: the list is read apart, and a thread held by a
     // dead share outlives nothing but itself.
     std::thread([folder = classFolder, self = QPointer(this)] {
@@ -32,6 +34,12 @@ ClassLesson::ClassLesson(const QString &classFolder, const QString &outboxRoot, 
             },
             Qt::QueuedConnection);
     }).detach();
+}
+
+void ClassLesson::writeAgain()
+{
+    if (running() && !m_record.finished())
+        m_writer->post(recordFileName(m_record.run), m_written, m_record.revision);
 }
 
 void ClassLesson::start(const PupilIdentity &pupil, int variant)
@@ -103,7 +111,12 @@ void ClassLesson::write()
         m_record.steps[size_t(m_record.step - 1)].seconds = m_onStep.elapsed() / 1000.0;
     ++m_record.revision;
     m_record.updated = QDateTime::currentDateTime();
-    m_writer->post(recordFileName(m_record.run), recordToJson(m_record), m_record.revision);
+    m_written = recordToJson(m_record);
+    m_writer->post(recordFileName(m_record.run), m_written, m_record.revision);
+    if (!m_record.finished())
+        m_heartbeat.start(); // the next one a full interval from now
+    else
+        m_heartbeat.stop();
 }
 
 PatternResult patternResult(const pattern::PatternCheck &check, const pattern::AnswerKey &key)

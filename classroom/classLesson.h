@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 
 // The pattern check as the record keeps it: every unit step of the key with its result (a
 // line drawn of the wrong kind under the key's kind), then the extra steps as drawn.
@@ -17,8 +18,13 @@
 PatternResult patternResult(const pattern::PatternCheck &check,
                             const pattern::AnswerKey &key = pattern::boxKey());
 
+// While a run is on, its record is written again unchanged this often, so that the teacher
+// can tell a pupil who sits on a step from a lesson whose records stopped coming.
+inline constexpr int RecordHeartbeatSeconds = 60;
+
 // The pupil's side of the class: keeps the record of the run in progress and hands it to
-// the writer after every change. Exists only while a class folder is set.
+// the writer after every change, and again every RecordHeartbeatSeconds while the run is
+// not finished. Exists only while a class folder is set.
 class ClassLesson : public QObject
 {
     Q_OBJECT
@@ -41,6 +47,10 @@ public:
     void finished(const QList<pattern::Line> &drawing, const std::optional<PatternResult> &pattern,
                   const QByteArray &reportPdf);
 
+    // Hands the record to the writer again unchanged, while the run is on and not finished:
+    // done every RecordHeartbeatSeconds.
+    void writeAgain();
+
     bool running() const { return !m_record.run.isEmpty(); }
     // The class's list from the folder, once read (on a thread of its own, started with
     // the lesson, so a slow share never holds up the name dialog).
@@ -60,6 +70,8 @@ signals:
 private:
     void write();
     PupilRecord m_record;
+    QByteArray m_written; // the record as last handed to the writer
+    QTimer m_heartbeat;
     QElapsedTimer m_onStep; // since the current step was entered
     RecordWriter *m_writer = nullptr;
     std::optional<QList<RosterEntry>> m_roster;

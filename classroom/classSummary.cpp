@@ -512,6 +512,14 @@ ClassMarks classMarks(const QList<ClassRun> &runs, RunChoice choice,
     return marks;
 }
 
+ClassMarks classMarks(const ClassSnapshot &snapshot, RunChoice choice)
+{
+    ClassMarks marks = classMarks(snapshot.runs, choice, snapshot.roster);
+    for (const QString &note : {unreadableText(unreadableRecords(snapshot)), notReadText(snapshot)})
+        if (!note.isEmpty()) marks.readingNotes << note;
+    return marks;
+}
+
 QByteArray classCsv(const ClassMarks &marks)
 {
     QString csv = QStringLiteral("\"Ученик\",\"Логин\",\"Оценка\",\"Отзыв\"\n");
@@ -530,6 +538,8 @@ QByteArray classCsvNote(const ClassMarks &marks)
     QString note = QStringLiteral("Оценки: %1 учеников. Не вошли в файл оценок: %2.\n")
                        .arg(marks.rows.size())
                        .arg(marks.leftOut.size());
+    for (const QString &reading : marks.readingNotes)
+        note += reading + QLatin1Char('\n');
     for (const LeftOutRun &r : marks.leftOut)
         note += QStringLiteral("- %1%2, урок начат %3 (%4): %5\n")
                     .arg(r.pupil.isEmpty() ? QStringLiteral("—") : r.pupil,

@@ -159,10 +159,14 @@ struct LeftOutRun {
 struct ClassMarks {
     QList<MarkRow> rows;       // by pupil
     QList<LeftOutRun> leftOut; // by pupil, then start
+    QStringList readingNotes;  // records of the folder that could not be read, and why
 };
 // `runs` judged (judgeRuns); a run not judged is judged on its own content.
 ClassMarks classMarks(const QList<ClassRun> &runs, RunChoice choice = RunChoice::NewestFinished,
                       const std::optional<QList<RosterEntry>> &roster = std::nullopt);
+
+// The marks of a reading of the folder, with what that reading could not read.
+ClassMarks classMarks(const ClassSnapshot &snapshot, RunChoice choice);
 
 QByteArray classCsv(const ClassMarks &marks);
 // The note beside the file: every run left out, with why.

@@ -1311,6 +1311,19 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Яковлев Юрий")));
         QVERIFY(text.contains(QStringLiteral("нет логина")));
         QVERIFY(!text.contains(QStringLiteral("Котов")));
+        QVERIFY(!text.contains(QStringLiteral("Не прочитано")));
+
+        // A reading that left records unread says so in the note, with how many.
+        ClassSnapshot partial;
+        partial.runs = runs;
+        partial.notRead = 7;
+        QVERIFY(saveClassCsv(classMarks(partial, RunChoice::NewestFinished), path).isEmpty());
+        note.close();
+        QVERIFY(note.open(QIODevice::ReadOnly));
+        const QString partialText = QString::fromUtf8(note.readAll());
+        QVERIFY2(partialText.contains(QStringLiteral("Не прочитано записей уроков: 7")),
+                 qPrintable(partialText));
+        QVERIFY(partialText.contains(QStringLiteral("Яковлев Юрий")));
     }
 
     void spreadsheetCellsStayText()

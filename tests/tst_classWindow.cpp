@@ -544,6 +544,7 @@ private slots:
         const PupilRecord working = record(QStringLiteral("Андреев Борис"), 4, 2, false);
         const PupilRecord stuck = record(QStringLiteral("Волкова Дарья"), 6, 4, false);
         PupilRecord quiet = record(QStringLiteral("Гусев Егор"), 9, 1, false);
+        quiet.machine = QStringLiteral("kab12-pc07");
         const PupilRecord done = record(QStringLiteral("Дёмина Жанна"), ResultsStep, 0, true);
         QVERIFY(!writeRecord(m_classFolder, working).isEmpty());
         QVERIFY(!writeRecord(m_classFolder, stuck).isEmpty());
@@ -570,7 +571,19 @@ private slots:
         QVERIFY(done.pattern->score > 0 && done.pattern->score < 100);
         QCOMPARE(table->item(rowOf(done.pupil), 4)->text(), QString::number(done.pattern->score));
         QVERIFY(table->item(rowOf(stuck.pupil), 7)->text().startsWith(QStringLiteral("застрял")));
-        QVERIFY(table->item(rowOf(quiet.pupil), 7)->text().contains(QStringLiteral("5 минут")));
+        // Not written for ten minutes: its lesson no longer writes, which is not a pupil
+        // sitting idle; its computer is named.
+        const QString silentText = table->item(rowOf(quiet.pupil), 7)->text();
+        QVERIFY2(silentText.contains(QStringLiteral("записи не приходят с")) &&
+                     silentText.contains(QStringLiteral("kab12-pc07")) &&
+                     !silentText.contains(QStringLiteral("5 минут")),
+                 qPrintable(silentText));
+        QVERIFY(table->item(rowOf(quiet.pupil), 0)->background().style() != Qt::NoBrush);
+        // Its lesson writes the same record again (as it does every minute): still on, but
+        // nothing has changed for ten minutes.
+        QVERIFY(!writeRecord(m_classFolder, quiet).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            table->item(rowOf(quiet.pupil), 7)->text().contains(QStringLiteral("5 минут")), 3000);
         // Marked rows stand out; the others keep the table's own colour.
         QVERIFY(table->item(rowOf(stuck.pupil), 0)->background().style() != Qt::NoBrush);
         QVERIFY(table->item(rowOf(quiet.pupil), 0)->background().style() != Qt::NoBrush);
