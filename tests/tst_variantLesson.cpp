@@ -6,6 +6,10 @@
 
 #include "app/MainFormUnit.h"
 #include "app/Step0FrameUnit.h"
+#include "classroom/ClassWindow.h"
+#include "classroom/classLesson.h"
+#include "classroom/classPdf.h"
+#include "classroom/classRecord.h"
 #include "controls/look.h"
 #include "pattern/trayPicture.h"
 #include "pattern/trayVariant.h"
@@ -13,10 +17,13 @@
 #include "pattern/variantSetting.h"
 #include "tests/testSupport.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QSettings>
 #include <QSysInfo>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 using namespace pattern;
@@ -40,6 +47,7 @@ private slots:
     void introduction();
     void checkOfTheBoard_data();
     void checkOfTheBoard();
+    void teachersWindow();
 
 private:
     bool writeSetting(const QByteArray &setting);
@@ -132,6 +140,60 @@ void TestVariantLesson::checkOfTheBoard()
         QVERIFY(check.verdict != VerdictOtherVariant);
     } else {
         QCOMPARE(check.verdict, verdict);
+    }
+}
+
+void TestVariantLesson::teachersWindow()
+{
+    // Three pupils of a lab with `seat`: two drew their own trays, the third the
+    // neighbour's. The teacher's window shows each one's variant and marks the third.
+    const QString folder = m_space.filePath(QStringLiteral("7b"));
+    QVERIFY(QDir().mkpath(folder));
+    struct Pupil {
+        QString name;
+        int variant;
+        int drawn;
+    };
+    const QList<Pupil> pupils{
+        {u"Иванова Мария"_qs, 7, 7}, {u"Петров Иван"_qs, 8, 8}, {u"Сидоров Пётр"_qs, 9, 8}};
+    for (const Pupil &p : pupils) {
+        PupilRecord r;
+        r.run = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        r.revision = 4;
+        r.pupil = p.name;
+        r.machine = QStringLiteral("lab-%1").arg(p.variant - 1, 2, 10, QChar(u'0'));
+        QCOMPARE(variantForSeat(r.machine), p.variant); // machines side by side
+        r.updated = QDateTime::currentDateTime();
+        r.started = r.updated.addSecs(-1500);
+        r.step = ResultsStep;
+        for (int step = FirstStep; step <= LastStep; ++step)
+            r.steps[size_t(step - 1)] = StepRecord{asksQuestion(step) ? 1 : 0, false, 60, true};
+        r.variant = p.variant;
+        r.drawing = builtInKey(p.drawn).lines;
+        r.pattern = patternResult(checkVariantPattern(r.drawing, p.variant), builtInKey(p.variant));
+        QFile file(QDir(folder).filePath(recordFileName(r.run)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(recordToJson(r)) > 0);
+    }
+    ClassWindow window(folder);
+    window.show();
+    auto *table = window.findChild<QTableWidget *>(QStringLiteral("ClassTable"));
+    QVERIFY(table);
+    QTRY_COMPARE(table->rowCount(), int(pupils.size()));
+    QCOMPARE(table->columnCount(), int(classTableHeadings(true).size()));
+    QCOMPARE(table->horizontalHeaderItem(VariantColumn)->text(), u"Вариант"_qs);
+    for (const Pupil &p : pupils) {
+        int row = -1;
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0)->text() == p.name) row = r;
+        QVERIFY(row >= 0);
+        const QTableWidgetItem *cell = table->item(row, VariantColumn);
+        const bool other = p.drawn != p.variant;
+        QCOMPARE(cell->text(), other ? QStringLiteral("%1: начерчен другой вариант").arg(p.variant)
+                                     : QString::number(p.variant));
+        // The one marked stands out; the others keep the table's own colour.
+        QCOMPARE(cell->background().style() != Qt::NoBrush, other);
+        QCOMPARE(table->item(row, 0)->background().style(), Qt::NoBrush);
     }
 }
 
