@@ -39,7 +39,7 @@ bool TMainForm::classStart()
     const PupilIdentity pupil = dialog.pupil();
     // On an account several pupils use, the next one is offered nothing.
     if (!accounts.isShared(account)) rememberPupil(pupil);
-    m_classLesson->start(pupil);
+    m_classLesson->start(pupil, m_variant.number);
     return true;
 }
 
@@ -67,8 +67,9 @@ void TMainForm::classResults()
 {
     if (!m_classLesson || !m_classLesson->running()) return;
     const LessonReport report = currentReport(m_classLesson->record().pupil);
-    m_classLesson->finished(report.drawing, patternResult(report.patternCheck),
-                            lessonReportPdf(report));
+    m_classLesson->finished(
+        report.drawing, patternResult(report.patternCheck, pattern::builtInKey(m_variant.number)),
+        lessonReportPdf(report));
 }
 
 namespace

@@ -333,6 +333,10 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     width(ClassTableModel::Pattern, QStringLiteral("100"));
     width(ClassTableModel::Time, QStringLiteral("100:00"));
     width(ClassTableModel::Mark, QStringLiteral("100"));
+    width(ClassTableModel::Variant, QStringLiteral("13: начерчен другой вариант"));
+    // The variants' column where the class PDF has it, shown once a run has a variant.
+    header->moveSection(ClassTableModel::Variant, VariantColumn);
+    m_table->setColumnHidden(ClassTableModel::Variant, true);
 
     m_needsHelpOnly = new QCheckBox(QStringLiteral("Только кому нужна помощь"), this);
     m_needsHelpOnly->setObjectName(QStringLiteral("NeedsHelpOnlyBox"));
@@ -410,7 +414,8 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     answersLayout->addWidget(m_answersTitle);
     answersLayout->addWidget(m_answers, 1);
 
-    auto *patternBox = new QGroupBox(QStringLiteral("Развёртка: где ошибались"), this);
+    m_patternBox = new QGroupBox(patternPictureTitle({}), this);
+    auto *patternBox = m_patternBox;
     m_missedLines = new QLabel(patternBox);
     m_missedLines->setObjectName(QStringLiteral("MissedLinesLabel"));
     m_missedLines->setTextFormat(Qt::PlainText);
@@ -590,6 +595,10 @@ void ClassWindow::showRuns()
 
     m_chart->setStats(m_view.steps);
     m_pattern->setStats(m_view.pattern);
+    m_patternBox->setTitle(patternPictureTitle(m_view.pattern));
+    // The column of the pupils' variants once a run has one, from then on.
+    if (m_view.variants && m_table->isColumnHidden(ClassTableModel::Variant))
+        m_table->setColumnHidden(ClassTableModel::Variant, false);
     const QStringList missed = mostMissedLines(m_view.pattern, 3, true);
     m_missedLines->setText(missed.isEmpty() ? QString()
                                             : QStringLiteral("Чаще всего ошибались:\n") +

@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -142,6 +143,7 @@ private:
     QLabel *m_reportNote = nullptr;
     StepChart *m_chart = nullptr;
     PatternPicture *m_pattern = nullptr;
+    QGroupBox *m_patternBox = nullptr;
     QLabel *m_notes = nullptr;
     QLabel *m_leftOut = nullptr;
     QPushButton *m_accept = nullptr;

@@ -3,6 +3,7 @@
 
 #include "classroom/classAnswers.h"
 
+#include "classroom/classPdf.h"
 #include "classroom/classSettings.h"
 
 #include <QSet>
@@ -295,6 +296,8 @@ QList<PupilRow> pupilRows(const QList<ClassRun> &runs, const QDateTime &now,
         row.attemptsText = run.attemptsText;
         row.helpText = run.helpText;
         row.patternText = run.patternText;
+        row.variantText = run.variantText;
+        row.otherVariant = run.otherVariant;
         row.seconds = run.seconds;
         row.mark = run.mark;
         if (!r.finished()) {
@@ -353,5 +356,6 @@ ClassView classView(const QList<ClassRun> &runs, const QDateTime &now,
         view.runIndex.insert(runs[i].record.run, i);
     }
     view.hardest = hardestSteps(runs, 3);
+    view.variants = hasVariants(runs);
     return view;
 }

@@ -84,6 +84,8 @@ struct PupilRow {
     QString attemptsText;
     QString helpText;
     QString patternText;
+    QString variantText;       // "3", or "3: начерчен другой вариант"
+    bool otherVariant = false; // the pattern matches another variant's key better
     qint64 seconds = 0;
     int mark = 0;
     int wrongOnStep = 0;   // wrong answers on the step in progress
@@ -114,6 +116,7 @@ struct ClassView {
     int needHelp = 0;
     int doubtful = 0;                   // runs under doubt, not accepted
     int silent = 0;                     // pupils whose records stopped coming
+    bool variants = false;              // some run has a variant (hasVariants)
     QList<int> hardest;                 // hardestSteps(runs, 3)
     QHash<QString, qsizetype> runIndex; // run -> its place in `runs`
     ClassMarks marks;                   // filled by the window, with the teacher's choice of run

@@ -28,6 +28,7 @@ inline constexpr qsizetype MaxFolderEntries = 1'000'000;
 struct ContentCheck {
     std::optional<int> patternScore; // by checking the record's drawing again
     QStringList disagreements;       // in Russian, fit to show
+    bool otherVariant = false;       // the drawing is another variant's tray, checked again
     QByteArray contentHash;          // SHA-256 of the record as the program writes it
 };
 
@@ -39,6 +40,7 @@ struct RunVerdict {
     std::optional<int> patternScore; // by checking the record's drawing again
     QStringList disagreements;       // stored results that the content does not bear out
     bool otherAccount = false; // "изменена другой учётной записью"
+    bool otherVariant = false; // the drawing is another variant's tray (ContentCheck)
     bool accepted = false;     // the teacher has accepted this very content
     QString fingerprint;       // of the content and its file's owner, for acceptance
 

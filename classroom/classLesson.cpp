@@ -42,9 +42,10 @@ void ClassLesson::writeAgain()
         m_writer->post(recordFileName(m_record.run), m_written, m_record.revision);
 }
 
-void ClassLesson::start(const PupilIdentity &pupil)
+void ClassLesson::start(const PupilIdentity &pupil, int variant)
 {
     m_record = PupilRecord{};
+    m_record.variant = variant;
     m_record.run = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_record.pupil = cleanedText(pupil.name);
     m_record.login = cleanedText(pupil.login);
@@ -131,7 +132,7 @@ void ClassLesson::write()
         m_heartbeat.stop();
 }
 
-PatternResult patternResult(const pattern::PatternCheck &check)
+PatternResult patternResult(const pattern::PatternCheck &check, const pattern::AnswerKey &key)
 {
     using pattern::LineKind;
     using pattern::StepMark;
@@ -147,7 +148,7 @@ PatternResult patternResult(const pattern::PatternCheck &check)
 
     // The key's lines are kept where the key has them, whatever placement the pupil's
     // drawing matched, so that the class's drawings add up line by line.
-    const QList<pattern::Step> keySteps = pattern::normalise(pattern::boxKey().lines).steps;
+    const QList<pattern::Step> keySteps = pattern::normalise(key.lines).steps;
     if (check.empty) {
         for (const pattern::Step &k : keySteps)
             add(k.a, k.b, k.kind, LineResult::Missing);

@@ -14,7 +14,9 @@
 
 // The pattern check as the record keeps it: every unit step of the key with its result (a
 // line drawn of the wrong kind under the key's kind), then the extra steps as drawn.
-PatternResult patternResult(const pattern::PatternCheck &check);
+// `key`: the key the drawing was checked against, the pupil's variant's.
+PatternResult patternResult(const pattern::PatternCheck &check,
+                            const pattern::AnswerKey &key = pattern::boxKey());
 
 // While a run is on, its record is written again unchanged this often, so that the teacher
 // can tell a pupil who sits on a step from a lesson whose records stopped coming.
@@ -33,8 +35,8 @@ public:
                          const QString &outboxRoot = defaultOutboxRoot(),
                          QObject *parent = nullptr);
 
-    // A new run: a new id, step 1 entered.
-    void start(const PupilIdentity &pupil);
+    // A new run of the tray's `variant`: a new id, step 1 entered.
+    void start(const PupilIdentity &pupil, int variant = 0);
     void stepPassed(int step);
     // `attempt`: the attempt number the strip now shows; `given`: the answer as the pupil gave
     // it, a short text (pages/answerText.h), kept in the record as it is cleaned.

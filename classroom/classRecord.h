@@ -82,6 +82,7 @@ struct PupilRecord {
     QDateTime updated;
     int step = 0; // FirstStep to LastStep the step in progress, ResultsStep the results page
     std::array<StepRecord, StepCount> steps{};
+    int variant = 0; // the tray the pupil drew (pattern/trayVariant.h); 0 in older records
     QList<pattern::Line> drawing;         // the board's lines, oldest first
     std::optional<PatternResult> pattern; // once the drawing is checked
     QList<PatternCheckRecord> checks;     // the pupil's checks on the board's step, oldest first

@@ -6,6 +6,8 @@
 #include "classroom/classLesson.h"
 #include "files/atomicFile.h"
 #include "pattern/patternCheck.h"
+#include "pattern/trayVariant.h"
+#include "pattern/variantCheck.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -70,8 +73,18 @@ ContentCheck checkRecordContent(const PupilRecord &record)
             wrong << QStringLiteral("попытки на шаге %1, где нет вопроса").arg(step);
     }
     if (record.pattern) {
-        // The pattern is judged again from the drawing, as the lesson judged it.
-        const PatternResult again = patternResult(pattern::checkPattern(record.drawing));
+        // The pattern is judged again from the drawing, as the lesson judged it: against the
+        // key of the pupil's variant.
+        const pattern::AnswerKey &key = pattern::builtInKey(record.variant);
+        const pattern::Drawing drawing = pattern::normalise(record.drawing);
+        const pattern::PatternCheck checked = pattern::checkPattern(drawing, GridCells, key);
+        const PatternResult again = patternResult(checked, key);
+        // Another variant's tray: looked for on a variant's record, and on the drawing's
+        // own only when the record says so (the lesson names it only with a variant set).
+        if (record.variant != pattern::DrawingVariant ||
+            record.pattern->verdict.startsWith(pattern::VerdictOtherVariant))
+            check.otherVariant =
+                pattern::otherVariantDrawn(drawing, record.variant, GridCells, checked) >= 0;
         check.patternScore = again.score;
         if (record.pattern->score != again.score)
             wrong << QStringLiteral("развёртка: в записи %1 из 100, по чертежу %2")
@@ -161,6 +174,7 @@ void judgeRuns(QList<ClassRun> &runs, const ClassTrust &trust, RunHistory *histo
         if (!run.content) run.content = checkRecordContent(run.record);
         const ContentCheck &content = *run.content;
         v.patternScore = content.patternScore;
+        v.otherVariant = content.otherVariant;
         v.disagreements = content.disagreements;
         v.mark = lessonMark(run.record, v.patternScore);
         if (run.owner >= 0) {
@@ -247,6 +261,10 @@ RunRow runRow(const ClassRun &run, const QDateTime &now)
     row.mark = verdict.mark;
     row.doubtful = verdict.doubtful();
     row.accepted = verdict.accepted;
+    row.otherVariant = verdict.otherVariant;
+    row.variantText = row.otherVariant
+                          ? QStringLiteral("%1: начерчен другой вариант").arg(r.variant)
+                          : QString::number(r.variant);
     if (!r.finished()) {
         const StepRecord &current = r.steps[size_t(qBound(1, r.step, StepCount) - 1)];
         row.stuck = asksQuestion(r.step) && current.attempts - 1 >= StuckWrongAnswers;
@@ -308,8 +326,21 @@ PatternStats patternStats(const QList<ClassRun> &runs)
         lines.append(KeyLineStats{line, 0, 0, 0});
         return lines.back();
     };
+    std::map<int, int> byVariant;
+    for (const ClassRun &run : runs)
+        if (run.record.pattern) ++byVariant[run.record.variant];
+    int most = 0;
+    for (const auto &[variant, count] : byVariant) // in order: a tie keeps the smaller
+        if (count > most) {
+            most = count;
+            stats.variant = variant;
+        }
     for (const ClassRun &run : runs) {
         if (!run.record.pattern || !counts(run)) continue;
+        if (run.record.variant != stats.variant) {
+            ++stats.otherVariantRuns;
+            continue;
+        }
         ++stats.checkedRuns;
         for (const CheckedLine &c : run.record.pattern->lines) {
             switch (c.result) {

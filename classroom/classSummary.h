@@ -93,6 +93,8 @@ struct RunRow {
     QString attemptsText; // "1 1 3 2 · · …", one per question step
     QString helpText;     // the steps on which help was opened: "3, 5"
     QString patternText;  // "80" or "—"
+    QString variantText; // "3", or "3: начерчен другой вариант"; "0" for the drawing's tray
+    bool otherVariant = false; // the pattern matches another variant's key better than its own
     qint64 seconds = 0;
     int mark = 0;
     bool stuck = false;
@@ -123,9 +125,13 @@ struct KeyLineStats {
     int wrongKind = 0;
     int right = 0;
 };
+// One variant's lines only, the keys of two variants adding up to nothing: the variant of
+// most checked runs (the smallest number of those that tie).
 struct PatternStats {
     int checkedRuns = 0;
     QList<KeyLineStats> keyLines;
+    int variant = 0;
+    int otherVariantRuns = 0; // checked runs of other variants, not counted here
 };
 PatternStats patternStats(const QList<ClassRun> &runs);
 

@@ -12,6 +12,7 @@ const QColor HelpColour(255, 205, 205);
 const QColor IdleColour(255, 240, 180);
 const QColor DoubtColour(215, 215, 240);
 const QColor SilentColour(225, 228, 235);
+const QColor OtherVariantColour(255, 170, 120);
 } // namespace
 
 ClassTableModel::ClassTableModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -25,7 +26,8 @@ QStringList ClassTableModel::headings()
             QStringLiteral("Развёртка"),
             QStringLiteral("Время"),
             QStringLiteral("Оценка"),
-            QStringLiteral("Состояние")};
+            QStringLiteral("Состояние"),
+            QStringLiteral("Вариант")};
 }
 
 QString ClassTableModel::cellText(const PupilRow &row, int column)
@@ -48,6 +50,8 @@ QString ClassTableModel::cellText(const PupilRow &row, int column)
         return QString::number(row.mark);
     case State:
         return row.stateText;
+    case Variant:
+        return row.variantText;
     }
     return {};
 }
@@ -157,6 +161,8 @@ QVariant ClassTableModel::data(const QModelIndex &index, int role) const
             return QStringLiteral("Последний неверный ответ: «%1»").arg(row->lastAnswer);
         return {};
     case Qt::BackgroundRole:
+        // A pattern of another variant's sizes: its variant's cell marked.
+        if (index.column() == Variant && row->otherVariant) return QBrush(OtherVariantColour);
         // Under doubt blue, wrong answers red, only idle yellow.
         if (row->doubtful) return QBrush(DoubtColour);
         if (row->silent) return QBrush(SilentColour);

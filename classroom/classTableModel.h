@@ -17,7 +17,9 @@ class ClassTableModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { Pupil, Step, Attempts, Help, Pattern, Time, Mark, State, ColumnCount };
+    // The model's columns; the window shows Variant where the class PDF has it
+    // (VariantColumn), once a run has a variant.
+    enum Column { Pupil, Step, Attempts, Help, Pattern, Time, Mark, State, Variant, ColumnCount };
     // The value a column sorts by (numbers where the column shows numbers).
     static constexpr int SortRole = Qt::UserRole;
     // True for a pupil who needs help.
