@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
@@ -157,7 +158,9 @@ int main(int argc, char *argv[])
         double firstStall = 0;
         auto *window = new ClassWindow(folder);
         window->show();
-        const auto shown = [window, count] { return window->snapshot().runs.size() == count; };
+        const QAbstractItemModel *table =
+            window->findChild<QTableView *>(QStringLiteral("ClassTable"))->model();
+        const auto shown = [table, count] { return table->rowCount() == count; };
         firstStall = longestStall(shown, 600000);
         const double firstSeconds = opening.elapsed() / 1000.0;
 

@@ -587,11 +587,23 @@ void ClassWindow::showAgain()
     showRuns();
 }
 
+void ClassWindow::insertPending()
+{
+    // A class of thousands arrives in parts, each a short moment of the window's thread.
+    static const QSet<QString> nothingChanged;
+    const ClassTableModel::Update update =
+        m_model->setRows(m_view.rows, &nothingChanged, InsertedAtOnce);
+    m_lastUpdate.inserted += update.inserted;
+    if (update.pending > 0) QTimer::singleShot(0, this, &ClassWindow::insertPending);
+    showPupilRuns();
+}
+
 void ClassWindow::showRuns()
 {
-    const ClassTableModel::Update update =
-        m_model->setRows(m_view.rows, m_view.changedKnown ? &m_view.changed : nullptr);
+    const ClassTableModel::Update update = m_model->setRows(
+        m_view.rows, m_view.changedKnown ? &m_view.changed : nullptr, InsertedAtOnce);
     m_lastUpdate = TableUpdate{update.changed, update.inserted, update.removed, false};
+    if (update.pending > 0) QTimer::singleShot(0, this, &ClassWindow::insertPending);
 
     m_chart->setStats(m_view.steps);
     m_pattern->setStats(m_view.pattern);

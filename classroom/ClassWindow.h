@@ -99,6 +99,9 @@ private:
     // Judges and sums the runs shown again at once, after the teacher's word.
     void showAgain();
     void showRuns();
+    void insertPending();
+    // New pupils put in the table at one go; more wait for the next turn of the event loop.
+    static constexpr int InsertedAtOnce = 2000;
     void showState();
     void showAnswers();
     void showPupilRuns();

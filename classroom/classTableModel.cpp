@@ -57,7 +57,7 @@ QString ClassTableModel::cellText(const PupilRow &row, int column)
 }
 
 ClassTableModel::Update ClassTableModel::setRows(const QList<PupilRow> &rows,
-                                                 const QSet<QString> *changed)
+                                                 const QSet<QString> *changed, int maxInserted)
 {
     Update update;
     QHash<QString, int> wanted;
@@ -107,14 +107,17 @@ ClassTableModel::Update ClassTableModel::setRows(const QList<PupilRow> &rows,
     flush();
 
     if (!fresh.isEmpty()) {
+        const qsizetype taken =
+            maxInserted > 0 ? qMin(fresh.size(), qsizetype(maxInserted)) : fresh.size();
         const int start = int(m_rows.size());
-        beginInsertRows({}, start, start + int(fresh.size()) - 1);
-        for (const PupilRow *row : fresh) {
+        beginInsertRows({}, start, start + int(taken) - 1);
+        for (const PupilRow *row : fresh.first(taken)) {
             m_index.insert(row->key, int(m_rows.size()));
             m_rows << *row;
         }
         endInsertRows();
-        update.inserted = int(fresh.size());
+        update.inserted = int(taken);
+        update.pending = int(fresh.size() - taken);
     }
     return update;
 }

@@ -34,9 +34,12 @@ public:
         int changed = 0;
         int inserted = 0;
         int removed = 0;
+        int pending = 0; // new pupils left for the next call (maxInserted)
     };
     // `changed`, when known, names the pupils whose rows may differ: only they are compared.
-    Update setRows(const QList<PupilRow> &rows, const QSet<QString> *changed = nullptr);
+    // At most `maxInserted` new pupils are added (0: all); the rest wait for the next call.
+    Update setRows(const QList<PupilRow> &rows, const QSet<QString> *changed = nullptr,
+                   int maxInserted = 0);
     const QList<PupilRow> &rows() const { return m_rows; }
     // The rows shown as not current (the folder fails): their text grey.
     void setDimmed(bool dimmed);

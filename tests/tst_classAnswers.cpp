@@ -6,6 +6,7 @@
 // why, the numbers of the pattern's map.
 
 #include "classroom/classAnswers.h"
+#include "classroom/classTableModel.h"
 #include "pages/answerText.h"
 
 #include <QSettings>
@@ -321,6 +322,51 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            space.filePath(QStringLiteral("home")));
         QCOMPARE(configuredHelpThresholds(), thresholds);
+    }
+
+    // The table's model changes only what changed, and takes a large class in parts.
+    void theTableChangesOnlyWhatChanged()
+    {
+        QList<ClassRun> runs;
+        for (int i = 0; i < 5; ++i)
+            runs << runOn(QStringLiteral("Ученик %1").arg(i), 2 + i);
+        QList<PupilRow> rows = pupilRows(runs, Now);
+        ClassTableModel model;
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QCOMPARE(model.setRows(rows, nullptr, 2).pending, 3);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.setRows(rows, nullptr, 2).pending, 1);
+        QCOMPARE(model.setRows(rows, nullptr, 2).inserted, 1);
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(inserted.size(), 3);
+
+        // Nothing new: nothing told.
+        const ClassTableModel::Update same = model.setRows(rows);
+        QCOMPARE(same.changed + same.inserted + same.removed, 0);
+        QCOMPARE(changed.size(), 0);
+
+        // One pupil moves on: their row alone; told only when named as changed, if names are
+        // given.
+        runs[3] = runOn(QStringLiteral("Ученик 3"), 9);
+        runs[3].record.run = rows[3].runs.front();
+        rows = pupilRows(runs, Now);
+        const QSet<QString> none;
+        QCOMPARE(model.setRows(rows, &none).changed, 0);
+        const QSet<QString> third{rows[3].key};
+        QCOMPARE(model.setRows(rows, &third).changed, 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].toModelIndex().row(), 3);
+        QCOMPARE(changed[0][1].toModelIndex().row(), 3);
+        QCOMPARE(model.index(3, ClassTableModel::Step).data().toString(), QStringLiteral("9"));
+
+        // A pupil gone: their row removed, the others keep theirs.
+        rows.removeAt(1);
+        QCOMPARE(model.setRows(rows).removed, 1);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.index(2, ClassTableModel::Step).data().toString(), QStringLiteral("9"));
     }
 
     void theAnswerTexts_data()
