@@ -779,10 +779,14 @@ private slots:
         QVERIFY(showActive(&window));
         const TableLook table(window.findChild<QTableView *>(QStringLiteral("ClassTable")));
         QTRY_COMPARE(table->rowCount(), 30);
+        // Readings with nothing new: the table is not touched, and most are not even sent
+        // (every ten seconds one is summed again, to count idle minutes).
         QSignalSpy scans(&window, &ClassWindow::scanned);
+        QSignalSpy untouched(table.view()->model(), &QAbstractItemModel::dataChanged);
         window.rescan();
-        QTRY_VERIFY(scans.size() >= 1);
-        QVERIFY(window.lastUpdate().skipped);
+        QTRY_VERIFY(scans.size() >= 2);
+        QTRY_VERIFY(window.lastUpdate().skipped);
+        QCOMPARE(untouched.size(), 0);
 
         // The pupil the teacher chose stays chosen, with their runs, through the readings.
         table.selectRow(table.rowOf(class7b[3].pupil));
