@@ -57,14 +57,13 @@ QString shownFolder(const QString &folder)
     return cleanedText(QDir::toNativeSeparators(QDir(folder).absolutePath()), 400);
 }
 
-// What a reading shows, in one number: the records' runs, revisions, times and owners, the
-// notes, the folder's error, and the time to ten seconds.
-quint64 readingFingerprint(const ClassSnapshot &snapshot, const QDateTime &now)
+// What a reading holds, in one number: the records' runs, revisions, times and owners, the
+// notes and the folder's error.
+quint64 readingFingerprint(const ClassSnapshot &snapshot)
 {
     size_t hash = qHash(snapshot.folderError);
-    // Ten seconds: idle minutes and records that stopped coming show within them.
-    hash = qHashMulti(hash, now.toSecsSinceEpoch() / 10, snapshot.runs.size(),
-                      snapshot.notes.size(), snapshot.notRead, snapshot.listedInPart);
+    hash = qHashMulti(hash, snapshot.runs.size(), snapshot.notes.size(), snapshot.notRead,
+                      snapshot.listedInPart);
     for (const ClassRun &run : snapshot.runs)
         hash =
             qHashMulti(hash, run.record.run, run.record.revision, run.changed.toMSecsSinceEpoch(),
@@ -144,6 +143,7 @@ struct ClassWindow::FolderWatch {
     std::atomic<int> choice{int(RunChoice::NewestFinished)};
     // What the last reading showed; a reading that would show the same is not sent.
     quint64 fingerprint = 0;
+    qint64 lastTick = 0;
     std::atomic<bool> shown{false};
     QHash<QString, PupilRow> lastRows;
     // The teacher's trust, which the window changes too: under `trustMutex`.
@@ -227,22 +227,29 @@ void ClassWindow::FolderWatch::run()
         const QDateTime now = QDateTime::currentDateTime();
         // Reading, checking and summing all happen here; the window only shows what changed,
         // and a reading with nothing new costs it nothing.
-        const quint64 print = readingFingerprint(snapshot, now);
-        if (shown && print == fingerprint && readable) {
+        const quint64 print = readingFingerprint(snapshot);
+        // Every ten seconds the class is summed again, though no record changed: idle minutes
+        // and records that stopped coming show within them.
+        const qint64 tick = now.toSecsSinceEpoch() / 10;
+        bool nothingNew = shown && print == fingerprint && tick == lastTick && readable;
+        ClassView view;
+        if (!nothingNew && readable) {
+            // Each record's drawing checked again here, not on the GUI thread.
+            checkContents(snapshot.runs, checks);
+            view = judgeAndSum(snapshot.runs, now, RunChoice(choice.load()), snapshot);
+            noteChanges(view);
+            // Summed again with no record changed and no row either: nothing to show.
+            nothingNew = shown && print == fingerprint && view.changed.isEmpty();
+            fingerprint = print;
+            lastTick = tick;
+            shown = true;
+        }
+        if (nothingNew) {
             std::lock_guard guard(mutex);
             if (!window) break;
             QMetaObject::invokeMethod(
                 window, [window = window] { window->showNothingNew(); }, Qt::QueuedConnection);
         } else {
-            ClassView view;
-            if (readable) {
-                // Each record's drawing checked again here, not on the GUI thread.
-                checkContents(snapshot.runs, checks);
-                view = judgeAndSum(snapshot.runs, now, RunChoice(choice.load()), snapshot);
-                noteChanges(view);
-                fingerprint = print;
-                shown = true;
-            }
             std::lock_guard guard(mutex);
             if (!window) break;
             // Queued to the window itself: dropped with it should it go before it runs.
