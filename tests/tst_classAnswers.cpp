@@ -6,6 +6,7 @@
 // why, the numbers of the pattern's map.
 
 #include "classroom/classAnswers.h"
+#include "classroom/classLesson.h"
 #include "classroom/classTableModel.h"
 #include "pages/answerText.h"
 
@@ -367,6 +368,49 @@ private slots:
         QCOMPARE(removed.size(), 1);
         QCOMPARE(model.rowCount(), 4);
         QCOMPARE(model.index(2, ClassTableModel::Step).data().toString(), QStringLiteral("9"));
+    }
+
+    // The lesson keeps each wrong answer's text and each check of the board with its errors.
+    void theLessonKeepsTheAnswersAndTheChecks()
+    {
+        QTemporaryDir space;
+        ClassLesson lesson(space.filePath(QStringLiteral("7b")),
+                           space.filePath(QStringLiteral("outbox")));
+        lesson.start({QStringLiteral("Орлова Вера"), QString()});
+        lesson.wrongAnswer(1, 2, QStringLiteral("1: 2; 2: 1; 3: —"));
+        lesson.wrongAnswer(1, 3, QStringLiteral("  1: 2;\t2: 1; 3: 3 "));
+        lesson.wrongAnswer(2, 2, QStringLiteral("not the step in progress"));
+        using pattern::LineKind;
+        const PatternResult check{QStringLiteral("есть ошибки"),
+                                  40,
+                                  {{{{1, 1}, {2, 1}, LineKind::Contour}, LineResult::Missing},
+                                   {{{2, 1}, {3, 1}, LineKind::Contour}, LineResult::Missing},
+                                   {{{1, 2}, {2, 2}, LineKind::Fold}, LineResult::WrongKind},
+                                   {{{5, 5}, {6, 5}, LineKind::Contour}, LineResult::Extra},
+                                   {{{1, 3}, {2, 3}, LineKind::Contour}, LineResult::Right}}};
+        lesson.patternChecked(1, check); // not yet on the board: nothing kept
+        QCOMPARE(
+            lesson.record().steps[0].wrongAnswers,
+            (QStringList{QStringLiteral("1: 2; 2: 1; 3: —"), QStringLiteral("1: 2; 2: 1; 3: 3")}));
+        QCOMPARE(lesson.record().steps[0].attempts, 3);
+        QVERIFY(lesson.record().steps[1].wrongAnswers.isEmpty());
+        QVERIFY(lesson.record().checks.isEmpty());
+        for (int step = FirstStep; step < LastStep; ++step)
+            lesson.stepPassed(step);
+        lesson.patternChecked(1, check);
+        lesson.patternChecked(2, std::nullopt);
+        QCOMPARE(lesson.record().checks.size(), 1);
+        const PatternCheckRecord &kept = lesson.record().checks.front();
+        QCOMPARE(kept.score, 40);
+        QCOMPARE(kept.missing, 2);
+        QCOMPARE(kept.wrongKind, 1);
+        QCOMPARE(kept.extra, 1);
+        QCOMPARE(lesson.record().steps[size_t(LastStep - 1)].attempts, 2);
+        QVERIFY(lesson.writer()->waitIdle(10000));
+        const RecordParse parse = parseRecord(recordToJson(lesson.record()));
+        QVERIFY2(parse.record, qPrintable(parse.error));
+        QCOMPARE(parse.record->checks, lesson.record().checks);
+        QCOMPARE(parse.record->steps[0].wrongAnswers, lesson.record().steps[0].wrongAnswers);
     }
 
     void theAnswerTexts_data()

@@ -17,8 +17,11 @@
 #include "classroom/patternPicture.h"
 #include "classroom/pupilNameDialog.h"
 #include "classroom/stepChart.h"
+#include "controls/letterCell.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
+#include "pages/Step3FrameUnit.h"
+#include "pages/letterCells.h"
 #include "pattern/patternCheck.h"
 #include "pattern/patternKey.h"
 #include "tests/classTableLook.h"
@@ -361,6 +364,19 @@ private slots:
         QTRY_VERIFY(QFileInfo::exists(path));
 
         QVERIFY(reachStep(3));
+        // The first try with one letter typed, the others with none: each wrong answer kept
+        // as given, the letters of each word's open cells, "_" for an empty one.
+        const LetterCells cells(Step3Page, form->TheoryFrame->page<TStep3Frame>()->cellBox(),
+                                form->TheoryFrame->nextButton(),
+                                {form->AnswerMask, form->GoCharState, form->GoCharEdit});
+        QVERIFY(cells.cell(Step3Page.words[0][0]));
+        cells.cell(Step3Page.words[0][0])->setText(QStringLiteral("Д"));
+        QStringList typed, empty;
+        for (const std::span<const quint8> word : Step3Page.words) {
+            empty << QString(qsizetype(word.size()), QLatin1Char('_'));
+            typed << empty.back();
+        }
+        typed[0][0] = QChar(u'Д');
         {
             ModalCloser closer;
             form->Step3CheckFrameExecute(nullptr);
@@ -378,6 +394,9 @@ private slots:
         QCOMPARE(now.login, QStringLiteral("zaitseva"));
         QCOMPARE(now.step, 3);
         QCOMPARE(now.steps[2].attempts, 4);
+        QCOMPARE(now.steps[2].wrongAnswers,
+                 (QStringList{typed.join(QStringLiteral(", ")), empty.join(QStringLiteral(", ")),
+                              empty.join(QStringLiteral(", "))}));
         QVERIFY(now.steps[2].help);
         QVERIFY(now.steps[1].passed);
         QVERIFY(runRow(snapshot.runs.front(), QDateTime::currentDateTime()).stuck);
