@@ -308,8 +308,11 @@ QList<PupilRow> pupilRows(const QList<ClassRun> &runs, const QDateTime &now,
             }
             row.silent =
                 newest.arrived.isValid() && newest.arrived.secsTo(now) >= SilentRecordSeconds;
+            // Counted from the threshold on only, so that the rows of a class at work do not
+            // all change every minute.
             if (newest.changed.isValid() && !row.silent)
                 row.idleMinutes = int(qMax<qint64>(0, newest.changed.secsTo(now)) / 60);
+            if (row.idleMinutes < thresholds.idleMinutes) row.idleMinutes = 0;
             if (row.wrongOnStep >= thresholds.wrongAnswers)
                 row.reasons << wrongAnswersText(row.wrongOnStep, r.step);
             if (row.idleMinutes >= thresholds.idleMinutes)

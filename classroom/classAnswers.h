@@ -89,7 +89,7 @@ struct PupilRow {
     qint64 seconds = 0;
     int mark = 0;
     int wrongOnStep = 0;   // wrong answers on the step in progress
-    int idleMinutes = 0;   // since the newest run last changed, while not finished
+    int idleMinutes = 0;   // since the newest run last changed, from the threshold on; else 0
     QString lastAnswer;    // the last wrong answer on the step in progress
     QStringList reasons;   // why they need help; empty: they do not
     QString stateText;     // the doubt, the reasons, or "закончил" / "работает"
