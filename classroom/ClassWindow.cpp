@@ -146,6 +146,7 @@ struct ClassWindow::FolderWatch {
     qint64 lastTick = 0;
     std::atomic<bool> shown{false};
     QHash<QString, PupilRow> lastRows;
+    std::atomic<bool> forgetRows{false};
     // The teacher's trust, which the window changes too: under `trustMutex`.
     std::mutex trustMutex;
     ClassTrust trust = configuredTrust();
@@ -184,13 +185,20 @@ ClassView ClassWindow::FolderWatch::judgeAndSum(QList<ClassRun> &runs, const QDa
 
 void ClassWindow::FolderWatch::noteChanges(ClassView &view)
 {
+    // The window showed rows of its own since (the teacher's word): all are compared anew.
+    if (forgetRows.exchange(false)) lastRows.clear();
     QHash<QString, PupilRow> rows;
     rows.reserve(view.rows.size());
-    for (const PupilRow &row : std::as_const(view.rows)) {
+    bool same = view.rows.size() == lastRows.size();
+    for (qsizetype i = 0; i < view.rows.size(); ++i) {
+        const PupilRow &row = view.rows[i];
         const auto before = lastRows.constFind(row.key);
+        if (before == lastRows.cend()) same = false;
         if (before == lastRows.cend() || !(*before == row)) view.changed.insert(row.key);
         rows.insert(row.key, row);
+        view.sameKeys.insert(row.key, i);
     }
+    if (!same) view.sameKeys.clear();
     view.changedKnown = true;
     lastRows = std::move(rows);
 }
@@ -589,7 +597,8 @@ void ClassWindow::showAgain()
                                   m_lastRead.isValid() ? m_lastRead : QDateTime::currentDateTime(),
                                   m_runChoice, judged);
     m_snapshot.runs = judged.runs;
-    // The next reading is shown whatever it holds.
+    // The next reading is shown whatever it holds, every row compared.
+    m_watch->forgetRows = true;
     m_watch->shown = false;
     showRuns();
 }
@@ -607,8 +616,9 @@ void ClassWindow::insertPending()
 
 void ClassWindow::showRuns()
 {
-    const ClassTableModel::Update update = m_model->setRows(
-        m_view.rows, m_view.changedKnown ? &m_view.changed : nullptr, InsertedAtOnce);
+    const ClassTableModel::Update update =
+        m_model->setRows(m_view.rows, m_view.changedKnown ? &m_view.changed : nullptr,
+                         InsertedAtOnce, m_view.sameKeys.isEmpty() ? nullptr : &m_view.sameKeys);
     m_lastUpdate = TableUpdate{update.changed, update.inserted, update.removed, false};
     if (update.pending > 0) QTimer::singleShot(0, this, &ClassWindow::insertPending);
 

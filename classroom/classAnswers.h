@@ -124,6 +124,8 @@ struct ClassView {
     // nothing known when `changedKnown` is false.
     bool changedKnown = false;
     QSet<QString> changed;
+    // The same pupils as the reading before: each one's place in `rows`; else empty.
+    QHash<QString, qsizetype> sameKeys;
 };
 ClassView classView(const QList<ClassRun> &runs, const QDateTime &now,
                     const HelpThresholds &thresholds = {});

@@ -57,9 +57,25 @@ QString ClassTableModel::cellText(const PupilRow &row, int column)
 }
 
 ClassTableModel::Update ClassTableModel::setRows(const QList<PupilRow> &rows,
-                                                 const QSet<QString> *changed, int maxInserted)
+                                                 const QSet<QString> *changed, int maxInserted,
+                                                 const QHash<QString, qsizetype> *sameKeys)
 {
     Update update;
+    // The same pupils as shown, and the changed ones named: only they are looked at.
+    if (changed && sameKeys && rows.size() == m_rows.size()) {
+        for (const QString &key : *changed) {
+            const auto at = m_index.constFind(key);
+            const auto from = sameKeys->constFind(key);
+            if (at == m_index.cend() || from == sameKeys->cend() || *from >= rows.size() ||
+                rows[*from].key != key)
+                return setRows(rows, changed, maxInserted, nullptr); // not the same: in full
+            if (m_rows[*at] == rows[*from]) continue;
+            m_rows[*at] = rows[*from];
+            ++update.changed;
+            emit dataChanged(index(*at, 0), index(*at, ColumnCount - 1));
+        }
+        return update;
+    }
     QHash<QString, int> wanted;
     wanted.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i)

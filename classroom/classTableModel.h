@@ -38,8 +38,10 @@ public:
     };
     // `changed`, when known, names the pupils whose rows may differ: only they are compared.
     // At most `maxInserted` new pupils are added (0: all); the rest wait for the next call.
+    // `sameKeys`, when the reading has the very pupils of the last one, gives each pupil's
+    // place in `rows`: then only the changed rows are looked at, nothing else.
     Update setRows(const QList<PupilRow> &rows, const QSet<QString> *changed = nullptr,
-                   int maxInserted = 0);
+                   int maxInserted = 0, const QHash<QString, qsizetype> *sameKeys = nullptr);
     const QList<PupilRow> &rows() const { return m_rows; }
     // The rows shown as not current (the folder fails): their text grey.
     void setDimmed(bool dimmed);

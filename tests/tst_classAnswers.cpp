@@ -356,7 +356,13 @@ private slots:
         const QSet<QString> none;
         QCOMPARE(model.setRows(rows, &none).changed, 0);
         const QSet<QString> third{rows[3].key};
-        QCOMPARE(model.setRows(rows, &third).changed, 1);
+        // The same pupils, each one's place given: only the named row is looked at.
+        QHash<QString, qsizetype> places;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            places.insert(rows[i].key, i);
+        QCOMPARE(model.setRows(rows, &none, 0, &places).changed, 0);
+        QCOMPARE(model.setRows(rows, &third, 0, &places).changed, 1);
+        QCOMPARE(model.setRows(rows, &third).changed, 0); // already so
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed[0][0].toModelIndex().row(), 3);
         QCOMPARE(changed[0][1].toModelIndex().row(), 3);
