@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -140,8 +141,10 @@ int main(int argc, char *argv[])
         for (const QString &n : QString::fromLocal8Bit(argv[2]).split(QLatin1Char(',')))
             counts << n.toInt();
     }
-    std::printf("records  first show: stall ms, s  |  polls, nothing new: longest stall ms  |  "
-                "polls, one record changed: longest stall ms, rows changed\n");
+    std::printf("records (at most %d read)  first show: stall ms, s  |  polls, nothing new: "
+                "longest stall ms  |  "
+                "polls, one record changed: longest stall ms, rows changed\n",
+                MaxClassRecords);
     for (const int count : counts) {
         QTemporaryDir scratch(scratchRoot + QStringLiteral("/bench_classWindow-XXXXXX"));
         const QString folder = scratch.filePath(QStringLiteral("7b"));
@@ -160,7 +163,9 @@ int main(int argc, char *argv[])
         window->show();
         const QAbstractItemModel *table =
             window->findChild<QTableView *>(QStringLiteral("ClassTable"))->model();
-        const auto shown = [table, count] { return table->rowCount() == count; };
+        // The reader reads at most MaxClassRecords, and says how many it did not.
+        const int shownCount = qMin(count, MaxClassRecords);
+        const auto shown = [table, shownCount] { return table->rowCount() == shownCount; };
         firstStall = longestStall(shown, 600000);
         const double firstSeconds = opening.elapsed() / 1000.0;
 
@@ -180,7 +185,11 @@ int main(int argc, char *argv[])
         double changeStall = 0;
         int changed = 0;
         for (int poll = 0; poll < 4; ++poll) {
-            PupilRecord &r = records[(poll * 7919) % count];
+            // A record the window has read.
+            const QString run =
+                window->snapshot().runs[(poll * 7919) % window->snapshot().runs.size()].record.run;
+            PupilRecord &r = *std::find_if(records.begin(), records.end(),
+                                           [&run](const PupilRecord &p) { return p.run == run; });
             ++r.revision;
             r.updated = QDateTime::currentDateTime();
             r.steps[0].seconds += 1;
