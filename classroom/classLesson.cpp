@@ -14,6 +14,16 @@
 #include <thread>
 #include <tuple>
 
+namespace
+{
+// Time on a step as the record keeps it, in tenths of a second, so that the record read back
+// from its file is the record kept.
+double secondsOnStep(const QElapsedTimer &onStep)
+{
+    return double(onStep.elapsed() / 100) / 10.0;
+}
+} // namespace
+
 ClassLesson::ClassLesson(const QString &classFolder, const QString &outboxRoot, QObject *parent)
     : QObject(parent), m_writer(new RecordWriter(classFolder, outboxRoot, {}, this))
 {
@@ -63,7 +73,7 @@ void ClassLesson::stepPassed(int step)
     if (!running() || step != m_record.step || step > StepCount) return;
     StepRecord &passed = m_record.steps[size_t(step - 1)];
     passed.passed = true;
-    passed.seconds = m_onStep.elapsed() / 1000.0;
+    passed.seconds = secondsOnStep(m_onStep);
     m_record.step = step + 1;
     if (step < StepCount && asksQuestion(step + 1)) m_record.steps[size_t(step)].attempts = 1;
     m_onStep.start();
@@ -92,7 +102,7 @@ void ClassLesson::patternChecked(int checks, const std::optional<PatternResult> 
     m_record.steps[size_t(LastStep - 1)].attempts = checks;
     if (check && m_record.checks.size() < MaxRecordChecks) {
         PatternCheckRecord c;
-        c.seconds = m_onStep.elapsed() / 1000.0;
+        c.seconds = secondsOnStep(m_onStep);
         c.score = qBound(0, check->score, 100);
         for (const CheckedLine &line : check->lines) {
             c.missing += line.result == LineResult::Missing;
@@ -121,7 +131,7 @@ void ClassLesson::finished(const QList<pattern::Line> &drawing,
 void ClassLesson::write()
 {
     if (m_record.step >= 1 && m_record.step <= StepCount)
-        m_record.steps[size_t(m_record.step - 1)].seconds = m_onStep.elapsed() / 1000.0;
+        m_record.steps[size_t(m_record.step - 1)].seconds = secondsOnStep(m_onStep);
     ++m_record.revision;
     m_record.updated = QDateTime::currentDateTime();
     m_written = recordToJson(m_record);
