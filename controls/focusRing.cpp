@@ -3,6 +3,7 @@
 
 #include "controls/focusRing.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -26,6 +27,7 @@ public:
         hide();
         connect(qApp, &QApplication::focusChanged, this,
                 [this](QWidget *, QWidget *now) { follow(now); });
+        window->installEventFilter(this);
     }
 
 protected:
@@ -35,14 +37,19 @@ protected:
             (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
              event->type() == QEvent::Hide || event->type() == QEvent::Show))
             place();
+        // The window laid out anew moves its controls' parents too.
+        if (watched == m_window &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+            QMetaObject::invokeMethod(
+                this, [this] { place(); }, Qt::QueuedConnection);
         return QWidget::eventFilter(watched, event);
     }
 
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setPen(QPen(parentWidget()->palette().color(QPalette::WindowText), Width,
-                            Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setPen(QPen(m_window->palette().color(QPalette::WindowText), Width, Qt::SolidLine,
+                            Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(
             QRectF(rect()).adjusted(Width / 2.0, Width / 2.0, -Width / 2.0, -Width / 2.0));
@@ -53,6 +60,13 @@ private:
     {
         if (m_control) m_control->removeEventFilter(this);
         m_control = nullptr;
+        // A control inside a scrolled area is ringed around the area, which does not clip.
+        for (QWidget *up = now ? now->parentWidget() : nullptr; up && up != m_window;
+             up = up->parentWidget())
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(up)) {
+                if (area->viewport()->isAncestorOf(now) && area != now) now = area;
+                break;
+            }
         if (now && m_window->isAncestorOf(now) && now->parentWidget() &&
             !now->property("drawsOwnFocus").toBool()) {
             m_control = now;
@@ -67,10 +81,11 @@ private:
             hide();
             return;
         }
-        QWidget *holder = m_control->parentWidget();
-        if (parentWidget() != holder) setParent(holder);
+        // A child of the window itself, over everything: moved into another parent, it
+        // would move in the window's focus chain.
         const int out = Width + Gap;
-        setGeometry(m_control->geometry().adjusted(-out, -out, out, out));
+        setGeometry(QRect(m_control->mapTo(m_window, QPoint(0, 0)), m_control->size())
+                        .adjusted(-out, -out, out, out));
         show();
         raise();
         update();

@@ -147,7 +147,8 @@ void paintCheckedPattern(QPainter &painter, QPointF topLeft, QRect nodes, const 
     }
     // Lines end at the picture's edge, their width and marks kept whole there.
     const double w = style.thick;
-    painter.setClipRect(area.adjusted(-2 * w, -2 * w, 2 * w, 2 * w));
+    const QRectF shown = area.adjusted(-2 * w, -2 * w, 2 * w, 2 * w);
+    painter.setClipRect(shown);
     painter.setRenderHint(QPainter::Antialiasing);
 
     // A marked fold line is drawn twice as wide as a right one, so that its colour shows; its
@@ -194,7 +195,7 @@ void paintCheckedPattern(QPainter &painter, QPointF topLeft, QRect nodes, const 
                             Qt::SolidLine, Qt::FlatCap));
         for (int i = 0; i < ticks; ++i) {
             const QPointF middle = a + along * ((i + 0.5) / ticks);
-            if (!area.contains(middle)) continue;
+            if (!shown.contains(middle)) continue;
             painter.drawLine(middle - across, middle + across);
         }
     };

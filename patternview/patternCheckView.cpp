@@ -46,8 +46,10 @@ QPointF PatternCheckView::nodePosition(QPointF node) const
 void PatternCheckView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
     pattern::PatternPictureStyle style;
+    // The picture's own paper to the widget's edges: its lines read on it whatever the
+    // palette, the outline at the edge too.
+    painter.fillRect(rect(), style.paper);
     style.cell = cellSize();
     style.thick = std::max(2.0, style.cell / 8);
     style.thin = std::max(1.0, style.cell / 20);

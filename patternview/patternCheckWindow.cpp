@@ -10,11 +10,14 @@
 #include "patternview/patternCheckView.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -66,9 +69,9 @@ PatternCheckWindow::PatternCheckWindow(QWidget *parent) : QDialog(parent)
     m_verdict = new QLabel(check);
     m_verdict->setObjectName(QStringLiteral("PatternVerdictLabel"));
     m_verdict->setWordWrap(true);
-    QFont bold = m_verdict->font();
+    // Bold only: its size follows the window's font.
+    QFont bold;
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.15);
     m_verdict->setFont(bold);
     m_score = new QLabel(check);
     m_score->setObjectName(QStringLiteral("PatternScoreLabel"));
@@ -87,18 +90,8 @@ PatternCheckWindow::PatternCheckWindow(QWidget *parent) : QDialog(parent)
     errorsCaption->setBuddy(m_errors);
     connect(m_errors, &QTextBrowser::anchorClicked, this,
             [this](const QUrl &url) { emit helpRequested(url.toString()); });
-    // A link reached by Tab says where it leads.
-    connect(m_errors, &QTextEdit::cursorPositionChanged, this, [this] {
-        const QTextCursor cursor = m_errors->textCursor();
-        const QString href = cursor.hasSelection() ? cursor.charFormat().anchorHref() : QString();
-        if (href.isEmpty() || href == m_linkSaid) {
-            if (href.isEmpty()) m_linkSaid.clear();
-            return;
-        }
-        m_linkSaid = href;
-        const QString error = cursor.block().text().section(QStringLiteral(" — "), 0, 0);
-        announce(m_errors, linkTargetText(href) + QStringLiteral(". Ошибка: ") + error);
-    });
+    // A link reached by Tab says where it leads, once the browser has moved to it.
+    m_errors->installEventFilter(this);
 
     // The legend: a sample of each mark with what it means.
     m_legend = new LineLegend(check);
@@ -119,6 +112,7 @@ PatternCheckWindow::PatternCheckWindow(QWidget *parent) : QDialog(parent)
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("PatternViewTabs"));
     m_tabs->addTab(check, QStringLiteral("Проверка"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, &PatternCheckWindow::orderTabs);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     m_close = buttons->button(QDialogButtonBox::Close);
@@ -147,8 +141,44 @@ void PatternCheckWindow::fitToScreen()
     const QScreen *on = screen();
     const QRect free = on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
     // The window manager's frame around it.
-    const QSize room = free.size() - QSize(16, 48);
+    fitInto(free.size() - QSize(16, 48));
+}
+
+void PatternCheckWindow::fitInto(QSize room)
+{
+    if (layout()) layout()->activate();
     resize(sizeHint().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+}
+
+bool PatternCheckWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_errors && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            QMetaObject::invokeMethod(this, &PatternCheckWindow::sayLink, Qt::QueuedConnection);
+    }
+    if (watched == m_errors && event->type() == QEvent::FocusOut) m_linkSaidAt = -1;
+    return QDialog::eventFilter(watched, event);
+}
+
+void PatternCheckWindow::sayLink()
+{
+    if (!m_errors->hasFocus()) return;
+    const QTextCursor cursor = m_errors->textCursor();
+    // The format of the link's last character, whichever way the link was reached.
+    QTextCursor end(m_errors->document());
+    end.setPosition(cursor.selectionEnd());
+    const QString href = cursor.hasSelection() ? end.charFormat().anchorHref() : QString();
+    if (href.isEmpty() || cursor.selectionStart() == m_linkSaidAt) return;
+    m_linkSaidAt = cursor.selectionStart();
+    const QString error = cursor.block().text().section(QStringLiteral(" — "), 0, 0);
+    announce(m_errors, linkTargetText(href) + QStringLiteral(". Ошибка: ") + error);
+}
+
+void PatternCheckWindow::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange && isVisible()) fitToScreen();
 }
 
 void PatternCheckWindow::setCheck(const pattern::PatternCheck &full, int checksMade, int gridCells,
@@ -188,7 +218,7 @@ void PatternCheckWindow::setCheck(const pattern::PatternCheck &full, int checksM
         html += QStringLiteral("</ol>");
     }
     m_errors->setHtml(html);
-    m_linkSaid.clear();
+    m_linkSaidAt = -1;
     // Read out with the window: the verdict first, then every error.
     setAccessibleDescription(check.verdict + QStringLiteral(". ") +
                              plain.join(QStringLiteral(". ")));
@@ -198,12 +228,19 @@ void PatternCheckWindow::setCheck(const pattern::PatternCheck &full, int checksM
 void PatternCheckWindow::addView(QWidget *view, const QString &title)
 {
     m_tabs->addTab(view, title);
-    // Its controls come before "Закрыть", as they are read.
-    QWidget *last = nullptr;
-    for (QWidget *w = view->nextInFocusChain(); w && w != view; w = w->nextInFocusChain())
-        if (view->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) last = w;
-    if (!last) return;
-    QWidget *first = m_close;
-    setTabOrder(last, first);
+    orderTabs();
     fitToScreen();
+}
+
+void PatternCheckWindow::orderTabs()
+{
+    // The tab bar, then the page shown, its controls as they are read, then "Закрыть".
+    QWidget *page = m_tabs->currentWidget();
+    if (!page) return;
+    QList<QWidget *> order{m_tabs->tabBar()};
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) order << w;
+    order << m_close;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }

@@ -45,8 +45,13 @@ public:
 
     // As large as its picture and list want at its font, within the screen.
     QSize sizeHint() const override;
-    // Takes the size it wants, or the screen's if less.
+    // Takes the size it wants, or the screen's if less; fitInto(room) within `room`.
     void fitToScreen();
+    void fitInto(QSize room);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // A link of a named error: the help page and its part, as "help12.htm#fold".
@@ -62,7 +67,9 @@ private:
     QLabel *m_errorsCaption = nullptr;
     LineLegend *m_legend = nullptr;
     QPushButton *m_close = nullptr;
-    QString m_linkSaid; // the link whose target was last announced
+    void sayLink();
+    void orderTabs();
+    int m_linkSaidAt = -1; // where the link last announced starts
 };
 
 // "Проверок на шаге 12: 3".

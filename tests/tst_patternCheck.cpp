@@ -10,6 +10,7 @@
 
 #include "app/HelpFormUnit.h"
 #include "app/MainFormUnit.h"
+#include "controls/announce.h"
 #include "foldview/foldModel.h"
 #include "foldview/foldPainter.h"
 #include "foldview/foldView.h"
@@ -33,6 +34,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -532,11 +534,15 @@ void TestPatternCheck::errorLinkOpensTheHelpAtItsPart()
     drawOnBoard(keyDrawing() << Line{{6, 6}, {10, 6}, LineKind::Contour});
     QUrl shown;
     int scrolled = -1;
+    QString caretAt, said;
     QVERIFY(checkByShortcut([&](PatternCheckWindow *window) {
         QCOMPARE(window->verdictLabel()->text(), VerdictErrors + "1 ошибка");
         QTimer::singleShot(200, this, [&] {
             shown = form->HelpForm->WebBrowser1->source();
             scrolled = form->HelpForm->WebBrowser1->verticalScrollBar()->value();
+            caretAt = form->HelpForm->WebBrowser1->textCursor().block().text().trimmed();
+            if (auto *area = form->HelpForm->findChild<AnnouncementArea *>())
+                said = area->message();
             form->HelpForm->reject();
         });
         // Tab to the error's link, Enter follows it: the help window opens over the check.
@@ -545,6 +551,10 @@ void TestPatternCheck::errorLinkOpensTheHelpAtItsPart()
     }));
     QCOMPARE(shown.fileName(), QStringLiteral("help12.htm"));
     QVERIFY2(scrolled > 0, "the help page opens at the part on extra lines, not at its top");
+    // The caret at that part, so that the arrows and a screen reader go on from there; the
+    // part is said.
+    QCOMPARE(caretAt, QStringLiteral("Лишние линии"));
+    QCOMPARE(said, QStringLiteral("Раздел подсказки: Лишние линии"));
     // Help on the board is help on step 12: its cell turns red, as for "Подсказка", and stays
     // so on the results page, where the report reads it from.
     QCOMPARE(w()->cellColour(LastStep), TTheoryFrame::CellRed);
