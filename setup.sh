@@ -19,10 +19,11 @@ esac
 # poppler-utils: the tests read the saved report back from its PDF. orca, speech-dispatcher
 # (with its espeak-ng voice), at-spi2-core and dbus-x11: a test listens to the lesson with
 # the screen reader Orca. valgrind: the start-up benchmark counts instructions with it.
+# fuse3, python3-fusepy: a test mounts a class folder that is slow, hangs or fails.
 packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
 libgl-dev libxcb1-dev fonts-liberation fonts-dejavu-core xvfb xauth xdotool openbox poppler-utils
 desktop-file-utils appstream dpkg-dev file lintian orca speech-dispatcher
-speech-dispatcher-espeak-ng at-spi2-core dbus-x11 valgrind"
+speech-dispatcher-espeak-ng at-spi2-core dbus-x11 valgrind fuse3 python3-fusepy"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

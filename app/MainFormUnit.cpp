@@ -163,6 +163,7 @@ TMainForm::TMainForm(QWidget *parent)
     bindIntroduction();
     bindHelpMenu();
     setUpClass();
+    setUpVariant();
 
     resize(ClientArea.width(), ClientArea.height() + menuBar()->sizeHint().height());
     setMinimumSize(size());

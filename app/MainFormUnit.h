@@ -6,6 +6,8 @@
 #include "classroom/recordWriter.h"
 #include "controls/madeOnFirstUse.h"
 #include "pattern/patternCheck.h"
+#include "pattern/trayVariant.h"
+#include "pattern/variantSetting.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -273,4 +275,17 @@ private:
     // Opens the help window at a part of a help page, "help12.htm#fold".
     void showPatternHelp(const QString &page);
     int m_patternChecks = 0;
+
+    // === app/MainFormUnit_Variant.cpp: the variant of the tray this lesson draws, as the
+    // settings choose it (`[lesson] variant=`); without a setting the drawing's own ==========
+public:
+    const pattern::VariantChoice &lessonVariant() const { return m_variant; }
+    pattern::TraySizes lessonTray() const { return pattern::variantSizes(m_variant.number); }
+    // The board's lines checked against the lesson's tray; with a variant set, a pattern of
+    // another variant's sizes is named as such.
+    pattern::PatternCheck checkDrawing(const QList<pattern::Line> &lines) const;
+
+private:
+    void setUpVariant();
+    pattern::VariantChoice m_variant;
 };

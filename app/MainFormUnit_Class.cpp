@@ -28,10 +28,18 @@ void TMainForm::setUpClass()
 bool TMainForm::classStart()
 {
     if (!m_classLesson) return true;
-    const std::optional<PupilIdentity> pupil = PupilNameDialog::ask(this, rememberedPupil());
-    if (!pupil) return false;
-    rememberPupil(*pupil);
-    m_classLesson->start(*pupil);
+    const AccountSettings accounts = configuredAccounts();
+    const QString account = currentAccount();
+    PupilNameDialog dialog(nameChoice(accounts, account, m_classLesson->roster()), this);
+    // A list still on its way from a slow share is shown once it arrives.
+    connect(m_classLesson, &ClassLesson::rosterRead, &dialog, [this, &dialog] {
+        if (m_classLesson->roster()) dialog.setRoster(*m_classLesson->roster());
+    });
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const PupilIdentity pupil = dialog.pupil();
+    // On an account several pupils use, the next one is offered nothing.
+    if (!accounts.isShared(account)) rememberPupil(pupil);
+    m_classLesson->start(pupil, m_variant.number);
     return true;
 }
 
@@ -54,8 +62,9 @@ void TMainForm::classResults()
 {
     if (!m_classLesson || !m_classLesson->running()) return;
     const LessonReport report = currentReport(m_classLesson->record().pupil);
-    m_classLesson->finished(report.drawing, patternResult(report.patternCheck),
-                            lessonReportPdf(report));
+    m_classLesson->finished(
+        report.drawing, patternResult(report.patternCheck, pattern::builtInKey(m_variant.number)),
+        lessonReportPdf(report));
 }
 
 namespace

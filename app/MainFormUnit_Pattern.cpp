@@ -47,7 +47,7 @@ void TMainForm::StepCCheckPatternExecute(QObject *)
 
     // What is on the board now: on step 12 the pupil may have drawn since the last look.
     const QList<pattern::Line> lines = TheoryFrame->page<TFrame2>()->lines();
-    const pattern::PatternCheck check = pattern::checkPattern(lines, GridCells);
+    const pattern::PatternCheck check = checkDrawing(lines);
     if (CurrentStep == LastStep && m_classLesson) m_classLesson->patternChecked(m_patternChecks);
     PatternCheckWindow window(this);
     // While the pupil can still draw, the window gives no answer away; once the drawing can
@@ -57,7 +57,7 @@ void TMainForm::StepCCheckPatternExecute(QObject *)
                                             : PatternCheckWindow::Answer::Shown);
     connect(&window, &PatternCheckWindow::helpRequested, this, &TMainForm::showPatternHelp);
     // Further views of the same drawing, one line each: window.addView(view, title).
-    FoldModel fold = FoldModel::fromLines(lines);
+    FoldModel fold = FoldModel::fromLines(lines, lessonTray().height);
     fold.noteCheck(check);
     auto *foldView = new FoldView;
     foldView->setModel(fold);

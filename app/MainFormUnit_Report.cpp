@@ -30,6 +30,10 @@ LessonReport TMainForm::currentReport(const QString &name) const
     LessonReport report;
     report.pupilName = name;
     report.madeAt = QDateTime::currentDateTime();
+    if (m_variant.set)
+        report.tray = QStringLiteral("вариант %1: коробочка %2")
+                          .arg(m_variant.number)
+                          .arg(pattern::traySizesText(lessonTray()));
     for (quint8 step = FirstStep; step <= LastStep; ++step) {
         report.resultLines << TheoryFrame->page<TStepDFrame>()->line(step)->text();
         report.helpUsed << (TheoryFrame->cellColour(step) == TTheoryFrame::CellRed);
@@ -40,7 +44,7 @@ LessonReport TMainForm::currentReport(const QString &name) const
     report.patternChecks = m_patternChecks;
     // The fold told what the lesson's one check found, when it is of this drawing.
     const pattern::Drawing drawing = pattern::normalise(report.drawing);
-    FoldModel fold(drawing, pattern::findFaces(drawing));
+    FoldModel fold(drawing, pattern::findFaces(drawing), lessonTray().height);
     if (pattern::isCheckOf(report.patternCheck, drawing)) fold.noteCheck(report.patternCheck);
     report.foldPicture = foldPicture(fold, FoldReportPictureSize);
     // Numbered as the picture marks them.

@@ -202,7 +202,7 @@ void TMainForm::StepCCheckFrameExecute(QObject *)
     }
     results->updateReading();
     // The drawing can no longer change: it is checked now, once.
-    m_lessonCheck = pattern::checkPattern(TheoryFrame->page<TFrame2>()->lines(), GridCells);
+    m_lessonCheck = checkDrawing(TheoryFrame->page<TFrame2>()->lines());
     updateReportMenuItem();
     announce(this, QStringLiteral("Шаг 12 пройден. Урок окончен. Результаты: %1. Отчёт "
                                   "сохраняется командой «Сохранить отчёт...» (Ctrl+S)")

@@ -8,6 +8,9 @@
 
 #include "controls/defaultButton.h"
 #include "controls/pageGeometry.h"
+#include "pattern/trayPicture.h"
+
+#include <QEvent>
 
 namespace
 {
@@ -28,7 +31,6 @@ const AccessibleText AccessibleTexts[] = {
 TStep0Frame::TStep0Frame(QWidget *parent) : QWidget(parent)
 {
     m_ui.setupUi(this);
-    showPicture(m_ui.Step0Image, QStringLiteral(":/images/intro.jpg"));
 
     QPalette memoPalette = m_ui.InformationMemo->palette();
     memoPalette.setColor(QPalette::Base, palette().color(QPalette::Button));
@@ -58,4 +60,32 @@ TStep0Frame::TStep0Frame(QWidget *parent) : QWidget(parent)
 
     new DefaultButtonFilter(this, m_ui.StartButton);
     applyAccessibleTexts(this, AccessibleTexts);
+    // The drawing's own picture until a variant is shown: as it always was, and no painting
+    // of a drawing (and loading of its face) before the window is first on screen.
+    showPicture(m_ui.Step0Image, QStringLiteral(":/images/intro.jpg"));
+    m_description = m_ui.Step0Image->accessibleDescription();
+}
+
+void TStep0Frame::showTray(const pattern::TraySizes &sizes, const QString &description)
+{
+    // Painted anew when the page is shown or moves to a screen of another pixel ratio.
+    if (!m_tray) m_ui.Step0Image->installEventFilter(this);
+    m_tray = sizes;
+    m_ui.Step0Image->setAccessibleDescription(description.isEmpty() ? m_description : description);
+    paintTray();
+}
+
+void TStep0Frame::paintTray()
+{
+    const qreal ratio = m_ui.Step0Image->devicePixelRatioF();
+    m_ui.Step0Image->setPixmap(QPixmap::fromImage(pattern::trayPicture(*m_tray, ratio)));
+}
+
+bool TStep0Frame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_tray && watched == m_ui.Step0Image &&
+        (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) &&
+        m_ui.Step0Image->pixmap().devicePixelRatio() != m_ui.Step0Image->devicePixelRatioF())
+        paintTray();
+    return QWidget::eventFilter(watched, event);
 }

@@ -3,9 +3,12 @@
 
 #pragma once
 
+#include "pattern/trayVariant.h"
 #include "ui_Step0Frame.h"
 
 #include <QWidget>
+
+#include <optional>
 
 // The introduction page: the drawing of the lesson's part, a short note and
 // "Начать обучение".
@@ -18,6 +21,20 @@ public:
 
     QPushButton *startButton() const { return m_ui.StartButton; }
 
+    // The drawing of a variant's tray `sizes`, painted at the screen's pixel ratio, instead
+    // of the drawing's own picture; `description` for screen readers, the page's own when
+    // empty.
+    void showTray(const pattern::TraySizes &sizes, const QString &description = {});
+    // The tray painted, none while the drawing's own picture shows.
+    const std::optional<pattern::TraySizes> &tray() const { return m_tray; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void paintTray();
+
     Ui::TStep0Frame m_ui;
+    std::optional<pattern::TraySizes> m_tray;
+    QString m_description; // the table's, for the drawing's own tray
 };

@@ -16,13 +16,14 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <csignal>
 
 namespace
 {
-const QString ProgramVersionText = QStringLiteral("0.1a");
+const QString ProgramVersionText = QStringLiteral(TARVELO_VERSION_TEXT);
 }
 
 QFont lessonFont()
@@ -95,6 +96,8 @@ QString helpText()
         "  tarvelo --class [ПАПКА]      сводка по классу: ход урока каждого ученика\n"
         "  tarvelo --class [ПАПКА] --csv ФАЙЛ\n"
         "                               оценки класса в CSV для журнала Moodle, без окна\n"
+        "    --run newest|best|first    какой урок ученика засчитать: последний законченный\n"
+        "                               (так без --run), лучший законченный или первый\n"
         "  tarvelo --help               эта справка\n"
         "  tarvelo --version            версия программы\n"
         "\n"
@@ -120,10 +123,11 @@ CommandLine parseCommandLine(const QStringList &arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption classOption(QStringLiteral("class"));
     const QCommandLineOption csvOption(QStringLiteral("csv"), QString(), QStringLiteral("file"));
+    const QCommandLineOption runOption(QStringLiteral("run"), QString(), QStringLiteral("which"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versionOption(
         QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({classOption, csvOption, helpOption, versionOption});
+    parser.addOptions({classOption, csvOption, runOption, helpOption, versionOption});
     parser.addPositionalArgument(QStringLiteral("folder"), QString());
 
     CommandLine command;
@@ -136,7 +140,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         return error(unknown.isEmpty()
-                         ? QStringLiteral("у параметра --csv нет имени файла.")
+                         ? QStringLiteral("у параметра %1 нет значения.")
+                               .arg(parser.errorText().contains(QLatin1String("run"))
+                                        ? QStringLiteral("--run")
+                                        : QStringLiteral("--csv"))
                          : QStringLiteral("неизвестный параметр «%1».").arg(unknown.first()));
     }
     if (parser.isSet(helpOption)) {
@@ -159,10 +166,39 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (command.csvFile.isEmpty())
             return error(QStringLiteral("у параметра --csv нет имени файла."));
         command.action = CommandLine::ClassCsv;
+        if (parser.isSet(runOption)) {
+            const QString which = parser.value(runOption);
+            if (which == QLatin1String("newest"))
+                command.runChoice = RunChoice::NewestFinished;
+            else if (which == QLatin1String("best"))
+                command.runChoice = RunChoice::BestFinished;
+            else if (which == QLatin1String("first"))
+                command.runChoice = RunChoice::First;
+            else
+                return error(QStringLiteral("--run бывает newest, best или first."));
+        }
+    } else if (parser.isSet(runOption)) {
+        return error(QStringLiteral("--run задают вместе с --csv."));
     } else if (parser.isSet(classOption)) {
         command.action = CommandLine::ClassWindow;
     }
     return command;
+}
+
+QString noClassFolderText()
+{
+    return QStringLiteral(
+        "Папка класса не задана. Укажите её: tarvelo --class ПАПКА, или в настройках: строки "
+        "\"[class]\" и \"folder=/путь/к/папке\" в /etc/xdg/tarvelo/tarvelo.conf (для всего "
+        "компьютера) или в ~/.config/tarvelo/tarvelo.conf (для себя). Подробнее: man tarvelo.");
+}
+
+QMessageBox *noClassFolderBox(const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Сводка по классу"), text,
+                                QMessageBox::Close);
+    box->setObjectName(QStringLiteral("NoClassFolderBox"));
+    return box;
 }
 
 void resolveClassFolder(CommandLine &command)
@@ -171,17 +207,20 @@ void resolveClassFolder(CommandLine &command)
         return;
     if (command.folder.isEmpty()) command.folder = configuredClassFolder();
     if (command.folder.isEmpty()) {
-        command.action = CommandLine::Error;
-        command.message =
-            QStringLiteral("Папка класса не задана. Укажите её: tarvelo --class ПАПКА, или в "
-                           "настройках: [class] folder=... (man tarvelo).\n");
+        command.message = noClassFolderText();
+        // The class window says so in a window of its own (the desktop menu has no terminal).
+        if (command.action == CommandLine::ClassCsv) {
+            command.action = CommandLine::Error;
+            command.message += QLatin1Char('\n');
+        }
     }
 }
 
 int runClassCsv(const CommandLine &command)
 {
     ClassFolderReader reader(command.folder);
-    const ClassSnapshot snapshot = reader.scan();
+    ClassSnapshot snapshot = reader.scan();
+    judgeRuns(snapshot.runs, configuredTrust());
     QTextStream err(stderr);
     if (!snapshot.folderError.isEmpty()) {
         err << snapshot.folderError << " " << QDir::toNativeSeparators(command.folder) << Qt::endl;
@@ -189,10 +228,26 @@ int runClassCsv(const CommandLine &command)
     }
     for (const FolderNote &note : snapshot.notes)
         err << QStringLiteral("Пропущен «%1»: %2").arg(note.file, note.text) << Qt::endl;
-    const QString failure = saveClassCsv(snapshot.runs, command.csvFile);
+    const ClassMarks marks = classMarks(snapshot, command.runChoice);
+    const QString failure = saveClassCsv(marks, command.csvFile);
     if (!failure.isEmpty()) {
         err << failure << Qt::endl;
         return 1;
+    }
+    if (!marks.leftOut.isEmpty())
+        err << QStringLiteral("Не вошли в оценки: %1 (почему — в «%2»).")
+                   .arg(marks.leftOut.size())
+                   .arg(QDir::toNativeSeparators(csvNotePath(command.csvFile)))
+            << Qt::endl;
+    // Marks with pupils missing for want of rights are not the class's marks.
+    if (const int unreadable = unreadableRecords(snapshot)) {
+        err << unreadableText(unreadable) << Qt::endl;
+        return 1;
+    }
+    // Written, but without every pupil: a script must not take it for the whole class.
+    if (snapshot.incomplete()) {
+        err << notReadText(snapshot) << Qt::endl;
+        return 3;
     }
     return 0;
 }

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "classroom/classSummary.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -38,14 +40,21 @@ struct CommandLine {
     Action action = Lesson;
     QString folder; // as given; empty: the configured class folder
     QString csvFile;
+    RunChoice runChoice = RunChoice::NewestFinished; // --run newest|best|first
     QString message; // the help, the version or what is wrong, in Russian
 };
 // Reads the program's arguments (the first is its name). Pure: nothing is looked up.
 CommandLine parseCommandLine(const QStringList &arguments);
 // The arguments as the system gave them, for parseCommandLine.
 QStringList commandLineArguments(int argc, char **argv);
-// Fills in the configured folder where none was given; an Error if there is none.
+// Fills in the configured folder where none was given. With none: --csv is an Error; the
+// class window keeps an empty folder and `message` says how to set one, for a window.
 void resolveClassFolder(CommandLine &command);
+// How to set the class folder, in Russian; and the window that says it, for
+// `tarvelo --class` with no folder (the desktop menu's "Сводка по классу").
+QString noClassFolderText();
+class QMessageBox;
+QMessageBox *noClassFolderBox(const QString &text);
 // Runs --csv: reads the class folder, writes the CSV; the exit code. Needs no display.
 int runClassCsv(const CommandLine &command);
 

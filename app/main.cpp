@@ -3,9 +3,14 @@
 
 #include "app/MainFormUnit.h"
 #include "app/appSetup.h"
+#include "app/endAtOnce.h"
 #include "classroom/ClassWindow.h"
+#include "classroom/classSettings.h"
 
 #include <QApplication>
+#include <QMessageBox>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -32,15 +37,27 @@ int main(int argc, char *argv[])
         break;
     }
 
-    ApplicationArguments arguments(argc, argv);
-    QApplication app(arguments.argc(), arguments.argv());
-    setUpApplication();
-    if (command.action == CommandLine::ClassWindow) {
-        ClassWindow classWindow(command.folder);
-        classWindow.show();
+    const auto run = [&] {
+        ApplicationArguments arguments(argc, argv);
+        QApplication app(arguments.argc(), arguments.argv());
+        setUpApplication();
+        if (command.action == CommandLine::ClassWindow && command.folder.isEmpty()) {
+            // Started from the desktop menu there is no terminal to read a message on.
+            std::unique_ptr<QMessageBox> box(noClassFolderBox(command.message));
+            box->exec();
+            return 1;
+        }
+        if (command.action == CommandLine::ClassWindow) {
+            ClassWindow classWindow(command.folder);
+            classWindow.show();
+            return app.exec();
+        }
+        TMainForm mainForm;
+        mainForm.show();
         return app.exec();
-    }
-    TMainForm mainForm;
-    mainForm.show();
-    return app.exec();
+    };
+    // Only with a class folder may a thread of the program wait for a share.
+    if (command.action == CommandLine::ClassWindow || !configuredClassFolder().isEmpty())
+        return runEndingAtOnce(run);
+    return run();
 }

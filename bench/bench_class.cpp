@@ -18,6 +18,8 @@
 #include "classroom/classSummary.h"
 #include "classroom/pupilNameDialog.h"
 #include "classroom/recordWriter.h"
+#include "pattern/patternCheck.h"
+#include "pattern/patternKey.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace
@@ -58,16 +61,15 @@ PupilRecord sample(int i)
     r.updated = r.started;
     r.step = ResultsStep;
     for (int s = 0; s < StepCount; ++s)
-        r.steps[size_t(s)] = StepRecord{1 + (i + s) % 3, (i + s) % 5 == 0, 30.5, true};
-    for (int k = 0; k < 20; ++k)
-        r.drawing << pattern::Line{QPoint(k % 18, k / 2), QPoint(k % 18 + 1, k / 2),
-                                   k % 3 == 0 ? pattern::LineKind::Fold
-                                              : pattern::LineKind::Contour};
-    PatternResult check{QStringLiteral("почти верно"), 70 + i % 30, {}};
-    for (int k = 0; k < 40; ++k)
-        check.lines << CheckedLine{{QPoint(k % 10, k / 10), QPoint(k % 10 + 1, k / 10)},
-                                   LineResult(k % 4)};
-    r.pattern = check;
+        r.steps[size_t(s)] =
+            StepRecord{asksQuestion(s + 1) ? 1 + (i + s) % 3 : 0, (i + s) % 5 == 0, 30.5, true};
+    // The key's pattern less a few of its lines, checked as the lesson checks it, so that
+    // the teacher's side finds every record honest and checks each drawing again in full.
+    QList<pattern::Line> drawing = pattern::boxKey().lines;
+    for (int k = 0; k < i % 4; ++k)
+        drawing.removeAt(k * 3 % drawing.size());
+    r.drawing = drawing;
+    r.pattern = patternResult(pattern::checkPattern(drawing));
     return r;
 }
 
@@ -117,19 +119,36 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     clock.start();
     ClassFolderReader reader(folder);
-    const ClassSnapshot snapshot = reader.scan();
+    ClassSnapshot snapshot = reader.scan();
+    // As the window does: every record judged, its pattern checked again.
+    ContentChecks checks;
+    RunHistory history;
+    const double readMs = clock.nsecsElapsed() / 1e6;
+    checkContents(snapshot.runs, checks);
+    const double checkMs = clock.nsecsElapsed() / 1e6 - readMs;
+    judgeRuns(snapshot.runs, configuredTrust(), &history);
     const QDateTime now = QDateTime::currentDateTime();
     qint64 marks = 0;
     for (const ClassRun &run : snapshot.runs)
         marks += runRow(run, now).mark;
     const auto steps = stepStats(snapshot.runs);
     const PatternStats pattern = patternStats(snapshot.runs);
-    const QByteArray csv = classCsv(snapshot.runs);
+    const QByteArray csv = classCsv(classMarks(snapshot.runs));
     const double openMs = clock.nsecsElapsed() / 1e6;
     const double peakAfter = peakMegabytes();
     clock.restart();
-    const ClassSnapshot again = reader.scan();
+    ClassSnapshot again = reader.scan();
     const double rescanMs = clock.nsecsElapsed() / 1e6;
+    // The next reading judged again: checks of unchanged records are kept.
+    clock.restart();
+    checkContents(again.runs, checks);
+    const double recheckMs = clock.nsecsElapsed() / 1e6;
+    clock.restart();
+    judgeRuns(again.runs, configuredTrust(), &history);
+    const double rejudgeMs = clock.nsecsElapsed() / 1e6;
+    int doubtful = 0;
+    for (const ClassRun &run : again.runs)
+        doubtful += run.verdict.doubtful();
     std::printf("10,000 records opened and summed: %.0f ms (goal < 2000), peak memory +%.1f MB "
                 "(goal < 100; %.1f MB in all); %lld runs, %lld notes, mean mark %.1f, %lld key "
                 "lines, CSV %lld bytes, help share on step 1 %.2f\n",
@@ -139,8 +158,14 @@ int main(int argc, char *argv[])
                 double(marks) / qMax<qsizetype>(1, snapshot.runs.size()),
                 static_cast<long long>(pattern.keyLines.size()), static_cast<long long>(csv.size()),
                 steps[0].helpShare);
+    std::printf("of which read %.0f ms, every drawing checked again %.0f ms (on the reading's "
+                "thread, %u cores)\n",
+                readMs, checkMs, std::thread::hardware_concurrency());
     std::printf("the same folder scanned again, nothing changed: %.0f ms (%lld runs)\n", rescanMs,
                 static_cast<long long>(again.runs.size()));
+    std::printf("its records checked again on the reading's thread, nothing changed: %.0f ms; "
+                "judged on the GUI thread: %.0f ms (goal < 100; %d under doubt)\n",
+                recheckMs, rejudgeMs, doubtful);
 
     // 2. One record written.
     const QString one = scratch.filePath(QStringLiteral("one"));

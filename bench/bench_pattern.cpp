@@ -6,10 +6,15 @@
 // among random short lines, random long lines all over the grid (the most unit steps).
 // The median and the fastest of many runs are printed, with the median's share of the goal
 // (on a busy machine the fastest run is the truer figure of the code).
+// Then the check of a pupil with a variant of the tray set: a drawing that is not right for
+// it is checked against every other variant's key too, so that one of another variant's sizes
+// is named; its time beside the plain check's, as a ratio.
 //   bench_pattern [runs, default 200]
 
 #include "bench/benchSupport.h"
 #include "pattern/patternCheck.h"
+#include "pattern/trayVariant.h"
+#include "pattern/variantCheck.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -79,6 +84,33 @@ int main(int argc, char *argv[])
         std::printf("%-28s %8lld %10.3f %10.3f %9.0f%% %7d%%\n", name,
                     static_cast<long long>(check.rightSteps + check.extraSteps), middle,
                     *std::min_element(ms.begin(), ms.end()), 100 * middle / GoalMs, check.score);
+    }
+
+    constexpr int Variant = 3;
+    const std::pair<const char *, QList<Line>> variantDrawings[] = {
+        {"the variant's own key", builtInKey(Variant).lines},
+        {"the next variant's key", builtInKey(Variant + 1).lines},
+        {"the key among short lines", keyAmongShort},
+        {"long lines all over", randomLines(random, Lines, GridCells)},
+    };
+    std::printf("\nwith variant %d set: the others' keys tried when the drawing is not right\n",
+                Variant);
+    std::printf("%-28s %10s %10s %8s %s\n", "drawing", "plain ms", "variant ms", "ratio",
+                "verdict");
+    for (const auto &[name, lines] : variantDrawings) {
+        std::vector<double> plain, variant;
+        PatternCheck check;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            check = checkPattern(normalise(lines), GridCells, builtInKey(Variant));
+            plain.push_back(clock.nsecsElapsed() / 1e6);
+            clock.start();
+            check = checkVariantPattern(normalise(lines), Variant);
+            variant.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        std::printf("%-28s %10.3f %10.3f %8.1f %s\n", name, median(plain), median(variant),
+                    median(variant) / std::max(1e-6, median(plain)), qPrintable(check.verdict));
     }
     return 0;
 }

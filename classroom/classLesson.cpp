@@ -6,21 +6,46 @@
 #include "classroom/classSummary.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSysInfo>
 #include <QUuid>
 
 #include <map>
+#include <thread>
 #include <tuple>
 
 ClassLesson::ClassLesson(const QString &classFolder, const QString &outboxRoot, QObject *parent)
     : QObject(parent), m_writer(new RecordWriter(classFolder, outboxRoot, {}, this))
 {
     connect(m_writer, &RecordWriter::delivery, this, &ClassLesson::delivery);
+    m_heartbeat.setInterval(RecordHeartbeatSeconds * 1000);
+    connect(&m_heartbeat, &QTimer::timeout, this, &ClassLesson::writeAgain);
+    // A share may take its time or hang: the list is read apart, and a thread held by a
+    // dead share outlives nothing but itself.
+    std::thread([folder = classFolder, self = QPointer(this)] {
+        std::optional<QList<RosterEntry>> roster = readRoster(folder);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, roster = std::move(roster)]() mutable {
+                if (!self) return;
+                self->m_roster = std::move(roster);
+                self->m_rosterDone = true;
+                emit self->rosterRead();
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
-void ClassLesson::start(const PupilIdentity &pupil)
+void ClassLesson::writeAgain()
+{
+    if (running() && !m_record.finished())
+        m_writer->post(recordFileName(m_record.run), m_written, m_record.revision);
+}
+
+void ClassLesson::start(const PupilIdentity &pupil, int variant)
 {
     m_record = PupilRecord{};
+    m_record.variant = variant;
     m_record.run = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_record.pupil = cleanedText(pupil.name);
     m_record.login = cleanedText(pupil.login);
@@ -86,10 +111,15 @@ void ClassLesson::write()
         m_record.steps[size_t(m_record.step - 1)].seconds = m_onStep.elapsed() / 1000.0;
     ++m_record.revision;
     m_record.updated = QDateTime::currentDateTime();
-    m_writer->post(recordFileName(m_record.run), recordToJson(m_record), m_record.revision);
+    m_written = recordToJson(m_record);
+    m_writer->post(recordFileName(m_record.run), m_written, m_record.revision);
+    if (!m_record.finished())
+        m_heartbeat.start(); // the next one a full interval from now
+    else
+        m_heartbeat.stop();
 }
 
-PatternResult patternResult(const pattern::PatternCheck &check)
+PatternResult patternResult(const pattern::PatternCheck &check, const pattern::AnswerKey &key)
 {
     using pattern::LineKind;
     using pattern::StepMark;
@@ -105,7 +135,7 @@ PatternResult patternResult(const pattern::PatternCheck &check)
 
     // The key's lines are kept where the key has them, whatever placement the pupil's
     // drawing matched, so that the class's drawings add up line by line.
-    const QList<pattern::Step> keySteps = pattern::normalise(pattern::boxKey().lines).steps;
+    const QList<pattern::Step> keySteps = pattern::normalise(key.lines).steps;
     if (check.empty) {
         for (const pattern::Step &k : keySteps)
             add(k.a, k.b, k.kind, LineResult::Missing);

@@ -3,6 +3,9 @@
 
 #include "classroom/classPdf.h"
 
+#include "pattern/trayVariant.h"
+#include "pattern/variantCheck.h"
+
 #include "classroom/classPictures.h"
 #include "classroom/classSummary.h"
 
@@ -10,31 +13,56 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-QStringList classTableHeadings()
+QStringList classTableHeadings(bool variants)
 {
-    return {QStringLiteral("Ученик"),
-            QStringLiteral("Шаг"),
-            QStringLiteral("Попытки (шаги 1–6, 8–10)"),
-            QStringLiteral("Подсказка на шагах"),
-            QStringLiteral("Развёртка"),
-            QStringLiteral("Время"),
-            QStringLiteral("Оценка"),
-            QStringLiteral("Состояние")};
+    QStringList headings{QStringLiteral("Ученик"),
+                         QStringLiteral("Шаг"),
+                         QStringLiteral("Попытки (шаги 1–6, 8–10)"),
+                         QStringLiteral("Подсказка на шагах"),
+                         QStringLiteral("Развёртка"),
+                         QStringLiteral("Время"),
+                         QStringLiteral("Оценка"),
+                         QStringLiteral("Состояние")};
+    if (variants) headings.insert(VariantColumn, QStringLiteral("Вариант"));
+    return headings;
 }
 
-QStringList classTableCells(const ClassRun &run, const QDateTime &now)
+QStringList classTableCells(const ClassRun &run, const QDateTime &now, bool variants)
 {
     const RunRow row = runRow(run, now);
     const QString pupil =
         row.login.isEmpty() ? row.pupil : QStringLiteral("%1 (%2)").arg(row.pupil, row.login);
-    return {pupil,
-            row.stepText,
-            row.attemptsText,
-            row.helpText,
-            row.patternText,
-            durationText(row.seconds),
-            QString::number(row.mark),
-            row.stateText};
+    QStringList cells{pupil,
+                      row.stepText,
+                      row.attemptsText,
+                      row.helpText,
+                      row.patternText,
+                      durationText(row.seconds),
+                      QString::number(row.mark),
+                      row.stateText};
+    if (variants) cells.insert(VariantColumn, row.variantText);
+    return cells;
+}
+
+QString patternPictureTitle(const PatternStats &stats)
+{
+    const QString title = QStringLiteral("Развёртка: где ошибались");
+    if (stats.variant == pattern::DrawingVariant && stats.otherVariantRuns == 0) return title;
+    if (stats.otherVariantRuns == 0)
+        return QStringLiteral("%1 (вариант %2)").arg(title).arg(stats.variant);
+    return QStringLiteral("%1 (вариант %2; развёрток других вариантов: %3)")
+        .arg(title)
+        .arg(stats.variant)
+        .arg(stats.otherVariantRuns);
+}
+
+bool hasVariants(const QList<ClassRun> &runs)
+{
+    return std::any_of(runs.begin(), runs.end(), [](const ClassRun &run) {
+        return run.record.variant != pattern::DrawingVariant ||
+               (run.record.pattern &&
+                run.record.pattern->verdict.startsWith(pattern::VerdictOtherVariant));
+    });
 }
 
 QByteArray classPdf(const ClassSnapshot &snapshot, const QString &folderShown, const QDateTime &now)
@@ -71,7 +99,12 @@ QByteArray classPdf(const ClassSnapshot &snapshot, const QString &folderShown, c
     y += line * 1.5;
 
     // Column widths in shares of the page.
-    const QList<double> shares = {0.2, 0.05, 0.19, 0.12, 0.07, 0.06, 0.06, 0.25};
+    const bool variants = hasVariants(snapshot.runs);
+    QList<double> shares = {0.2, 0.05, 0.19, 0.12, 0.07, 0.06, 0.06, 0.25};
+    if (variants) {
+        shares = {0.18, 0.05, 0.17, 0.1, 0.06, 0.12, 0.06, 0.05, 0.21};
+        Q_ASSERT(shares.size() == classTableHeadings(true).size());
+    }
     const auto drawRow = [&](const QStringList &cells, const QFont &font, bool shaded) {
         painter.setFont(font);
         if (shaded) painter.fillRect(QRectF(0, y, page.width(), line), QColor(235, 240, 250));
@@ -86,15 +119,15 @@ QByteArray classPdf(const ClassSnapshot &snapshot, const QString &folderShown, c
         }
         y += line;
     };
-    drawRow(classTableHeadings(), bold, false);
+    drawRow(classTableHeadings(variants), bold, false);
     int n = 0;
     for (const ClassRun &run : snapshot.runs) {
         if (y + line > page.height()) {
             writer.newPage();
             y = 0;
-            drawRow(classTableHeadings(), bold, false);
+            drawRow(classTableHeadings(variants), bold, false);
         }
-        drawRow(classTableCells(run, now), plain, n++ % 2 == 1);
+        drawRow(classTableCells(run, now, variants), plain, n++ % 2 == 1);
     }
     if (!snapshot.notes.isEmpty() && y + line * 2 <= page.height()) {
         y += line * 0.5;
@@ -108,15 +141,16 @@ QByteArray classPdf(const ClassSnapshot &snapshot, const QString &folderShown, c
     painter.setFont(bold);
     painter.drawText(QRectF(0, 0, page.width() / 2, line), Qt::AlignLeft,
                      QStringLiteral("Трудные шаги"));
+    const PatternStats patternLines = patternStats(snapshot.runs);
     painter.drawText(QRectF(page.width() / 2, 0, page.width() / 2, line), Qt::AlignLeft,
-                     QStringLiteral("Развёртка: где ошибались"));
+                     patternPictureTitle(patternLines));
     painter.setFont(plain);
     paintStepChart(painter, QRectF(0, line * 1.5, page.width() / 2 - line, page.height() * 0.7),
                    stepStats(snapshot.runs));
     paintPatternPicture(painter,
                         QRectF(page.width() / 2 + line, line * 1.5, page.width() / 2 - line,
                                page.height() - line * 1.5),
-                        patternStats(snapshot.runs));
+                        patternLines);
     painter.end();
     return bytes;
 }

@@ -3,6 +3,8 @@
 
 #include "classroom/classRecord.h"
 
+#include "pattern/trayVariant.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -180,6 +182,9 @@ QByteArray recordToJson(const PupilRecord &record)
                        {QStringLiteral("step"), record.step},
                        {QStringLiteral("steps"), steps},
                        {QStringLiteral("drawing"), drawing}};
+    // Only a variant other than the drawing's own: without one the record is as it was.
+    if (record.variant != pattern::DrawingVariant)
+        object.insert(QStringLiteral("variant"), record.variant);
     if (record.pattern) {
         QJsonArray lines;
         for (const CheckedLine &c : record.pattern->lines) {
@@ -253,6 +258,10 @@ RecordParse parseRecord(QByteArrayView bytes)
         s.seconds = step.number("seconds", 0, 1e9);
         s.passed = step.boolean("passed");
     }
+
+    // Records of the drawing's own tray, older ones too, have none.
+    if (error.isEmpty() && !object.value(QLatin1String("variant")).isUndefined())
+        record.variant = int(fields.integer("variant", 0, pattern::variantCount() - 1));
 
     const QJsonArray drawing = fields.array("drawing", MaxRecordLines, false);
     for (const QJsonValue &value : drawing) {

@@ -60,6 +60,7 @@ struct PupilRecord {
     QDateTime updated;
     int step = 0; // FirstStep to LastStep the step in progress, ResultsStep the results page
     std::array<StepRecord, StepCount> steps{};
+    int variant = 0; // the tray the pupil drew (pattern/trayVariant.h); 0 in older records
     QList<pattern::Line> drawing;         // the board's lines, oldest first
     std::optional<PatternResult> pattern; // once the drawing is checked
 
@@ -77,7 +78,8 @@ bool isRecordFileName(const QString &name);
 
 struct RecordParse {
     std::optional<PupilRecord> record;
-    QString error; // in Russian, when there is no record
+    QString error;     // in Russian, when there is no record
+    qint64 owner = -1; // read from a file: the account owning it; -1 unknown
 };
 
 // Reads a record from the bytes of a file. Never trusts them: a size bound, a nesting

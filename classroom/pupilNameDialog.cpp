@@ -4,32 +4,58 @@
 #include "classroom/pupilNameDialog.h"
 
 #include "classroom/classRecord.h"
+#include "classroom/classSummary.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PupilNameDialog::PupilNameDialog(const PupilIdentity &remembered, QWidget *parent) : QDialog(parent)
+NameChoice nameChoice(const AccountSettings &accounts, const QString &account,
+                      const std::optional<QList<RosterEntry>> &roster)
+{
+    NameChoice choice;
+    choice.offered = offeredPupil(accounts, account);
+    if (accounts.ownAccounts && !accounts.isShared(account))
+        choice.accountLogin = accounts.loginOf(account);
+    choice.roster = roster;
+    return choice;
+}
+
+PupilNameDialog::PupilNameDialog(const NameChoice &choice, QWidget *parent)
+    : QDialog(parent), m_choice(choice)
 {
     setObjectName(QStringLiteral("PupilNameDialog"));
     setWindowTitle(QStringLiteral("Урок для класса"));
-    auto *intro = new QLabel(QStringLiteral("Результаты урока увидит учитель. Напиши свои имя "
-                                            "и фамилию."),
-                             this);
-    intro->setWordWrap(true);
-    m_name = new QLineEdit(cleanedText(remembered.name), this);
+    m_intro = new QLabel(this);
+    m_intro->setWordWrap(true);
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("PupilRosterList"));
+    m_list->setAccessibleName(QStringLiteral("Список класса"));
+    m_list->setMinimumSize(260, 160);
+
+    m_typed = new QWidget(this);
+    m_name = new QLineEdit(cleanedText(choice.offered.name), m_typed);
     m_name->setObjectName(QStringLiteral("PupilNameEdit"));
     m_name->setMaxLength(int(MaxRecordText));
     m_name->setMinimumWidth(260);
-    m_login = new QLineEdit(cleanedText(remembered.login), this);
+    m_login = new QLineEdit(cleanedText(choice.offered.login), m_typed);
     m_login->setObjectName(QStringLiteral("PupilLoginEdit"));
     m_login->setMaxLength(int(MaxRecordText));
-    auto *form = new QFormLayout;
+    auto *form = new QFormLayout(m_typed);
+    form->setContentsMargins(0, 0, 0, 0);
     form->addRow(QStringLiteral("&Имя и фамилия:"), m_name);
-    form->addRow(QStringLiteral("&Логин в Moodle (если есть):"), m_login);
+    m_loginLabel = new QLabel(QStringLiteral("&Логин в Moodle (если есть):"), m_typed);
+    m_loginLabel->setBuddy(m_login);
+    form->addRow(m_loginLabel, m_login);
+
+    m_accountLogin = new QLabel(this);
+    m_accountLogin->setObjectName(QStringLiteral("PupilAccountLoginLabel"));
+    m_accountLogin->setTextFormat(Qt::PlainText);
 
     auto *buttons = new QDialogButtonBox(this);
     m_start = buttons->addButton(QStringLiteral("Начать"), QDialogButtonBox::AcceptRole);
@@ -38,27 +64,79 @@ PupilNameDialog::PupilNameDialog(const PupilIdentity &remembered, QWidget *paren
     buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    // Without a name the teacher could not tell whose lesson it is.
-    const auto update = [this] { m_start->setEnabled(!cleanedText(m_name->text()).isEmpty()); };
-    connect(m_name, &QLineEdit::textChanged, this, update);
-    update();
+    connect(m_name, &QLineEdit::textChanged, this, &PupilNameDialog::update);
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &PupilNameDialog::update);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
+        if (m_start->isEnabled()) accept();
+    });
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(intro);
-    layout->addLayout(form);
+    layout->addWidget(m_intro);
+    layout->addWidget(m_list);
+    layout->addWidget(m_typed);
+    layout->addWidget(m_accountLogin);
     layout->addWidget(buttons);
+
+    if (choice.roster)
+        setRoster(*choice.roster);
+    else
+        update();
     m_name->setFocus();
     m_name->selectAll();
 }
 
-PupilIdentity PupilNameDialog::pupil() const
+void PupilNameDialog::setRoster(const QList<RosterEntry> &roster)
 {
-    return {cleanedText(m_name->text()), cleanedText(m_login->text())};
+    if (roster.isEmpty()) return;
+    m_roster = roster;
+    m_list->clear();
+    // Pre-selected: the pupil this account is, or the one it remembered; else nobody.
+    const QString own = m_choice.accountLogin ? moodleLogin(*m_choice.accountLogin) : QString();
+    const QString remembered = moodleLogin(m_choice.offered.login);
+    int selected = -1;
+    for (int i = 0; i < roster.size(); ++i) {
+        m_list->addItem(cleanedText(roster[i].name));
+        const QString login = moodleLogin(roster[i].login);
+        if (selected < 0 && !login.isEmpty() &&
+            (own.isEmpty() ? login == remembered : login == own))
+            selected = i;
+    }
+    if (selected >= 0) m_list->setCurrentRow(selected);
+    m_list->setFocus();
+    update();
 }
 
-std::optional<PupilIdentity> PupilNameDialog::ask(QWidget *parent, const PupilIdentity &remembered)
+void PupilNameDialog::update()
 {
-    PupilNameDialog dialog(remembered, parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.pupil();
+    const bool roster = m_roster.has_value();
+    m_list->setVisible(roster);
+    m_typed->setVisible(!roster);
+    m_login->setVisible(!m_choice.accountLogin);
+    m_loginLabel->setVisible(!m_choice.accountLogin);
+    m_accountLogin->setVisible(m_choice.accountLogin.has_value());
+    if (m_choice.accountLogin)
+        m_accountLogin->setText(
+            QStringLiteral("Логин в Moodle: %1 (по учётной записи)").arg(*m_choice.accountLogin));
+    m_intro->setText(roster ? QStringLiteral("Результаты урока увидит учитель. Выбери себя в "
+                                             "списке класса.")
+                            : QStringLiteral("Результаты урока увидит учитель. Напиши свои имя "
+                                             "и фамилию."));
+    // Without a name the teacher could not tell whose lesson it is.
+    m_start->setEnabled(roster ? !m_list->selectedItems().isEmpty()
+                               : !cleanedText(m_name->text()).isEmpty());
+}
+
+PupilIdentity PupilNameDialog::pupil() const
+{
+    PupilIdentity pupil{cleanedText(m_name->text()), cleanedText(m_login->text())};
+    if (m_roster) {
+        const QList<QListWidgetItem *> chosen = m_list->selectedItems();
+        const int row = chosen.isEmpty() ? -1 : m_list->row(chosen.front());
+        if (row >= 0 && row < m_roster->size()) {
+            pupil.name = cleanedText(m_roster->at(row).name);
+            pupil.login = cleanedText(m_roster->at(row).login);
+        }
+    }
+    if (m_choice.accountLogin) pupil.login = cleanedText(*m_choice.accountLogin);
+    return pupil;
 }

@@ -9,24 +9,46 @@
 
 #include <optional>
 
+class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
-// Asked before a lesson whose results go to the class folder: the pupil's name (required)
-// and Moodle login (optional), filled in with what this machine remembers.
+// What the name dialog offers: what is pre-filled (only what this account remembered, and
+// nothing on a shared account), the login when the account gives it, and the class's list.
+struct NameChoice {
+    PupilIdentity offered;
+    std::optional<QString> accountLogin; // pupils' own accounts: the login, not asked for
+    std::optional<QList<RosterEntry>> roster;
+};
+// The choice for the account `account` under `accounts`, with the roster read so far.
+NameChoice nameChoice(const AccountSettings &accounts, const QString &account,
+                      const std::optional<QList<RosterEntry>> &roster);
+
+// Asked before a lesson whose results go to the class folder. With a class list: the
+// pupil chooses their name in it. Else the name (required), and the Moodle login (optional)
+// unless the account gives it.
 class PupilNameDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit PupilNameDialog(const PupilIdentity &remembered, QWidget *parent = nullptr);
+    explicit PupilNameDialog(const NameChoice &choice, QWidget *parent = nullptr);
     PupilIdentity pupil() const;
-
-    // Runs the dialog; nothing if the pupil cancelled.
-    static std::optional<PupilIdentity> ask(QWidget *parent, const PupilIdentity &remembered);
+    // The class's list, when it arrives from a slow share while the dialog is open.
+    void setRoster(const QList<RosterEntry> &roster);
+    bool showsRoster() const { return m_roster.has_value(); }
 
 private:
+    void update();
+    NameChoice m_choice;
+    std::optional<QList<RosterEntry>> m_roster;
+    QLabel *m_intro = nullptr;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_login = nullptr;
+    QLabel *m_loginLabel = nullptr;
+    QLabel *m_accountLogin = nullptr;
+    QListWidget *m_list = nullptr;
+    QWidget *m_typed = nullptr;
     QPushButton *m_start = nullptr;
 };

@@ -25,7 +25,9 @@ namespace
 {
 
 constexpr auto RetryEvery = 5s;
-constexpr auto WaitAtEnd = 3s;
+// At the end a healthy share gets this long to take the last file; then what waits goes to
+// the outbox, so that the program ends at once whatever the share does.
+constexpr auto WaitAtEnd = 150ms;
 
 struct Item {
     QByteArray bytes;
@@ -72,6 +74,9 @@ struct RecordWriter::State {
     bool outboxWaiting = true; // an earlier run may have left files there
     Delivery told = Delivery::Delivered;
     bool kick = true; // a round at once, without waiting for the first file
+    // The program has ended without this thread, which a share held: the waiting files are
+    // in the outbox, and the thread touches neither the outbox nor the owner again.
+    bool abandoned = false;
 
     // What became of one round's files, and why.
     struct Round {
@@ -113,6 +118,7 @@ void RecordWriter::State::run()
         if (reached && !emptied) round.outcome = Delivery::KeptInOutbox;
         tell(round, !inFlight.empty());
         lock.lock();
+        if (abandoned) return;
         outboxWaiting = !emptied;
         inFlight.clear();
         busy = false;
@@ -125,7 +131,8 @@ void RecordWriter::State::deliver(const QString &name, const Item &item, Round &
     const FileWrite written = write(folder, name, item.bytes);
     if (written.ok()) {
         // Whatever the outbox held under this name is older.
-        QFile::remove(QDir(outbox).filePath(name));
+        std::lock_guard guard(mutex);
+        if (!abandoned) QFile::remove(QDir(outbox).filePath(name));
         return;
     }
     if (round.folderProblem.isEmpty()) round.folderProblem = written.reason();
@@ -134,17 +141,20 @@ void RecordWriter::State::deliver(const QString &name, const Item &item, Round &
 
 void RecordWriter::State::keep(const QString &name, const Item &item, Round &round)
 {
-    QDir().mkpath(outbox);
-    const FileWrite kept = writeFileAtomically(outbox, name, item.bytes);
+    FileWrite kept;
+    {
+        // Under the lock: the end of the program may be writing the outbox too.
+        std::lock_guard guard(mutex);
+        if (abandoned) return;
+        QDir().mkpath(outbox);
+        kept = writeFileAtomically(outbox, name, item.bytes);
+        // Even the local disk refuses it: the file stays queued for the next try, and the
+        // pupil is told that it is not kept anywhere.
+        if (!kept.ok()) retry.insert_or_assign(name, item);
+    }
     if (kept.ok()) {
         if (round.outcome == Delivery::Delivered) round.outcome = Delivery::KeptInOutbox;
         return;
-    }
-    // Even the local disk refuses it: the file stays queued for the next try, and the
-    // pupil is told that it is not kept anywhere.
-    {
-        std::lock_guard guard(mutex);
-        retry.insert_or_assign(name, item);
     }
     round.outcome = Delivery::Lost;
     if (round.outboxProblem.isEmpty()) round.outboxProblem = kept.reason();
@@ -157,6 +167,7 @@ void RecordWriter::State::tell(const Round &round, bool wroteNew)
     if (!wroteNew && round.outcome != Delivery::Delivered) return;
     {
         std::lock_guard guard(mutex);
+        if (abandoned) return; // the program has ended: no one to tell
         if (round.outcome == told) return;
         told = round.outcome;
     }
@@ -189,11 +200,15 @@ bool RecordWriter::State::deliverOutbox()
                 own ? readOutsideFile(therePath, MaxRecordBytes) : OutsideFile{};
             if (own && there.ok() && !there.cut &&
                 revisionOf(there.bytes) >= revisionOf(kept.bytes)) {
+                std::lock_guard guard(mutex);
+                if (abandoned) return false;
                 QFile::remove(box.filePath(name));
                 continue;
             }
         }
         if (!write(folder, name, kept.bytes).ok()) return false;
+        std::lock_guard guard(mutex);
+        if (abandoned) return false;
         QFile::remove(box.filePath(name));
     }
     return true;
@@ -223,14 +238,15 @@ RecordWriter::~RecordWriter()
     if (m_state->changed.wait_for(lock, WaitAtEnd,
                                   [this] { return !m_state->busy && m_state->queue.empty(); }))
         return;
-    // The share hangs: what waits goes to the local outbox, from here; the thread is left
-    // to the system.
+    // The share is slow or hangs: what waits goes to the local outbox, from here and under
+    // the lock, so that the thread, should the share release it, cannot remove it again;
+    // the thread is left to the system. Delivered at the next start.
+    m_state->abandoned = true;
     std::map<QString, Item> waiting = m_state->retry;
     for (const auto &[name, item] : m_state->inFlight)
         waiting.insert_or_assign(name, item);
     for (const auto &[name, item] : m_state->queue)
         waiting.insert_or_assign(name, item);
-    lock.unlock();
     QDir().mkpath(m_state->outbox);
     for (const auto &[name, item] : waiting)
         writeFileAtomically(m_state->outbox, name, item.bytes);

@@ -23,8 +23,9 @@ QString defaultOutboxRoot();
 // only the newest is written. A file that cannot reach the folder (share not mounted, server down,
 // disk full, no permission) goes to the outbox and is delivered at the next write that succeeds, on
 // a retry every few seconds and at the next start; none is ever lost or written twice under two
-// names. A write that hangs (a dead network mount) holds only the writer's own thread; at the end
-// the waiting files go to the outbox.
+// names. A write that hangs (a dead network mount) holds only the writer's own thread; the end
+// waits for it only a moment: then the waiting files go to the local outbox, and the thread, never
+// joined, is left to end with the process.
 class RecordWriter : public QObject
 {
     Q_OBJECT

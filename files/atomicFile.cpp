@@ -254,6 +254,12 @@ FileWrite writeFileAtomically(const QString &folder, const QString &name, const 
     do {
         fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
+    // A drop box (write and enter for the pupils, no reading) opens only as a path, which
+    // every call below takes as well (the folder's sync aside).
+    while (fd < 0 && errno == EACCES) {
+        fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0 || errno != EINTR) break;
+    }
     if (fd < 0) {
         const int error = errno;
         return failure(error == EACCES ? WriteProblem::NotPermitted

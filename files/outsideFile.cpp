@@ -69,6 +69,7 @@ OutsideFile readOutsideFile(const QString &path, qint64 maxBytes)
     // trusted, as the file may change while it is read. The buffer grows with what is
     // read, so a small file costs little however large the limit.
     OutsideFile result;
+    result.owner = qint64(status.st_uid);
     const qint64 wanted = maxBytes + 1;
     QByteArray buffer;
     qint64 filled = 0;

@@ -23,6 +23,7 @@ struct OutsideFile {
     QByteArray bytes; // at most maxBytes
     bool cut = false; // the file held more than maxBytes; `bytes` are its first maxBytes
     OutsideFileProblem problem = OutsideFileProblem::None;
+    qint64 owner = -1; // the user id owning the file read (from the open descriptor); -1 unread
 
     bool ok() const { return problem == OutsideFileProblem::None; }
 };

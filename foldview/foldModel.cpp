@@ -732,6 +732,11 @@ void FoldModel::noteCheck(const pattern::PatternCheck &check)
     m_differences.clear();
     m_checkFoundErrors = false;
     if (m_verdict != FoldVerdict::Closed || check.empty || check.errors.isEmpty()) return;
+    // A box of another variant's sizes closes as well: the fold names it, as the check does.
+    if (check.errors.first().kind == pattern::ErrorKind::OtherVariant) {
+        m_differences << check.errors.first().text + u'.';
+        return;
+    }
     if (!check.foldsButDiffers()) {
         m_checkFoundErrors = true;
         return;

@@ -70,6 +70,14 @@ QString fileNameSafeName(const QString &name)
     return safe;
 }
 
+QString reportDateLine(const LessonReport &report)
+{
+    const QString date = QStringLiteral("Дата: %1, время: %2")
+                             .arg(report.madeAt.toString(QStringLiteral("dd.MM.yyyy")),
+                                  report.madeAt.toString(QStringLiteral("HH:mm")));
+    return report.tray.isEmpty() ? date : date + QStringLiteral("; ") + report.tray;
+}
+
 QString proposedReportFileName(const QString &pupilName, const QDateTime &at)
 {
     const QString name = fileNameSafeName(pupilName);
@@ -262,10 +270,7 @@ void paintReport(QPainter &painter, const LessonReport &report)
     y += writeText(painter, plain, ReportMargin, y, TextWidth,
                    QStringLiteral("Ученик: %1").arg(name));
     y += 1.0;
-    y += writeText(painter, plain, ReportMargin, y, TextWidth,
-                   QStringLiteral("Дата: %1, время: %2")
-                       .arg(report.madeAt.toString(QStringLiteral("dd.MM.yyyy")),
-                            report.madeAt.toString(QStringLiteral("HH:mm"))));
+    y += writeText(painter, plain, ReportMargin, y, TextWidth, reportDateLine(report));
 
     y += 3.5;
     y += writeText(painter, face("Liberation Sans", 12, true), ReportMargin, y, TextWidth,

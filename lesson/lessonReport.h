@@ -19,8 +19,11 @@
 // the one-page A4 PDF and its safe saving. Free of widgets: the main window collects the
 // facts from the results page, the progress strip and the board.
 struct LessonReport {
-    QString pupilName;            // as typed; may be empty
-    QDateTime madeAt;             // local time of saving
+    QString pupilName; // as typed; may be empty
+    QDateTime madeAt;  // local time of saving
+    // The variant of the tray the pupil drew, "вариант 3: коробочка 50 × 40 × 20 мм"; empty
+    // with no variant set (the drawing's own tray).
+    QString tray;
     QStringList resultLines;      // the twelve lines of the results page, as shown there
     QList<bool> helpUsed;         // per step 1 to 12 (index 0 to 11): help was opened on it
     QList<pattern::Line> drawing; // the board's lines, oldest first
@@ -31,6 +34,9 @@ struct LessonReport {
     QImage foldPicture;
     QString foldResult;
 };
+
+// "Дата: 16.12.2026, время: 09:45", and "; вариант …" when the report has a tray.
+QString reportDateLine(const LessonReport &report);
 
 // The topic of the lesson, the report's subtitle.
 extern const QString LessonTopic;

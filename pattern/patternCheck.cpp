@@ -132,8 +132,8 @@ QString ofAll(int some, int all)
 class Judge
 {
 public:
-    Judge(const Drawing &drawing, int grid, PatternCheck &check)
-        : m_drawing(drawing), m_grid(grid), m_check(check)
+    Judge(const Drawing &drawing, int grid, const AnswerKey &key, PatternCheck &check)
+        : m_drawing(drawing), m_grid(grid), m_answer(key), m_check(check)
     {
     }
 
@@ -183,6 +183,7 @@ private:
 
     const Drawing &m_drawing;
     const int m_grid;
+    const AnswerKey &m_answer; // the key checked against, the pupil's variant's
     PatternCheck &m_check;
     const OrientedKey *m_key = nullptr;
     QPoint m_shift;
@@ -200,7 +201,7 @@ private:
 
 void Judge::markSteps(const Found &found)
 {
-    m_key = &orientedKeys()[size_t(found.orientation)];
+    m_key = &orientedKeys(m_answer)[size_t(found.orientation)];
     m_shift = found.shift;
     m_check.placement = m_key->orientation;
     m_check.placement.shift = found.shift;
@@ -248,7 +249,7 @@ void Judge::markSteps(const Found &found)
     m_check.extraSteps = int(m_extraIndex.size() + m_check.extraLines.size());
     m_check.score = std::max(0, m_check.rightSteps - m_check.extraSteps) * 100 / m_check.keySteps;
 
-    const AnswerKey &key = boxKey();
+    const AnswerKey &key = m_answer;
     const QPointF baseAt = placeF(m_check.placement, key.faces[0].inside);
     for (const KeyFace &f : key.faces)
         m_words.append(faceWords(f.role, placeF(m_check.placement, f.inside) - baseAt));
@@ -288,7 +289,7 @@ void Judge::notThePattern()
 // instead is one mistake: the tab on the wrong wall.
 void Judge::flapsAndTabs()
 {
-    const AnswerKey &key = boxKey();
+    const AnswerKey &key = m_answer;
     enum class Tab { Trapezoid, Rectangle, Left, Unknown };
     struct Flap {
         int face = -1;
@@ -338,8 +339,11 @@ void Judge::flapsAndTabs()
         keyTab.rootFrom += m_shift;
         keyTab.rootTo += m_shift;
         const int tabSide = sideHolding(cells, QPointF(keyTab.rootFrom + keyTab.rootTo) / 2.0);
-        const int cutSide =
-            sideHolding(cells, moved(m_key->drawing.steps[cut[1]], m_shift).middle());
+        // The middle of the cut, a run of as many steps as the flap's side is long.
+        QPointF cutMiddle;
+        for (int k : cut)
+            cutMiddle += moved(m_key->drawing.steps[k], m_shift).middle();
+        const int cutSide = sideHolding(cells, cutMiddle / qreal(cut.size()));
         if (tabSide < 0 || cutSide < 0) continue;
         const int freeSide = (cutSide + 2) % 4;
         flap.place = edgePlace(cells, flap.swapped ? freeSide : tabSide);
@@ -386,7 +390,7 @@ void Judge::flapsAndTabs()
         for (int i : std::as_const(m_extraIndex))
             if (!m_extraExplained.contains(slot(m_drawing.steps[i])) && onGrid(m_drawing.steps[i]))
                 extra.append(m_drawing.steps[i]);
-        elsewhere = findTrapezoidTabs(extra);
+        elsewhere = findTrapezoidTabs(extra, wallCells(key));
     }
     QStringList tabbed; // the walls whose ends carry the tabs, in the genitive
     for (int f = 0; f < key.faces.size(); ++f)
@@ -443,7 +447,7 @@ void Judge::flapsAndTabs()
 // A face of the key drawn larger or smaller, each face measured without its tab.
 void Judge::wrongSizes()
 {
-    const AnswerKey &key = boxKey();
+    const AnswerKey &key = m_answer;
     QList<Line> lines;
     for (const Step &s : m_drawing.steps)
         lines.append({s.a, s.b, s.kind});
@@ -501,7 +505,7 @@ void Judge::wrongSizes()
 // missing, then every line of the wrong kind.
 void Judge::lineErrors()
 {
-    const AnswerKey &key = boxKey();
+    const AnswerKey &key = m_answer;
     for (int pass = 0; pass < 2; ++pass) {
         for (int fi = 0; fi < m_key->features.size(); ++fi) {
             const Feature &feature = m_key->features[fi];
@@ -672,9 +676,9 @@ QString Judge::placesOf(const QList<Step> &steps, const QList<Line> &lines) cons
 
 } // namespace
 
-PatternCheck checkPattern(const QList<Line> &lines, int gridCells)
+PatternCheck checkPattern(const QList<Line> &lines, int gridCells, const AnswerKey &key)
 {
-    return checkPattern(normalise(lines), gridCells);
+    return checkPattern(normalise(lines), gridCells, key);
 }
 
 namespace
@@ -687,19 +691,19 @@ int checksMade()
     return checkCount.load();
 }
 
-PatternCheck checkPattern(const Drawing &drawing, int gridCells)
+PatternCheck checkPattern(const Drawing &drawing, int gridCells, const AnswerKey &key)
 {
     ++checkCount;
     const int grid = std::clamp(gridCells, 1, NodeReach);
     PatternCheck check;
-    check.keySteps = int(orientedKeys()[0].drawing.steps.size());
+    check.keySteps = int(orientedKeys(key)[0].drawing.steps.size());
     check.empty = drawing.isEmpty();
     if (check.empty) {
         check.verdict = VerdictNothing;
         return check;
     }
-    Judge judge(drawing, grid, check);
-    judge.markSteps(findPlacement(drawing, grid));
+    Judge judge(drawing, grid, key, check);
+    judge.markSteps(findPlacement(drawing, grid, key));
     if (!judge.recognised()) {
         judge.notThePattern();
     } else {

@@ -8,6 +8,7 @@
 #include "pattern/words.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 
 // The check of the pupil's flat pattern against the key: the placement of the key that
@@ -44,6 +45,8 @@ enum class ErrorKind : quint8 {
     TabMissing,      // a flap drawn without its tab, its edge closed
     TabShape,        // a tab drawn as a rectangle, not as the drawing's trapezoid
     FlapOnOtherWall, // a flap hinged on the other wall of its corner
+    // The drawing is another variant's tray (variantCheck.h):
+    OtherVariant,
 };
 
 // Whether an error of `kind` leaves a pattern that folds into the box of the drawing.
@@ -62,6 +65,7 @@ struct Placement {
     int quarterTurns = 0;
     bool mirrored = false;
     QPoint shift;
+    QSize keyCells{BoxCells, BoxCells}; // the key's extent before it is turned
 
     QPoint place(QPoint keyNode) const;
 };
@@ -97,8 +101,11 @@ inline constexpr int DifferencePoints = 10;
 
 // Checks `drawing` against the box's key on a board of gridCells x gridCells cells; steps
 // beyond the grid never count as right.
-PatternCheck checkPattern(const Drawing &drawing, int gridCells = GridCells);
-PatternCheck checkPattern(const QList<Line> &lines, int gridCells = GridCells);
+// `key`: a variant's (trayVariant.h); the drawing's own tray unless told.
+PatternCheck checkPattern(const Drawing &drawing, int gridCells = GridCells,
+                          const AnswerKey &key = boxKey());
+PatternCheck checkPattern(const QList<Line> &lines, int gridCells = GridCells,
+                          const AnswerKey &key = boxKey());
 
 // The checks this process has made so far, of any drawing: a drawing is checked once at the
 // end of a lesson, and once more each time the check window opens.

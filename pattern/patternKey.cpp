@@ -3,40 +3,34 @@
 
 #include "pattern/patternKey.h"
 
+#include "pattern/trayVariant.h"
+
 namespace pattern
 {
 
 QList<Line> KeyTab::outline() const
 {
-    const QPoint along = (rootTo - rootFrom) / 3;
+    // One cell along the root, whatever its length (the flap's edge, the tray's height).
+    const QPoint root = rootTo - rootFrom;
+    const QPoint along = root / root.manhattanLength();
     const QPoint nearFrom = rootFrom + out + along, nearTo = rootTo + out - along;
     return {{rootFrom, nearFrom, LineKind::Contour},
             {nearFrom, nearTo, LineKind::Contour},
             {nearTo, rootTo, LineKind::Contour}};
 }
 
+QSize keyCells(const AnswerKey &key)
+{
+    QSize cells(0, 0);
+    for (const Line &l : key.lines)
+        cells =
+            cells.expandedTo(QSize(std::max(l.from.x(), l.to.x()), std::max(l.from.y(), l.to.y())));
+    return cells;
+}
+
 const AnswerKey &boxKey()
 {
-    static const AnswerKey key = [] {
-        AnswerKey k;
-        constexpr LineKind Contour = LineKind::Contour, Fold = LineKind::Fold;
-        constexpr FaceRole Base = FaceRole::Base, Wall = FaceRole::Wall, Flap = FaceRole::Flap;
-#define BOX_LINE(c1, r1, c2, r2, kind) k.lines.append({QPoint(c1, r1), QPoint(c2, r2), kind});
-#define BOX_FACE(c, r, role) k.faces.append({QPointF(c, r), role});
-#define BOX_TAB(c1, r1, c2, r2, dx, dy)                                                            \
-    k.tabs.append({QPoint(c1, r1), QPoint(c2, r2), QPoint(dx, dy)});
-#include "pattern/boxKey.inc"
-#undef BOX_LINE
-#undef BOX_FACE
-#undef BOX_TAB
-        Q_UNUSED(Contour);
-        Q_UNUSED(Fold);
-        Q_UNUSED(Base);
-        Q_UNUSED(Wall);
-        Q_UNUSED(Flap);
-        return k;
-    }();
-    return key;
+    return builtInKey(DrawingVariant);
 }
 
 } // namespace pattern

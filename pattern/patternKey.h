@@ -8,10 +8,11 @@
 
 #include <QList>
 #include <QPointF>
+#include <QSize>
 
-// The answer key: the flat pattern "Коробочка" of the introduction's drawing in the board's
-// cells of 5 mm, read from boxKey.inc, the same coordinates the introduction's picture is
-// drawn from.
+// The answer key: a tray's flat pattern in the board's cells of 5 mm. The key of the
+// introduction's drawing "Коробочка" is variant 0's, computed from its sizes
+// (trayVariant.h) like every variant's.
 namespace pattern
 {
 
@@ -25,8 +26,8 @@ struct KeyFace {
     FaceRole role;
 };
 
-// A trapezoid tab: it joins its flap along the root line from rootFrom to rootTo (three
-// cells, not drawn) and points one cell towards `out`; its corners are one cell by one cell.
+// A trapezoid tab: it joins its flap along the root line from rootFrom to rootTo (the
+// flap's edge, not drawn) and points one cell towards `out`; its corners are one cell by one cell.
 struct KeyTab {
     QPoint rootFrom;
     QPoint rootTo;
@@ -37,14 +38,19 @@ struct KeyTab {
 };
 
 struct AnswerKey {
-    QList<Line> lines; // as written in boxKey.inc: contour and fold lines from node to node
+    QList<Line> lines; // contour and fold lines from node to node
     QList<KeyFace> faces;
     QList<KeyTab> tabs;
 };
 
+// The key of the drawing's own tray, variant 0.
 const AnswerKey &boxKey();
 
-// The height of the box's walls as the drawing gives it, in cells (15 mm: 3 cells).
+// The height of the box's walls as the drawing gives it, in cells (15 mm: 3 cells); of
+// `key`'s box for another key.
 int wallCells();
+int wallCells(const AnswerKey &key);
+// The cells the key spans: its largest column and row (its corner is node (0, 0)).
+QSize keyCells(const AnswerKey &key);
 
 } // namespace pattern

@@ -6,6 +6,9 @@
 #include "pattern/faces.h"
 
 #include <algorithm>
+#include <limits>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace pattern
@@ -27,19 +30,19 @@ QPointF orient(const Placement &p, QPointF q)
 QPoint orientedCorner(const Placement &p)
 {
     QPointF corner(1e9, 1e9);
-    for (QPointF c :
-         {QPointF(0, 0), QPointF(BoxCells, 0), QPointF(0, BoxCells), QPointF(BoxCells, BoxCells)}) {
+    const double w = p.keyCells.width(), h = p.keyCells.height();
+    for (QPointF c : {QPointF(0, 0), QPointF(w, 0), QPointF(0, h), QPointF(w, h)}) {
         const QPointF o = orient(p, c);
         corner = QPointF(std::min(corner.x(), o.x()), std::min(corner.y(), o.y()));
     }
     return corner.toPoint();
 }
 
-OrientedKey orientedKey(int o)
+OrientedKey orientedKey(const AnswerKey &key, int o)
 {
-    const AnswerKey &key = boxKey();
     OrientedKey k;
-    k.orientation = {o % 4, o >= 4, QPoint()};
+    const QSize cells = keyCells(key);
+    k.orientation = {o % 4, o >= 4, QPoint(), cells};
     const auto placed = [&](const QList<Line> &lines) {
         QList<Line> out;
         for (const Line &l : lines)
@@ -73,8 +76,9 @@ OrientedKey orientedKey(int o)
         k.tabFace.append(
             keyFaceOf[faces.faceAt(QPointF(t.rootFrom + t.rootTo) / 2.0 - QPointF(t.out) / 2.0)]);
     k.faceCells.resize(key.faces.size());
-    for (int y = 0; y < BoxCells; ++y)
-        for (int x = 0; x < BoxCells; ++x) {
+    const QSize turned = o % 2 ? cells.transposed() : cells;
+    for (int y = 0; y < turned.height(); ++y)
+        for (int x = 0; x < turned.width(); ++x) {
             const QPointF middle(x + 0.5, y + 0.5);
             const int f = faces.faceAt(middle);
             if (f >= 0 && keyFaceOf[f] >= 0) k.faceCells[keyFaceOf[f]].append(middle);
@@ -106,38 +110,51 @@ QPoint Placement::place(QPoint keyNode) const
     return placeF(*this, QPointF(keyNode)).toPoint();
 }
 
-const std::array<OrientedKey, 8> &orientedKeys()
+const std::array<OrientedKey, 8> &orientedKeys(const AnswerKey &key)
 {
-    static const std::array<OrientedKey, 8> keys = [] {
-        std::array<OrientedKey, 8> all;
-        for (int o = 0; o < 8; ++o)
-            all[size_t(o)] = orientedKey(o);
-        return all;
-    }();
-    return keys;
+    // A few keys in a run (the variants'), each turned once and kept for the rest of it.
+    struct Turned {
+        QList<Line> lines;
+        std::unique_ptr<std::array<OrientedKey, 8>> keys;
+    };
+    static std::mutex guard;
+    static std::vector<Turned> cache;
+    const std::lock_guard<std::mutex> lock(guard);
+    for (const Turned &t : cache)
+        if (t.lines == key.lines) return *t.keys;
+    auto all = std::make_unique<std::array<OrientedKey, 8>>();
+    for (int o = 0; o < 8; ++o)
+        (*all)[size_t(o)] = orientedKey(key, o);
+    cache.push_back({key.lines, std::move(all)});
+    return *cache.back().keys;
+}
+
+int wallCells(const AnswerKey &key)
+{
+    const OrientedKey &oriented = orientedKeys(key)[0];
+    int least = std::numeric_limits<int>::max();
+    for (int f = 0; f < key.faces.size(); ++f)
+        if (key.faces[f].role == FaceRole::Wall)
+            least = std::min(least, qRound(std::min(oriented.faceBounds[f].width(),
+                                                    oriented.faceBounds[f].height())));
+    return least == std::numeric_limits<int>::max() ? 0 : least;
 }
 
 int wallCells()
 {
-    static const int cells = [] {
-        const OrientedKey &key = orientedKeys()[0];
-        int least = BoxCells;
-        for (int f = 0; f < boxKey().faces.size(); ++f)
-            if (boxKey().faces[f].role == FaceRole::Wall)
-                least = std::min(
-                    least, qRound(std::min(key.faceBounds[f].width(), key.faceBounds[f].height())));
-        return least;
-    }();
+    static const int cells = wallCells(boxKey());
     return cells;
 }
 
-Found findPlacement(const Drawing &drawing, int grid)
+Found findPlacement(const Drawing &drawing, int grid, const AnswerKey &key)
 {
-    const auto &oriented = orientedKeys();
+    const auto &oriented = orientedKeys(key);
+    const QSize cells = keyCells(key);
+    const int reach = std::max(cells.width(), cells.height());
     const auto inGrid = [&](QPoint p) {
         return p.x() >= 0 && p.y() >= 0 && p.x() <= grid && p.y() <= grid;
     };
-    const int shifts = grid + BoxCells + 1;
+    const int shifts = grid + reach + 1;
     // Per direction, each drawn step as its place among the shifts and its kind.
     std::array<std::vector<std::pair<int, LineKind>>, 4> byDirection;
     for (const Step &s : drawing.steps)
@@ -152,16 +169,18 @@ Found findPlacement(const Drawing &drawing, int grid)
     for (int o = 0; o < 8; ++o) {
         std::fill(votes.begin(), votes.end(), 0);
         for (const Step &k : oriented[size_t(o)].drawing.steps) {
-            const QPoint ka = QPoint(BoxCells, BoxCells) - k.anchor();
+            const QPoint ka = QPoint(reach, reach) - k.anchor();
             int *const base = votes.data() + ka.y() * shifts + ka.x();
             for (const auto &[place, kind] : byDirection[size_t(k.direction())])
                 base[place] += kind == k.kind ? 2 : 1;
         }
         // Only placements that keep the key on the grid: off it, it could never be right.
-        const int furthest = std::max(0, grid - BoxCells);
-        for (int y = 0; y <= furthest; ++y)
-            for (int x = 0; x <= furthest; ++x) {
-                const int v = votes[size_t((y + BoxCells) * shifts + x + BoxCells)];
+        const QSize turned = o % 2 ? cells.transposed() : cells;
+        const int furthestX = std::max(0, grid - turned.width());
+        const int furthestY = std::max(0, grid - turned.height());
+        for (int y = 0; y <= furthestY; ++y)
+            for (int x = 0; x <= furthestX; ++x) {
+                const int v = votes[size_t((y + reach) * shifts + x + reach)];
                 if (v <= bestVotes) continue;
                 bestVotes = v;
                 best = {o, QPoint(x, y)};

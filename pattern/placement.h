@@ -46,7 +46,8 @@ struct OrientedKey {
     QList<int> tabFace;   // per key tab, the face (a flap) it belongs to
 };
 
-const std::array<OrientedKey, 8> &orientedKeys();
+// Of `key`, computed once for each key (compared by its lines).
+const std::array<OrientedKey, 8> &orientedKeys(const AnswerKey &key = boxKey());
 
 // The placement (orientation and shift) that lays the most of the key on `drawing` on a grid
 // of `grid` cells, the key wholly on the grid. Every pair of a key step and a drawn step of
@@ -56,6 +57,6 @@ struct Found {
     int orientation = 0; // index into orientedKeys()
     QPoint shift;
 };
-Found findPlacement(const Drawing &drawing, int grid);
+Found findPlacement(const Drawing &drawing, int grid, const AnswerKey &key = boxKey());
 
 } // namespace pattern

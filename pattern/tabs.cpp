@@ -11,7 +11,9 @@ namespace pattern
 
 QList<Line> tabOutline(const TabPlace &place, TabShape shape)
 {
-    const QPoint along = (place.rootTo - place.rootFrom) / 3;
+    // One cell along the root, whatever its length.
+    const QPoint root = place.rootTo - place.rootFrom;
+    const QPoint along = root / std::max(1, root.manhattanLength());
     const QPoint cut = shape == TabShape::Trapezoid ? along : QPoint();
     const QPoint nearFrom = place.rootFrom + place.out + cut;
     const QPoint nearTo = place.rootTo + place.out - cut;
@@ -47,7 +49,7 @@ TabPlace edgePlace(QRect cells, int side)
     }
 }
 
-QList<TabPlace> findTrapezoidTabs(const QList<Step> &steps)
+QList<TabPlace> findTrapezoidTabs(const QList<Step> &steps, int rootCells)
 {
     QSet<QPair<QPoint, QPoint>> contour;
     for (const Step &s : steps)
@@ -63,7 +65,7 @@ QList<TabPlace> findTrapezoidTabs(const QList<Step> &steps)
             for (const bool alongX : {true, false}) {
                 const QPoint along = alongX ? QPoint(d.x(), 0) : QPoint(0, d.y());
                 const QPoint out = d - along;
-                const TabPlace place{from, from + along * 3, out};
+                const TabPlace place{from, from + along * rootCells, out};
                 const QList<Step> outline = tabSteps(place, TabShape::Trapezoid);
                 if (!std::all_of(outline.begin(), outline.end(), drawn)) continue;
                 // One tab, whichever end it was found from.

@@ -11,16 +11,16 @@
 
 // The geometry of a tab: the small tongue at the free edge of a flap (or, drawn wrongly, of a
 // wall) that is glued on when the box is folded. A tab joins its plate along its root, a line
-// three cells long that is not drawn (tab and plate are one piece of sheet), and reaches one
-// cell out. The drawing's tab is a trapezoid whose corners are cut one cell by one cell; a
-// pupil may draw it as a plain rectangle instead.
+// as long as the flap's edge (the wall's height), not drawn (tab and plate are one piece of sheet),
+// and reaches one cell out. The drawing's tab is a trapezoid whose corners are cut one cell by one
+// cell; a pupil may draw it as a plain rectangle instead.
 namespace pattern
 {
 
 enum class TabShape : quint8 { Trapezoid, Rectangle };
 
 struct TabPlace {
-    QPoint rootFrom; // the root's ends, three cells apart along a row or a column
+    QPoint rootFrom; // the root's ends, a wall's height apart along a row or a column
     QPoint rootTo;
     QPoint out; // one cell, across the root, away from the plate
 
@@ -41,6 +41,7 @@ TabPlace edgePlace(QRect cells, int side);
 // any of the four directions, in the order of their roots' nodes. A rectangle of three by one
 // cells is no tab by itself (a plate that narrow is drawn as often), so only trapezoids are
 // found.
-QList<TabPlace> findTrapezoidTabs(const QList<Step> &steps);
+// `rootCells`: the length of a tab's root, the height of the box's walls.
+QList<TabPlace> findTrapezoidTabs(const QList<Step> &steps, int rootCells = 3);
 
 } // namespace pattern

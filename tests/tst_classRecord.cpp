@@ -11,6 +11,8 @@
 #include "classroom/classSettings.h"
 #include "classroom/classSummary.h"
 #include "classroom/recordWriter.h"
+#include "files/atomicFile.h"
+#include "pattern/patternCheck.h"
 #include "pattern/patternKey.h"
 #include "tests/plantedFiles.h"
 
@@ -56,6 +58,116 @@ sampleRecord(const QString &run = QStringLiteral("0b6f4a52-7c1e-4d8a-9f3b-2a51c0
                                {{{4, 4}, {5, 4}, pattern::LineKind::Contour}, LineResult::Missing},
                                {{{9, 9}, {10, 9}, pattern::LineKind::Contour}, LineResult::Extra}}};
     return r;
+}
+
+// A finished lesson as the program writes it: every question step passed at the first
+// attempt, the drawing `drawing` and its check as the lesson made it.
+PupilRecord finishedRecord(const QString &run, const QString &pupil, const QString &login,
+                           const QList<pattern::Line> &drawing, const QDateTime &started)
+{
+    PupilRecord r;
+    r.run = run;
+    r.revision = 14;
+    r.pupil = pupil;
+    r.login = login;
+    r.machine = QStringLiteral("lab-03");
+    r.started = started;
+    r.updated = started.addSecs(1500);
+    r.step = ResultsStep;
+    for (int step = 1; step <= StepCount; ++step)
+        r.steps[size_t(step - 1)] = StepRecord{asksQuestion(step) ? 1 : 0, false, 60, true};
+    r.drawing = drawing;
+    r.pattern = patternResult(pattern::checkPattern(drawing));
+    return r;
+}
+
+QString runId(int n)
+{
+    return QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'));
+}
+
+const QDateTime Nine(QDate(2026, 12, 16), QTime(9, 0));
+
+// The lines of the CSV file as Moodle's csv_import_reader splits them: fields separated by
+// commas, a field in double quotes may hold commas, "" is one quote.
+QList<QStringList> csvRows(const QByteArray &csv)
+{
+    QList<QStringList> rows;
+    for (const QString &line :
+         QString::fromUtf8(csv).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QStringList fields;
+        QString field;
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (quoted && c == QLatin1Char('"') && i + 1 < line.size() &&
+                line[i + 1] == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = !quoted;
+            } else if (c == QLatin1Char(',') && !quoted) {
+                fields << field;
+                field.clear();
+            } else {
+                field += c;
+            }
+        }
+        rows << (fields << field);
+    }
+    return rows;
+}
+
+// Moodle's grade import (grade/import/csv/classes/load_data.php, prepare_import_grade_data
+// and the functions it calls) applied to the file, the login column mapped to "username"
+// and the mark to a grade item; empty if the import succeeds, else why it stops. The rules,
+// as its code states them:
+//  - "if (count($line) <= 1) { // There is no data on this line, move on."
+//  - every value: "$value = clean_param($value, PARAM_RAW); $value = trim($value);"
+//  - the user column: "// Skip invalid row with blank user field. if (!empty($value)) {
+//    $this->studentid = $this->check_user_exists(...)" — a blank login keeps the student
+//    of the row before;
+//  - check_user_exists: "$user = $DB->get_record('user', array($userfields['field'] =>
+//    $value));" and, with no user, "$this->cleanup_import(get_string('usermappingerror',
+//    ...))": the whole import stops;
+//  - user names are kept as clean_param(PARAM_USERNAME) makes them: "$param =
+//    trim($param); // Convert uppercase to lowercase MDL-16919. $param =
+//    core_text::strtolower($param);" and "eliminate all chars EXCEPT: alphanum, dash (-),
+//    underscore (_), at sign (@) and period (.)", so `users` holds such names only and the
+//    lookup is exact;
+//  - the grade: "if ($value === '' or $value == '-') { $value = null; // No grade." else
+//    "$validvalue = unformat_float($value, true); if ($validvalue !== false) ... else
+//    cleanup_import(get_string('badgrade', 'grades'))"; insert_grade_record stops at a
+//    grade over "$gradepointmaximum = 100".
+// `graded` gets user -> grade as the import would store them.
+QString moodleImport(const QByteArray &csv, const QSet<QString> &users,
+                     QHash<QString, double> *graded)
+{
+    const QList<QStringList> rows = csvRows(csv);
+    if (rows.isEmpty()) return QStringLiteral("no header");
+    const qsizetype user = rows[0].indexOf(QStringLiteral("Логин"));
+    const qsizetype grade = rows[0].indexOf(QStringLiteral("Оценка"));
+    if (user < 0 || grade < 0) return QStringLiteral("no login or grade column");
+    QString student;
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        if (rows[i].size() <= 1) continue;
+        const QString login = rows[i].value(user).trimmed();
+        const QString value = rows[i].value(grade).trimmed();
+        if (!login.isEmpty()) {
+            if (!users.contains(login)) return QStringLiteral("usermappingerror: %1").arg(login);
+            student = login;
+        }
+        if (student.isEmpty()) return QStringLiteral("usermappingerrorusernotfound");
+        if (value.isEmpty() || value == QLatin1String("-")) continue;
+        bool number = false;
+        const double mark = value.toDouble(&number);
+        if (!number) return QStringLiteral("badgrade: %1").arg(value);
+        if (mark > 100) return QStringLiteral("gradevaluetoobig: %1").arg(value);
+        if (graded->contains(student))
+            return QStringLiteral("a second grade for %1: the row before's pupil").arg(student);
+        graded->insert(student, mark);
+    }
+    return {};
 }
 
 QString uuidName()
@@ -635,24 +747,42 @@ private slots:
         QTest::addColumn<QString>("system");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("ownAccounts");
+        QTest::addColumn<bool>("locked");
         QTest::addRow("nothing set") << ""
                                      << ""
-                                     << "";
+                                     << "" << false << false;
         QTest::addRow("machine only") << "[class]\nfolder=/mnt/class/7b\n"
                                       << ""
-                                      << "/mnt/class/7b";
+                                      << "/mnt/class/7b" << false << false;
         QTest::addRow("user wins") << "[class]\nfolder=/mnt/class/7b\n"
                                    << "[class]\nfolder=/home/t/7v\n"
-                                   << "/home/t/7v";
+                                   << "/home/t/7v" << false << false;
         QTest::addRow("user turns it off") << "[class]\nfolder=/mnt/class/7b\n"
                                            << "[class]\nfolder=\n"
-                                           << "";
+                                           << "" << false << false;
+        QTest::addRow("locked: the user cannot turn it off")
+            << "[class]\nfolder=/mnt/class/7b\nlocked=true\nownAccounts=true\n"
+            << "[class]\nfolder=\nownAccounts=false\n[logins]\npupil=someone.else\n"
+            << "/mnt/class/7b" << true << true;
+        QTest::addRow("locked: nor move it") << "[class]\nfolder=/mnt/class/7b\nlocked=true\n"
+                                             << "[class]\nfolder=/home/t/7v\n"
+                                             << "/mnt/class/7b" << false << true;
+        QTest::addRow("a lock in the user's file locks nothing")
+            << "[class]\nfolder=/mnt/class/7b\n"
+            << "[class]\nfolder=\nlocked=true\n"
+            << "" << false << false;
+        QTest::addRow("locked=false") << "[class]\nfolder=/mnt/class/7b\nlocked=false\n"
+                                      << "[class]\nfolder=\n[logins]\npupil=someone.else\n"
+                                      << "" << false << false;
     }
     void theUserFileOverridesTheMachine()
     {
         QFETCH(QString, system);
         QFETCH(QString, user);
         QFETCH(QString, folder);
+        QFETCH(bool, ownAccounts);
+        QFETCH(bool, locked);
         QTemporaryDir space;
         QVERIFY(QDir().mkpath(space.filePath("etc/tarvelo")));
         QVERIFY(QDir().mkpath(space.filePath("home/tarvelo")));
@@ -663,6 +793,15 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, space.filePath("etc"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, space.filePath("home"));
         QCOMPARE(configuredClassFolder(), folder);
+        QCOMPARE(classSettingsLocked(), locked);
+        const AccountSettings accounts = configuredAccounts();
+        QCOMPARE(accounts.ownAccounts, ownAccounts);
+        // Mapped logins are the class's settings too.
+        QCOMPARE(accounts.loginOf(QStringLiteral("pupil")),
+                 !locked && user.contains(QStringLiteral("[logins]"))
+                     ? QStringLiteral("someone.else")
+                     : QStringLiteral("pupil"));
+        // The pupil's remembered name lives in the user's file, locked or not.
         rememberPupil({QStringLiteral("Котов Лев"), QStringLiteral("kotov")});
         QCOMPARE(rememberedPupil().login, QStringLiteral("kotov"));
         QCOMPARE(configuredClassFolder(), folder);
@@ -711,7 +850,7 @@ private slots:
             r.steps[size_t(step - 1)] = StepRecord{asksQuestion(step) ? attempts : 0,
                                                    help && step == 3, 10, step <= lastPassed};
         r.steps[size_t(LastStep - 1)].attempts = checks;
-        QCOMPARE(lessonMark(r), mark);
+        QCOMPARE(lessonMark(r, pattern >= 0 ? std::optional<int>(pattern) : std::nullopt), mark);
     }
 
     void stuckAndIdlePupilsAreMarked_data()
@@ -745,37 +884,452 @@ private slots:
         QVERIFY(!done.stuck && !done.idle);
     }
 
-    void theCsvIsWhatMoodleImports()
-    {
-        QList<ClassRun> runs;
-        PupilRecord a = sampleRecord(QStringLiteral("00000000-0000-4000-8000-000000000001"));
-        a.step = ResultsStep;
-        a.pupil = QStringLiteral("=HYPERLINK(\"http://x\";\"Жми\")");
-        a.login = QStringLiteral("@evil");
-        PupilRecord b = sampleRecord(QStringLiteral("00000000-0000-4000-8000-000000000002"));
-        b.pupil = QStringLiteral("Яковлев Юрий");
-        b.login.clear();
-        PupilRecord bAgain = b; // the same pupil again later: the newer run counts
-        bAgain.run = QStringLiteral("00000000-0000-4000-8000-000000000003");
-        bAgain.started = b.started.addSecs(3600);
-        bAgain.step = ResultsStep;
-        for (StepRecord &s : bAgain.steps)
-            s = StepRecord{1, false, 5, true};
-        bAgain.pattern = PatternResult{QString(), 100, {}};
-        runs << ClassRun{a, {}} << ClassRun{b, {}} << ClassRun{bAgain, {}};
+    // --- marks from what can be checked ------------------------------------------------
 
-        const QByteArray csv = classCsv(runs);
+    void recordsAndWhatTheMarksShow_data()
+    {
+        QTest::addColumn<QString>("records");
+        QTest::addColumn<bool>("ownAccounts");
+        QTest::addColumn<QStringList>("doubts"); // per run, by start: what the window says
+        QTest::addColumn<QList<int>>("marks");   // per run: the mark the window shows
+        QTest::addColumn<QStringList>("moodle"); // login=mark rows of the Moodle file
+        QTest::addColumn<int>("leftOut");
+        const QString other = QStringLiteral("изменена другой учётной записью");
+        QTest::addRow("honest") << "honest" << false << QStringList{""} << QList<int>{100}
+                                << QStringList{"ivanova=100"} << 0;
+        QTest::addRow("honest, the drawing checked three times on the board")
+            << "checkedThrice" << false << QStringList{""} << QList<int>{95}
+            << QStringList{"ivanova=95"} << 0;
+        QTest::addRow("self-raised pattern score")
+            << "raisedPattern" << false
+            << QStringList{"развёртка: в записи 100 из 100, по чертежу 0"} << QList<int>{90}
+            << QStringList{} << 1;
+        QTest::addRow("self-raised steps: a step not passed claimed finished")
+            << "raisedSteps" << false << QStringList{"шаг 8 позади, но не пройден"}
+            << QList<int>{80} << QStringList{} << 1;
+        QTest::addRow("results on steps not reached")
+            << "resultsAhead" << false << QStringList{"шаг 9 не начат, но в нём есть результаты"}
+            << QList<int>{60} << QStringList{} << 1;
+        QTest::addRow("accepted by the teacher: counts with the mark its content bears")
+            << "accepted" << false << QStringList{"развёртка: в записи 100"} << QList<int>{90}
+            << QStringList{"ivanova=90"} << 0;
+        QTest::addRow("forged login, later start")
+            << "forged" << false << QStringList{"", other} << QList<int>{90, 100}
+            << QStringList{"kotov=90"} << 1;
+        QTest::addRow("case-folded login from another account")
+            << "caseForged" << false << QStringList{"", other} << QList<int>{90, 100}
+            << QStringList{"kotov=90"} << 1;
+        QTest::addRow("the same pupil, the login once in capitals")
+            << "caseSame" << false << QStringList{"", ""} << QList<int>{90, 100}
+            << QStringList{"kotov=100"} << 1;
+        QTest::addRow("own accounts: the file's account is another pupil")
+            << "ownOther" << true << QStringList{other} << QList<int>{100} << QStringList{} << 1;
+        QTest::addRow("own accounts: a mapped login")
+            << "ownMapped" << true << QStringList{""} << QList<int>{100}
+            << QStringList{"p.petrov=100"} << 0;
+    }
+    void recordsAndWhatTheMarksShow()
+    {
+        QFETCH(QString, records);
+        QFETCH(bool, ownAccounts);
+        QFETCH(QStringList, doubts);
+        QFETCH(QList<int>, marks);
+        QFETCH(QStringList, moodle);
+        QFETCH(int, leftOut);
+        const QList<pattern::Line> key = pattern::boxKey().lines;
+        const auto run = [](const PupilRecord &r, qint64 owner) {
+            return ClassRun{r, r.updated, owner, {}};
+        };
+        QList<ClassRun> runs;
+        ClassTrust trust;
+        trust.accountOf = [](qint64 uid) {
+            return uid == 1001 ? QStringLiteral("kotov") : QStringLiteral("petrov");
+        };
+        trust.accounts.ownAccounts = ownAccounts;
+        PupilRecord r =
+            finishedRecord(runId(1), QStringLiteral("Иванова Мария"), QStringLiteral("ivanova"), {},
+                           Nine); // an empty board: 90 in all
+        if (records == "honest") {
+            runs << run(finishedRecord(runId(1), QStringLiteral("Иванова Мария"),
+                                       QStringLiteral("ivanova"), key, Nine),
+                        1001);
+        } else if (records == "checkedThrice") {
+            PupilRecord thrice = finishedRecord(runId(1), QStringLiteral("Иванова Мария"),
+                                                QStringLiteral("ivanova"), key, Nine);
+            thrice.steps[size_t(LastStep - 1)].attempts = 3;
+            runs << run(thrice, 1001);
+        } else if (records == "raisedPattern" || records == "accepted") {
+            r.pattern->score = 100; // edited in a text editor
+            runs << run(r, 1001);
+        } else if (records == "raisedSteps") {
+            r.steps[7].passed = false; // step 8: never passed, yet the lesson is finished
+            r.steps[7].attempts = 4;
+            runs << run(r, 1001);
+        } else if (records == "resultsAhead") {
+            r.step = 6;
+            r.pattern.reset();
+            r.drawing.clear();
+            r.steps[5].passed = false;
+            for (int i = 6; i < StepCount; ++i)
+                r.steps[size_t(i)] = StepRecord{};
+            r.steps[8] = StepRecord{1, false, 5, true};
+            runs << run(r, 1001);
+        } else if (records == "forged" || records == "caseForged" || records == "caseSame") {
+            PupilRecord own = finishedRecord(runId(1), QStringLiteral("Котов Лев"),
+                                             QStringLiteral("kotov"), {}, Nine);
+            PupilRecord later = finishedRecord(runId(2), QStringLiteral("Котов Лев"),
+                                               QStringLiteral("kotov"), key, Nine.addSecs(3600));
+            if (records != "forged") own.login = QStringLiteral("Kotov");
+            runs << run(own, 1001) << run(later, records == "caseSame" ? 1001 : 1002);
+        } else if (records == "ownOther") {
+            runs << run(finishedRecord(runId(1), QStringLiteral("Петров Пётр"),
+                                       QStringLiteral("petrov"), key, Nine),
+                        1001); // written by kotov's account
+        } else if (records == "ownMapped") {
+            trust.accounts.logins.insert(QStringLiteral("petrov"), QStringLiteral("p.petrov"));
+            runs << run(finishedRecord(runId(1), QStringLiteral("Петров Пётр"),
+                                       QStringLiteral("p.petrov"), key, Nine),
+                        1002);
+        }
+        if (records == "accepted") {
+            judgeRuns(runs, trust);
+            trust.accepted.insert(runs[0].record.run, runs[0].verdict.fingerprint);
+        }
+        judgeRuns(runs, trust);
+
+        QCOMPARE(runs.size(), doubts.size());
+        const QDateTime now = Nine.addSecs(7200);
+        for (int i = 0; i < runs.size(); ++i) {
+            const RunRow row = runRow(runs[i], now);
+            QCOMPARE(row.mark, marks[i]);
+            QCOMPARE(row.doubtful, !doubts[i].isEmpty());
+            if (doubts[i].isEmpty()) {
+                QVERIFY2(!row.stateText.contains(QStringLiteral("не в оценках")),
+                         qPrintable(row.stateText));
+            } else {
+                QVERIFY2(row.doubtText.contains(doubts[i]), qPrintable(row.doubtText));
+                QVERIFY2(row.stateText.contains(
+                             doubts[i] == QStringLiteral("изменена другой учётной записью")
+                                 ? doubts[i]
+                                 : QStringLiteral("не сходятся")),
+                         qPrintable(row.stateText));
+                QCOMPARE(row.stateText.contains(QStringLiteral("принята учителем")),
+                         records == "accepted");
+            }
+        }
+        const ClassMarks result = classMarks(runs);
+        QStringList rows;
+        for (const MarkRow &m : result.rows)
+            rows << QStringLiteral("%1=%2").arg(m.login).arg(m.mark);
+        QCOMPARE(rows, moodle);
+        QCOMPARE(result.leftOut.size(), leftOut);
+        for (const LeftOutRun &out : result.leftOut)
+            QVERIFY(!out.why.isEmpty());
+        // A doubtful run adds nothing to the chart either, until accepted.
+        int counted = 0;
+        for (const ClassRun &c : runs)
+            counted += c.verdict.counts();
+        QCOMPARE(stepStats(runs)[0].pupils, counted);
+    }
+
+    void anOwnerChangedBetweenRevisionsIsCaught()
+    {
+        PupilRecord r = finishedRecord(runId(1), QStringLiteral("Котов Лев"),
+                                       QStringLiteral("kotov"), {}, Nine);
+        RunHistory history;
+        QList<ClassRun> runs{ClassRun{r, r.updated, 1001, {}}};
+        judgeRuns(runs, ClassTrust{}, &history);
+        QVERIFY(!runs[0].verdict.doubtful());
+        // A classmate replaces the file by one of their own, same name, same content.
+        runs[0].owner = 1002;
+        judgeRuns(runs, ClassTrust{}, &history);
+        QVERIFY(runs[0].verdict.otherAccount);
+        QVERIFY(!runs[0].verdict.counts());
+        // Back to the pupil's own file: trusted again.
+        runs[0].owner = 1001;
+        judgeRuns(runs, ClassTrust{}, &history);
+        QVERIFY(!runs[0].verdict.doubtful());
+    }
+
+    void theOwnerComesFromTheFileRead()
+    {
+        QTemporaryDir folder;
+        const PupilRecord r = finishedRecord(runId(1), QStringLiteral("Котов Лев"),
+                                             QStringLiteral("kotov"), {}, Nine);
+        QVERIFY(writeBytes(folder.filePath(recordFileName(r.run)), recordToJson(r)));
+        ClassFolderReader reader(folder.path());
+        const ClassSnapshot snapshot = reader.scan();
+        QCOMPARE(snapshot.runs.size(), 1);
+        QCOMPARE(snapshot.runs[0].owner, qint64(geteuid()));
+    }
+
+    void theTeacherIsToldOfRecordsThatCannotBeRead()
+    {
+        ClassSnapshot snapshot;
+        snapshot.notes << FolderNote{QStringLiteral("a.json"), UnreadableRecordNote}
+                       << FolderNote{QStringLiteral("b.json"), QStringLiteral("пустой файл")}
+                       << FolderNote{QStringLiteral("c.json"), UnreadableRecordNote};
+        QCOMPARE(unreadableRecords(snapshot), 2);
+        QVERIFY(unreadableText(2).contains(QStringLiteral("нельзя прочитать: 2")));
+        QVERIFY(unreadableText(2).contains(QStringLiteral("группе учителя")));
+        QVERIFY(unreadableText(0).isEmpty());
+
+        // A record of mode 0600 read by another account (umask 077, no group to share).
+        QTemporaryDir folder;
+        QVERIFY(chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0);
+        const PupilRecord r = finishedRecord(runId(1), QStringLiteral("Котов Лев"),
+                                             QStringLiteral("kotov"), {}, Nine);
+        const PupilRecord open = finishedRecord(runId(2), QStringLiteral("Белова Ася"),
+                                                QStringLiteral("belova"), {}, Nine);
+        const QString path = folder.filePath(recordFileName(r.run));
+        QVERIFY(writeBytes(path, recordToJson(r)));
+        QVERIFY(writeBytes(folder.filePath(recordFileName(open.run)), recordToJson(open)));
+        QVERIFY(chmod(QFile::encodeName(path).constData(), 0600) == 0);
+        if (geteuid() == 0) {
+            // Root reads every file: the teacher's reading is made by another account.
+            QProcess reader;
+            reader.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--scan-as-nobody"), folder.path()});
+            QVERIFY(reader.waitForFinished(30000));
+            QCOMPARE(reader.readAllStandardOutput().trimmed(), QByteArray("runs=1 unreadable=1"));
+        } else {
+            QVERIFY(chmod(QFile::encodeName(path).constData(), 0) == 0);
+            ClassFolderReader reader(folder.path());
+            const ClassSnapshot snapshot = reader.scan();
+            QCOMPARE(snapshot.runs.size(), 1);
+            QCOMPARE(unreadableRecords(snapshot), 1);
+        }
+    }
+
+    void theLessonReadsTheRosterApart()
+    {
+        QTemporaryDir folder, outbox;
+        QVERIFY(writeBytes(folder.filePath(RosterFileName), "Белова Ася,belova\n"));
+        ClassLesson lesson(folder.path(), outbox.path());
+        QSignalSpy read(&lesson, &ClassLesson::rosterRead);
+        QTRY_VERIFY(lesson.rosterDone());
+        QCOMPARE(read.size(), 1);
+        QVERIFY(lesson.roster());
+        QCOMPARE(lesson.roster()->front().login, QStringLiteral("belova"));
+        ClassLesson without(folder.filePath(QStringLiteral("none")), outbox.path());
+        QTRY_VERIFY(without.rosterDone());
+        QVERIFY(!without.roster());
+    }
+
+    void aDropBoxTakesRecords()
+    {
+        // The folder of the administrator's recipe: set-group-ID, sticky, write and enter
+        // for all, list and read for its owner alone.
+        QTemporaryDir space;
+        const QString box = space.filePath(QStringLiteral("7b"));
+        QVERIFY(QDir().mkpath(box));
+        QVERIFY(chmod(QFile::encodeName(space.path()).constData(), 0755) == 0);
+        const QString name = recordFileName(runId(7));
+        if (geteuid() == 0) {
+            QVERIFY(chmod(QFile::encodeName(box).constData(), 03733) == 0);
+            QProcess pupil;
+            pupil.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--write-as-nobody"), box});
+            QVERIFY(pupil.waitForFinished(30000));
+            QCOMPARE(pupil.readAllStandardOutput().trimmed(), QByteArray("ok"));
+        } else {
+            // Its own folder without the right to read it: the same refusal of a listing.
+            QVERIFY(chmod(QFile::encodeName(box).constData(), 0300) == 0);
+            QVERIFY(writeFileAtomically(box, name, "{}").ok());
+            QVERIFY(chmod(QFile::encodeName(box).constData(), 0700) == 0);
+        }
+        const QFileInfo written(QDir(box).filePath(name));
+        QVERIFY(written.exists());
+        // Readable by the folder's group (the teacher's), never by all.
+        QCOMPARE(int(written.permissions() & (QFile::ReadOther | QFile::WriteOther)), 0);
+        QVERIFY(written.permissions() & QFile::ReadGroup);
+        QCOMPARE(written.groupId(), QFileInfo(box).groupId());
+    }
+
+    void onlyTheTeachersRosterCounts_data()
+    {
+        QTest::addColumn<bool>("pupilsOwn");
+        QTest::addRow("the folder's owner's") << false;
+        QTest::addRow("planted by a pupil") << true;
+    }
+    void onlyTheTeachersRosterCounts()
+    {
+        QFETCH(bool, pupilsOwn);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(RosterFileName);
+        QVERIFY(writeBytes(path, "Белова Ася,belova\n"));
+        if (pupilsOwn) {
+            if (geteuid() != 0) QSKIP("only root can give a file to another account");
+            QVERIFY(chown(QFile::encodeName(path).constData(), 4242, 4242) == 0);
+        }
+        const std::optional<QList<RosterEntry>> roster = readRoster(folder.path());
+        QCOMPARE(roster.has_value(), !pupilsOwn);
+        if (roster) QCOMPARE(*roster, (QList<RosterEntry>{{"Белова Ася", "belova"}}));
+    }
+
+    // --- the Moodle file ------------------------------------------------------------------
+
+    void runsAndWhatTheMoodleFileHolds_data()
+    {
+        QTest::addColumn<QString>("runs");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("roster");
+        QTest::addColumn<QStringList>("moodle"); // login=mark
+        QTest::addColumn<QStringList>("why");    // of the runs left out, by pupil and start
+        const int newest = int(RunChoice::NewestFinished), best = int(RunChoice::BestFinished),
+                  first = int(RunChoice::First);
+        QTest::addRow("no login") << "noLogin" << newest << false << QStringList{"kotov=90"}
+                                  << QStringList{"нет логина"};
+        QTest::addRow("a login no Moodle user has")
+            << "oddLogins" << newest << false << QStringList{"@evil=100", "kotov=90"}
+            << QStringList{"такого логина в Moodle не бывает"};
+        QTest::addRow("a login not on the roster")
+            << "unknown" << newest << true << QStringList{"kotov=90"}
+            << QStringList{"нет в списке класса"};
+        QTest::addRow("two runs, newest finished: a fresh start keeps the mark")
+            << "twoRuns" << newest << false << QStringList{"kotov=100"}
+            << QStringList{"не выбран", "не выбран"};
+        QTest::addRow("two runs, best finished")
+            << "twoRuns" << best << false << QStringList{"kotov=100"}
+            << QStringList{"не выбран", "не выбран"};
+        QTest::addRow("two runs, first") << "twoRuns" << first << false << QStringList{"kotov=90"}
+                                         << QStringList{"не выбран", "не выбран"};
+        QTest::addRow("newest finished against best finished")
+            << "worseLater" << newest << false << QStringList{"kotov=90"}
+            << QStringList{"не выбран"};
+        QTest::addRow("best finished against newest finished")
+            << "worseLater" << best << false << QStringList{"kotov=100"}
+            << QStringList{"не выбран"};
+    }
+    void runsAndWhatTheMoodleFileHolds()
+    {
+        QFETCH(QString, runs);
+        QFETCH(int, choice);
+        QFETCH(bool, roster);
+        QFETCH(QStringList, moodle);
+        QFETCH(QStringList, why);
+        const QList<pattern::Line> key = pattern::boxKey().lines;
+        QList<ClassRun> list;
+        const auto add = [&list](const PupilRecord &r) {
+            list << ClassRun{r, r.updated, 1001, {}};
+        };
+        add(finishedRecord(runId(1), QStringLiteral("Котов Лев"), QStringLiteral("kotov"), {},
+                           Nine));
+        if (runs == "noLogin") {
+            add(finishedRecord(runId(2), QStringLiteral("Яковлев Юрий"), QString(), key, Nine));
+        } else if (runs == "oddLogins") {
+            // Not on any list: a login Moodle may have is written as it is, without a quote.
+            add(finishedRecord(runId(2), QStringLiteral("Жуков"), QStringLiteral("@evil"), key,
+                               Nine));
+            add(finishedRecord(runId(3), QStringLiteral("Зуев"), QStringLiteral("зуев"), key,
+                               Nine));
+        } else if (runs == "unknown") {
+            add(finishedRecord(runId(2), QStringLiteral("Гость"), QStringLiteral("guest"), key,
+                               Nine));
+        } else if (runs == "twoRuns") {
+            // Finished at 90; finished again at 100 later; then started once more.
+            add(finishedRecord(runId(2), QStringLiteral("Котов Лев"), QStringLiteral("Kotov"), key,
+                               Nine.addSecs(3600)));
+            PupilRecord again = finishedRecord(runId(3), QStringLiteral("Котов Лев"),
+                                               QStringLiteral("kotov"), {}, Nine.addSecs(7200));
+            again.step = 2;
+            again.pattern.reset();
+            for (int i = 1; i < StepCount; ++i)
+                again.steps[size_t(i)] = StepRecord{};
+            again.steps[0].passed = true;
+            again.steps[1] = StepRecord{1, false, 3, false};
+            add(again);
+        } else if (runs == "worseLater") {
+            list.clear();
+            add(finishedRecord(runId(1), QStringLiteral("Котов Лев"), QStringLiteral("kotov"), key,
+                               Nine));
+            add(finishedRecord(runId(2), QStringLiteral("Котов Лев"), QStringLiteral("kotov"), {},
+                               Nine.addSecs(3600)));
+        }
+        judgeRuns(list, ClassTrust{});
+        const std::optional<QList<RosterEntry>> rosterList =
+            roster ? std::optional(QList<RosterEntry>{
+                         {QStringLiteral("Котов Лев"), QStringLiteral("KOTOV")},
+                         {QStringLiteral("Белова Ася"), QStringLiteral("belova")}})
+                   : std::nullopt;
+        const ClassMarks marks = classMarks(list, RunChoice(choice), rosterList);
+
+        QStringList rows;
+        for (const MarkRow &m : marks.rows)
+            rows << QStringLiteral("%1=%2").arg(m.login).arg(m.mark);
+        QCOMPARE(rows, moodle);
+        QCOMPARE(marks.leftOut.size(), why.size());
+        for (int i = 0; i < why.size(); ++i)
+            QVERIFY2(marks.leftOut[i].why.contains(why[i]), qPrintable(marks.leftOut[i].why));
+
+        // The file imports by Moodle's rules: every login known (the roster's, or the rows'
+        // own where Moodle has such users), no row given to another pupil.
+        const QByteArray csv = classCsv(marks);
         QCOMPARE(QString::fromUtf8(csv).toUtf8(), csv); // valid UTF-8
         QVERIFY(!csv.startsWith("\xEF\xBB\xBF"));
-        const QStringList lines =
-            QString::fromUtf8(csv).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0], QStringLiteral("\"Ученик\",\"Логин\",\"Оценка\",\"Отзыв\""));
-        QVERIFY2(lines[1].startsWith(
-                     QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\";\"\"Жми\"\")\",\"'@evil\",\"")),
-                 qPrintable(lines[1]));
-        QVERIFY(lines[2].startsWith(
-            QStringLiteral("\"Яковлев Юрий\",\"\",\"100\",\"Попытки по шагам — 1: 1,")));
+        QSet<QString> users{QStringLiteral("kotov"), QStringLiteral("belova"),
+                            QStringLiteral("@evil")};
+        QHash<QString, double> graded;
+        QCOMPARE(moodleImport(csv, users, &graded), QString());
+        QCOMPARE(graded.size(), marks.rows.size());
+        for (const MarkRow &m : marks.rows)
+            QCOMPARE(graded.value(m.login), double(m.mark));
+        // With one pupil unknown to Moodle the import would stop: none is ever written.
+        users.remove(QStringLiteral("kotov"));
+        QVERIFY(!moodleImport(csv, users, &graded).isEmpty());
+        // Logins are written as they are: never a quote before them.
+        for (const QStringList &row : csvRows(csv).mid(1))
+            QVERIFY2(!row.value(1).startsWith(QLatin1Char('\'')), qPrintable(row.value(1)));
+
+        // The note beside the file names every run left out, with why.
+        const QString note = QString::fromUtf8(classCsvNote(marks));
+        for (const LeftOutRun &out : marks.leftOut) {
+            QVERIFY(note.contains(out.run));
+            QVERIFY(note.contains(out.why));
+        }
+    }
+
+    void theMoodleFileAndItsNoteAreWrittenSideBySide()
+    {
+        QTemporaryDir folder;
+        QList<ClassRun> runs{
+            ClassRun{finishedRecord(runId(1), QStringLiteral("Котов Лев"), QStringLiteral("kotov"),
+                                    {}, Nine),
+                     {},
+                     -1,
+                     {}},
+            ClassRun{finishedRecord(runId(2), QStringLiteral("Яковлев Юрий"), QString(), {}, Nine),
+                     {},
+                     -1,
+                     {}}};
+        const QString path = folder.filePath(QStringLiteral("Оценки класса.csv"));
+        QVERIFY(saveClassCsv(classMarks(runs), path).isEmpty());
+        QFile note(csvNotePath(path));
+        QCOMPARE(QFileInfo(note).fileName(), QStringLiteral("Оценки класса — не вошли.txt"));
+        QVERIFY(note.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(note.readAll());
+        QVERIFY(text.contains(QStringLiteral("Яковлев Юрий")));
+        QVERIFY(text.contains(QStringLiteral("нет логина")));
+        QVERIFY(!text.contains(QStringLiteral("Котов")));
+        QVERIFY(!text.contains(QStringLiteral("Не прочитано")));
+
+        // A reading that left records unread says so in the note, with how many.
+        ClassSnapshot partial;
+        partial.runs = runs;
+        partial.notRead = 7;
+        QVERIFY(saveClassCsv(classMarks(partial, RunChoice::NewestFinished), path).isEmpty());
+        note.close();
+        QVERIFY(note.open(QIODevice::ReadOnly));
+        const QString partialText = QString::fromUtf8(note.readAll());
+        QVERIFY2(partialText.contains(QStringLiteral("Не прочитано записей уроков: 7")),
+                 qPrintable(partialText));
+        QVERIFY(partialText.contains(QStringLiteral("Яковлев Юрий")));
+    }
+
+    void spreadsheetCellsStayText()
+    {
+        QCOMPARE(csvCell(QStringLiteral("=HYPERLINK(\"x\")")),
+                 QStringLiteral("\"'=HYPERLINK(\"\"x\"\")\""));
         QCOMPARE(csvCell(QStringLiteral("-1")), QStringLiteral("\"'-1\""));
         QCOMPARE(csvCell(QStringLiteral("+7 900")), QStringLiteral("\"'+7 900\""));
         QCOMPARE(csvCell(QStringLiteral("Ок")), QStringLiteral("\"Ок\""));
@@ -866,6 +1420,24 @@ private slots:
 int main(int argc, char *argv[])
 {
     if (argc == 6 && qstrcmp(argv[1], "--child") == 0) return runChild(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--write-as-nobody") == 0) {
+        // A pupil of umask 077 writing into a drop box they may enter and write, not read.
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 3;
+        umask(077);
+        const FileWrite written =
+            writeFileAtomically(QString::fromLocal8Bit(argv[2]), recordFileName(runId(7)), "{}");
+        std::printf("%s\n", written.ok() ? "ok" : qPrintable(written.reason()));
+        return 0;
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--scan-as-nobody") == 0) {
+        // The teacher's reading from an account that owns none of the records.
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 3;
+        ClassFolderReader reader(QString::fromLocal8Bit(argv[2]));
+        const ClassSnapshot snapshot = reader.scan();
+        std::printf("runs=%d unreadable=%d\n", int(snapshot.runs.size()),
+                    unreadableRecords(snapshot));
+        return 0;
+    }
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarvelo"));
     QCoreApplication::setApplicationVersion(QStringLiteral("test"));

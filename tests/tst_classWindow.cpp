@@ -19,10 +19,13 @@
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
 #include "pattern/patternCheck.h"
+#include "pattern/patternKey.h"
 
+#include <QComboBox>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -87,15 +90,13 @@ PupilRecord record(const QString &pupil, int step, int attemptsNow, bool withPat
     if (step <= StepCount)
         r.steps[size_t(step - 1)] =
             StepRecord{asksQuestion(step) ? attemptsNow : 0, false, 60, false};
-    if (withPattern)
-        r.pattern =
-            PatternResult{QStringLiteral("почти верно"),
-                          75,
-                          {{{{2, 2}, {8, 2}, pattern::LineKind::Contour}, LineResult::Right},
-                           {{{8, 2}, {8, 6}, pattern::LineKind::Contour}, LineResult::Missing},
-                           {{{2, 4}, {8, 4}, pattern::LineKind::Fold}, LineResult::WrongKind},
-                           {{{2, 6}, {8, 6}, pattern::LineKind::Contour}, LineResult::Right},
-                           {{{2, 2}, {2, 6}, pattern::LineKind::Contour}, LineResult::Right}}};
+    if (withPattern) {
+        // The key's pattern with its first line left out, checked as the lesson checks it.
+        QList<pattern::Line> drawing = pattern::boxKey().lines;
+        drawing.removeFirst();
+        r.drawing = drawing;
+        r.pattern = patternResult(pattern::checkPattern(drawing));
+    }
     return r;
 }
 
@@ -175,7 +176,8 @@ private slots:
 
     void theNameDialog()
     {
-        PupilNameDialog dialog({QStringLiteral("Орлов\u0007 Глеб\n"), QStringLiteral("orlov")});
+        PupilNameDialog dialog(
+            NameChoice{{QStringLiteral("Орлов\u0007 Глеб\n"), QStringLiteral("orlov")}, {}, {}});
         auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("PupilNameEdit"));
         auto *start = dialog.findChild<QPushButton *>(QStringLiteral("StartLessonButton"));
         QVERIFY(showActive(&dialog));
@@ -188,6 +190,122 @@ private slots:
         QVERIFY(start->isEnabled());
         QCOMPARE(dialog.pupil().name, QStringLiteral("Белова Ася"));
         QCOMPARE(dialog.pupil().login, QStringLiteral("orlov"));
+    }
+
+    void identitiesAndWhatTheDialogOffers_data()
+    {
+        QTest::addColumn<QString>("machine");    // the machine's settings
+        QTest::addColumn<QString>("remembered"); // the account's own file
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QByteArray>("roster"); // roster.csv; empty: none
+        QTest::addColumn<bool>("listShown");
+        QTest::addColumn<bool>("loginAsked");
+        QTest::addColumn<QString>("offeredName"); // pre-filled, or chosen in the list
+        QTest::addColumn<QString>("login");       // what the record gets on Start
+        const QString own = QStringLiteral("[class]\nownAccounts=true\n");
+        const QString shared =
+            QStringLiteral("[class]\nownAccounts=true\nsharedAccounts=lab1, lab2\n");
+        const QString kotov =
+            QStringLiteral("[pupil]\nname=Котов Лев\nlogin=typed.by.hand\naccount=kotov\n");
+        const QByteArray roster = "Имя,Логин\nБелова Ася,belova\n\"Котов, Лев\",kotov\n";
+        QTest::addRow("own account")
+            << own << kotov << "kotov" << QByteArray() << false << false << "Котов Лев"
+            << "kotov";
+        QTest::addRow("own account, login mapped")
+            << own + QStringLiteral("[logins]\nkotov=l.kotov\n") << kotov << "kotov" << QByteArray()
+            << false << false << "Котов Лев"
+            << "l.kotov";
+        QTest::addRow("remembered by another account")
+            << own << kotov << "petrov" << QByteArray() << false << false << ""
+            << "petrov";
+        QTest::addRow("shared account") << shared << QString(kotov).replace("kotov\n", "lab2\n")
+                                        << "lab2" << QByteArray() << false << true << ""
+                                        << "";
+        QTest::addRow("no own accounts, same account")
+            << "" << kotov << "kotov" << QByteArray() << false << true << "Котов Лев"
+            << "typed.by.hand";
+        QTest::addRow("roster") << ""
+                                << QStringLiteral(
+                                       "[pupil]\nname=Котов Лев\nlogin=kotov\naccount=kotov\n")
+                                << "kotov" << roster << true << false << "Котов, Лев"
+                                << "kotov";
+        QTest::addRow("roster, own account") << own << ""
+                                             << "belova" << roster << true << false << "Белова Ася"
+                                             << "belova";
+        QTest::addRow("roster, shared account")
+            << shared << QStringLiteral("[pupil]\nname=Котов Лев\nlogin=kotov\naccount=lab1\n")
+            << "lab1" << roster << true << false << ""
+            << "belova"; // chosen in the list
+    }
+    void identitiesAndWhatTheDialogOffers()
+    {
+        QFETCH(QString, machine);
+        QFETCH(QString, remembered);
+        QFETCH(QString, account);
+        QFETCH(QByteArray, roster);
+        QFETCH(bool, listShown);
+        QFETCH(bool, loginAsked);
+        QFETCH(QString, offeredName);
+        QFETCH(QString, login);
+        configure(QString());
+        QVERIFY(writeBytes(m_space.filePath(QStringLiteral("etc/tarvelo/tarvelo.conf")),
+                           machine.toUtf8()));
+        QVERIFY(QDir().mkpath(m_space.filePath(QStringLiteral("home/tarvelo"))));
+        QVERIFY(writeBytes(m_space.filePath(QStringLiteral("home/tarvelo/tarvelo.conf")),
+                           remembered.toUtf8()));
+        std::optional<QList<RosterEntry>> list;
+        if (!roster.isEmpty()) {
+            QVERIFY(QDir().mkpath(m_classFolder));
+            QVERIFY(writeBytes(QDir(m_classFolder).filePath(RosterFileName), roster));
+            list = readRoster(m_classFolder);
+            QVERIFY(list);
+            QCOMPARE(list->size(), 2); // the header line is not a pupil
+        }
+
+        PupilNameDialog dialog(nameChoice(configuredAccounts(), account, list));
+        QVERIFY(showActive(&dialog));
+        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("PupilNameEdit"));
+        auto *loginEdit = dialog.findChild<QLineEdit *>(QStringLiteral("PupilLoginEdit"));
+        auto *names = dialog.findChild<QListWidget *>(QStringLiteral("PupilRosterList"));
+        auto *start = dialog.findChild<QPushButton *>(QStringLiteral("StartLessonButton"));
+        QCOMPARE(names->isVisible(), listShown);
+        QCOMPARE(name->isVisible(), !listShown);
+        QCOMPARE(loginEdit->isVisible(), loginAsked);
+        const QString shown =
+            listShown ? (names->selectedItems().isEmpty() ? QString()
+                                                          : names->selectedItems().front()->text())
+                      : name->text();
+        QCOMPARE(shown, offeredName);
+        // Nothing offered: Enter starts no lesson under someone else's name.
+        QCOMPARE(start->isEnabled(), !offeredName.isEmpty());
+        if (offeredName.isEmpty()) {
+            if (listShown)
+                names->setCurrentRow(0);
+            else
+                typeText(name, QStringLiteral("Новикова Вера"));
+        }
+        QVERIFY(start->isEnabled());
+        QCOMPARE(dialog.pupil().login, login);
+        if (!listShown && offeredName.isEmpty())
+            QCOMPARE(dialog.pupil().name, QStringLiteral("Новикова Вера"));
+        if (listShown && offeredName.isEmpty())
+            QCOMPARE(dialog.pupil().name, QStringLiteral("Белова Ася"));
+    }
+
+    void aRosterArrivingLateTurnsTheDialogIntoAList()
+    {
+        configure(QString());
+        PupilNameDialog dialog(NameChoice{});
+        QVERIFY(showActive(&dialog));
+        auto *names = dialog.findChild<QListWidget *>(QStringLiteral("PupilRosterList"));
+        QVERIFY(!names->isVisible());
+        dialog.setRoster(parseRoster("Белова Ася;belova\nКотов Лев;kotov\n"));
+        QVERIFY(names->isVisible());
+        QCOMPARE(names->count(), 2);
+        QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("StartLessonButton"))->isEnabled());
+        names->setCurrentRow(1);
+        QCOMPARE(dialog.pupil().name, QStringLiteral("Котов Лев"));
+        QCOMPARE(dialog.pupil().login, QStringLiteral("kotov"));
     }
 
     void withoutAClassFolderTheLessonIsAsToday()
@@ -426,6 +544,7 @@ private slots:
         const PupilRecord working = record(QStringLiteral("Андреев Борис"), 4, 2, false);
         const PupilRecord stuck = record(QStringLiteral("Волкова Дарья"), 6, 4, false);
         PupilRecord quiet = record(QStringLiteral("Гусев Егор"), 9, 1, false);
+        quiet.machine = QStringLiteral("kab12-pc07");
         const PupilRecord done = record(QStringLiteral("Дёмина Жанна"), ResultsStep, 0, true);
         QVERIFY(!writeRecord(m_classFolder, working).isEmpty());
         QVERIFY(!writeRecord(m_classFolder, stuck).isEmpty());
@@ -449,9 +568,22 @@ private slots:
         };
         QCOMPARE(table->item(rowOf(working.pupil), 1)->text(), QStringLiteral("4"));
         QCOMPARE(table->item(rowOf(done.pupil), 1)->text(), QStringLiteral("готово"));
-        QCOMPARE(table->item(rowOf(done.pupil), 4)->text(), QStringLiteral("75"));
+        QVERIFY(done.pattern->score > 0 && done.pattern->score < 100);
+        QCOMPARE(table->item(rowOf(done.pupil), 4)->text(), QString::number(done.pattern->score));
         QVERIFY(table->item(rowOf(stuck.pupil), 7)->text().startsWith(QStringLiteral("застрял")));
-        QVERIFY(table->item(rowOf(quiet.pupil), 7)->text().contains(QStringLiteral("5 минут")));
+        // Not written for ten minutes: its lesson no longer writes, which is not a pupil
+        // sitting idle; its computer is named.
+        const QString silentText = table->item(rowOf(quiet.pupil), 7)->text();
+        QVERIFY2(silentText.contains(QStringLiteral("записи не приходят с")) &&
+                     silentText.contains(QStringLiteral("kab12-pc07")) &&
+                     !silentText.contains(QStringLiteral("5 минут")),
+                 qPrintable(silentText));
+        QVERIFY(table->item(rowOf(quiet.pupil), 0)->background().style() != Qt::NoBrush);
+        // Its lesson writes the same record again (as it does every minute): still on, but
+        // nothing has changed for ten minutes.
+        QVERIFY(!writeRecord(m_classFolder, quiet).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            table->item(rowOf(quiet.pupil), 7)->text().contains(QStringLiteral("5 минут")), 3000);
         // Marked rows stand out; the others keep the table's own colour.
         QVERIFY(table->item(rowOf(stuck.pupil), 0)->background().style() != Qt::NoBrush);
         QVERIFY(table->item(rowOf(quiet.pupil), 0)->background().style() != Qt::NoBrush);
@@ -499,6 +631,122 @@ private slots:
             for (int x = 0; x < drawn.width() && !red; ++x)
                 red = drawn.pixel(x, y) == troubleColour(1.0).rgb();
         QVERIFY(red);
+    }
+
+    void theTeacherSeesForgedRecordsAndAcceptsOne()
+    {
+        // Pupils have their own accounts; this test's account is pupil "kotov".
+        configure(QString());
+        QVERIFY(writeBytes(m_space.filePath(QStringLiteral("etc/tarvelo/tarvelo.conf")),
+                           QStringLiteral("[class]\nownAccounts=true\n[logins]\n%1=kotov\n")
+                               .arg(currentAccount())
+                               .toUtf8()));
+        QVERIFY(QDir().mkpath(m_classFolder));
+        PupilRecord own = record(QStringLiteral("Котов Лев"), ResultsStep, 0, true);
+        own.login = QStringLiteral("kotov");
+        // A classmate's record in another pupil's name, written from kotov's account.
+        PupilRecord forged = record(QStringLiteral("Белова Ася"), ResultsStep, 0, true);
+        forged.login = QStringLiteral("belova");
+        forged.started = own.started.addSecs(600);
+        forged.updated = forged.started.addSecs(60);
+        // Kotov's second run, its score raised by hand.
+        PupilRecord raised = own;
+        raised.run = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        raised.started = own.started.addSecs(900);
+        raised.updated = raised.started.addSecs(60);
+        const int honestScore = raised.pattern->score;
+        raised.pattern->score = 100;
+        for (const PupilRecord &r : {own, forged, raised})
+            QVERIFY(!writeRecord(m_classFolder, r).isEmpty());
+
+        ClassWindow window(m_classFolder);
+        window.resize(1180, 700);
+        QVERIFY(showActive(&window));
+        auto *table = window.findChild<QTableWidget *>(QStringLiteral("ClassTable"));
+        QTRY_COMPARE(table->rowCount(), 3);
+        const auto rowOf = [&window](const QString &run) {
+            for (int r = 0; r < window.snapshot().runs.size(); ++r)
+                if (window.snapshot().runs[r].record.run == run) return r;
+            return -1;
+        };
+        const auto state = [table, rowOf](const QString &run) {
+            return table->item(rowOf(run), 7)->text();
+        };
+        QVERIFY2(state(forged.run).contains(QStringLiteral("изменена другой учётной записью")),
+                 qPrintable(state(forged.run)));
+        QVERIFY(state(raised.run).contains(QStringLiteral("не сходятся")));
+        QVERIFY(table->item(rowOf(raised.run), 0)
+                    ->toolTip()
+                    .contains(QStringLiteral("по чертежу %1").arg(honestScore)));
+        QVERIFY(!table->item(rowOf(raised.run), 0)->toolTip().contains(QStringLiteral("раньше")));
+        QVERIFY(!state(own.run).contains(QStringLiteral("не в оценках")));
+        QVERIFY(table->item(rowOf(forged.run), 0)->background().style() != Qt::NoBrush);
+        // The raised run's mark is its content's, as the honest run's.
+        QCOMPARE(table->item(rowOf(raised.run), 6)->text(), table->item(rowOf(own.run), 6)->text());
+        auto *summary = window.findChild<QLabel *>(QStringLiteral("ClassSummaryLabel"));
+        QVERIFY(summary->text().contains(QStringLiteral("под сомнением: 2")));
+        auto *leftOut = window.findChild<QLabel *>(QStringLiteral("ClassLeftOutLabel"));
+        QVERIFY(leftOut->isVisible());
+        QVERIFY(leftOut->text().contains(QStringLiteral("Белова Ася (belova): изменена")));
+        QCOMPARE(window.marks().rows.size(), 1);
+        QCOMPARE(window.marks().rows[0].run, own.run);
+        const QString shots = qEnvironmentVariable("TARVELO_CLASS_SHOTS");
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            window.grab().save(QDir(shots).filePath(QStringLiteral("classWindowForged.png")));
+            // The folder itself, to open in the program under a real window manager.
+            const QString copy = QDir(shots).filePath(QStringLiteral("forgedClass"));
+            QDir(copy).removeRecursively();
+            QDir().mkpath(copy);
+            for (const QString &name : QDir(m_classFolder).entryList(QDir::Files))
+                QFile::copy(QDir(m_classFolder).filePath(name), QDir(copy).filePath(name));
+        }
+
+        // The teacher accepts the raised run: it counts, with its content's mark.
+        auto *accept = window.findChild<QPushButton *>(QStringLiteral("AcceptRecordButton"));
+        table->selectRow(rowOf(own.run));
+        QVERIFY(!accept->isEnabled());
+        table->selectRow(rowOf(raised.run));
+        QVERIFY(accept->isEnabled());
+        QTest::mouseClick(accept, Qt::LeftButton);
+        QVERIFY(state(raised.run).contains(QStringLiteral("принята учителем")));
+        QCOMPARE(window.marks().rows.size(), 1);
+        QCOMPARE(window.marks().rows[0].run, raised.run); // the newest finished run now
+        QCOMPARE(window.marks().rows[0].mark, window.snapshot().runs[rowOf(own.run)].verdict.mark);
+
+        // The teacher's word is kept, for this content only.
+        ClassWindow again(m_classFolder);
+        QTRY_COMPARE(again.snapshot().runs.size(), 3);
+        QCOMPARE(again.marks().rows[0].run, raised.run);
+        raised.revision += 1;
+        raised.steps[2].attempts = 1;
+        QVERIFY(!writeRecord(m_classFolder, raised).isEmpty());
+        ClassWindow changed(m_classFolder);
+        QTRY_COMPARE(changed.snapshot().runs.size(), 3);
+        QCOMPARE(changed.marks().rows[0].run, own.run);
+
+        // A classmate replaces kotov's first record by a file of their own, same content: a
+        // window opened later still knows whose file it was.
+        const QString ownPath = QDir(m_classFolder).filePath(recordFileName(own.run));
+        if (geteuid() == 0) {
+            QVERIFY(chown(QFile::encodeName(ownPath).constData(), 4242, 4242) == 0);
+            // Without own accounts, so that only the window's memory can tell.
+            QVERIFY(writeBytes(m_space.filePath(QStringLiteral("etc/tarvelo/tarvelo.conf")), ""));
+            ClassWindow later(m_classFolder);
+            QTRY_COMPARE(later.snapshot().runs.size(), 3);
+            const auto replaced =
+                std::find_if(later.snapshot().runs.begin(), later.snapshot().runs.end(),
+                             [&own](const ClassRun &r) { return r.record.run == own.run; });
+            QVERIFY(replaced->verdict.otherAccount);
+            QVERIFY(QFile::exists(m_space.filePath(QStringLiteral("home/tarvelo/owners.conf"))));
+            QVERIFY(chown(QFile::encodeName(ownPath).constData(), geteuid(), getegid()) == 0);
+        }
+
+        // Which run counts is the teacher's choice.
+        auto *choice = window.findChild<QComboBox *>(QStringLiteral("RunChoiceBox"));
+        choice->setCurrentIndex(choice->findData(int(RunChoice::First)));
+        QCOMPARE(window.runChoice(), RunChoice::First);
+        QCOMPARE(window.marks().rows[0].run, own.run);
     }
 
     void aMissingFolderIsShownAndAwaited()
@@ -585,6 +833,18 @@ private slots:
         configure(QString());
         command = parseCommandLine({QStringLiteral("tarvelo"), QStringLiteral("--class")});
         resolveClassFolder(command);
+        // The window says so itself (the desktop menu's action has no terminal); --csv fails.
+        QCOMPARE(int(command.action), int(CommandLine::ClassWindow));
+        QVERIFY(command.folder.isEmpty());
+        QVERIFY(command.message.contains(QStringLiteral("Папка класса не задана")));
+        QVERIFY(command.message.contains(QStringLiteral("folder=")));
+        std::unique_ptr<QMessageBox> box(noClassFolderBox(command.message));
+        QVERIFY(showActive(box.get()));
+        QCOMPARE(box->windowTitle(), QStringLiteral("Сводка по классу"));
+        QVERIFY(box->text().contains(QStringLiteral("/etc/xdg/tarvelo/tarvelo.conf")));
+        command = parseCommandLine({QStringLiteral("tarvelo"), QStringLiteral("--class"),
+                                    QStringLiteral("--csv"), QStringLiteral("marks.csv")});
+        resolveClassFolder(command);
         QCOMPARE(int(command.action), int(CommandLine::Error));
         QVERIFY(command.message.contains(QStringLiteral("Папка класса не задана")));
     }
@@ -592,9 +852,12 @@ private slots:
     void theProgramWritesTheCsvWithoutADisplay()
     {
         QVERIFY(QDir().mkpath(m_classFolder));
-        QVERIFY(
-            !writeRecord(m_classFolder, record(QStringLiteral("=cmd|' /C calc'!A0"), 13, 0, true))
-                 .isEmpty());
+        PupilRecord formula = record(QStringLiteral("=cmd|' /C calc'!A0"), 13, 0, true);
+        formula.login = QStringLiteral("calc");
+        QVERIFY(!writeRecord(m_classFolder, formula).isEmpty());
+        // No login: never a row (Moodle would give its mark to the row before's pupil).
+        QVERIFY(!writeRecord(m_classFolder, record(QStringLiteral("Яковлев Юрий"), 13, 0, true))
+                     .isEmpty());
         const QString out = m_space.filePath(QStringLiteral("out.csv"));
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -611,7 +874,12 @@ private slots:
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = csv.readAll().split('\n');
         QCOMPARE(lines.size(), 3); // header, one pupil, the final line end
-        QVERIFY(lines[1].startsWith("\"'=cmd|' /C calc'!A0\",\"\",\""));
+        QVERIFY(lines[1].startsWith("\"'=cmd|' /C calc'!A0\",\"calc\",\""));
+        QFile note(csvNotePath(out));
+        QVERIFY(note.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(note.readAll()).contains(QStringLiteral("Яковлев Юрий")));
+        QVERIFY(QString::fromLocal8Bit(program.readAllStandardError())
+                    .contains(QStringLiteral("Не вошли в оценки: 1")));
 
         program.start(program.program(), {QStringLiteral("--version")});
         QVERIFY(program.waitForFinished(30000));

@@ -217,6 +217,63 @@ private slots:
         QVERIFY(form->Step0Frame->isVisible());
     }
 
+    void oneVersionEverywhere_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("says");
+        QTest::addRow("metainfo") << Staged +
+                                         "/share/metainfo/io.github.tarvelo.Tarvelo.metainfo.xml"
+                                  << "<release version=\"%1\"";
+        QTest::addRow("manual page") << TARVELO_SOURCE_DIR "/resources/package/tarvelo.1"
+                                     << "\"Tarvelo %1\"";
+        QTest::addRow("changelog") << TARVELO_SOURCE_DIR "/resources/package/changelog"
+                                   << "tarvelo (%1)";
+        QTest::addRow("About window") << TARVELO_SOURCE_DIR "/resources/layouts/AboutForm.ui"
+                                      << "О программе Tarvelo %1<";
+    }
+    void oneVersionEverywhere()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, says);
+        QProcess program;
+        program.start(StagedProgram, {QStringLiteral("--version")});
+        QVERIFY(program.waitForFinished(30000));
+        const QString version = QString::fromUtf8(program.readAllStandardOutput())
+                                    .trimmed()
+                                    .remove(QStringLiteral("Tarvelo "));
+        QVERIFY(!version.isEmpty());
+        QFile text(file);
+        QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(file));
+        QVERIFY2(QString::fromUtf8(text.readAll()).contains(says.arg(version)),
+                 qPrintable(says.arg(version)));
+    }
+
+    void theClassIsDocumented_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("says");
+        QTest::addRow("README installed") << Staged + "/share/doc/tarvelo/README.md.gz"
+                                          << "locked=true";
+        QTest::addRow("record format installed") << Staged + "/share/doc/tarvelo/classRecord.md.gz"
+                                                 << "~/.local/share/Tarvelo/outbox/";
+        QTest::addRow("metainfo") << Staged +
+                                         "/share/metainfo/io.github.tarvelo.Tarvelo.metainfo.xml"
+                                  << "class folder";
+    }
+    void theClassIsDocumented()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, says);
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        QProcess reader;
+        reader.start(QStringLiteral("zcat"), {QStringLiteral("-f"), file});
+        QVERIFY(reader.waitForFinished(30000));
+        const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+        QVERIFY2(text.contains(says), qPrintable(says));
+        QVERIFY(!text.contains(QStringLiteral("keeps no records")));
+        QVERIFY(!text.contains(QStringLiteral("tarvelo/Tarvelo/outbox")));
+    }
+
     void desktopEntryAndIconsMatchTheProgram_data()
     {
         QTest::addColumn<QString>("icon");

@@ -11,9 +11,10 @@
 - src/NAME.py       -> run as `/usr/bin/python3 NAME.py OUTDIR`; the script writes its own
   pictures (for bitmaps given to the pixel, or textures easier to compute than to draw).
 - src/intro_pattern.py runs first: it writes the flat pattern of intro.jpg.svg from the
-  answer key's coordinates (pattern/boxKey.inc).
+  answer key's coordinates, variant 0's, as the program's build/bin/trayKey prints them.
 
-Needs Debian's librsvg2-bin and python3-pil. Run it after changing a source:
+Needs Debian's librsvg2-bin and python3-pil, and the program built in build/. Run it after
+changing a source:
     /usr/bin/python3 resources/images/render.py
 """
 import io
