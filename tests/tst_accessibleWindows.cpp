@@ -11,6 +11,7 @@
 
 #include "tests/testSupport.h"
 
+#include "classroom/pupilNameDialog.h"
 #include "controls/accessibility.h"
 #include "controls/announce.h"
 #include "controls/focusRing.h"
@@ -25,6 +26,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -410,6 +413,50 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.fold->resultLabel());
         QCOMPARE(announced(&w.window), u"Результат сложения: "_qs + result);
         w.window.reject();
+    }
+
+    // The name dialog without a name says why it cannot start: in sight, and on Enter to a
+    // screen reader; with a name, Enter starts.
+    void nameDialogSaysWhyNot_data()
+    {
+        QTest::addColumn<bool>("roster");
+        QTest::addColumn<QString>("why");
+        QTest::addRow("typed name") << false
+                                    << QStringLiteral("Урок не начат: напиши имя и фамилию, иначе "
+                                                      "учитель не узнает, чей это урок.");
+        QTest::addRow("class list") << true
+                                    << QStringLiteral("Урок не начат: выбери себя в списке класса, "
+                                                      "иначе учитель не узнает, чей это урок.");
+    }
+    void nameDialogSaysWhyNot()
+    {
+        QFETCH(bool, roster);
+        QFETCH(QString, why);
+        NameChoice choice;
+        if (roster) choice.roster = QList<RosterEntry>{{u"Аня Петрова"_qs, u"anya"_qs}};
+        PupilNameDialog dialog(choice);
+        QVERIFY(showActive(&dialog));
+        QVERIFY(dialog.whyLabel()->isVisible());
+        QCOMPARE(dialog.whyLabel()->text(), why);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(announced(&dialog), why);
+        // Blanks are no name.
+        if (!roster) {
+            auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("PupilNameEdit"));
+            QTest::keyClicks(name, QStringLiteral("   "));
+            QVERIFY(dialog.whyLabel()->isVisible());
+            name->setText(u"Аня Петрова"_qs);
+        } else {
+            dialog.findChild<QListWidget *>(QStringLiteral("PupilRosterList"))->setCurrentRow(0);
+        }
+        QVERIFY(!dialog.whyLabel()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.pupil().name, u"Аня Петрова"_qs);
     }
 
     // --- large text ----------------------------------------------------------------------
