@@ -346,6 +346,7 @@ def run(home):
     press("line taken back", ["BackSpace"], r"Последняя линия убрана\. Линий: 1")
     press("solid tool", ["1"], r"Инструмент: сплошная толстая")
     quiet()
+    checkWindow()
     step("results", r"Урок окончен\. Результаты: Вопрос 1 : 3")
     tabTo(r"Результаты по шагам: Вопрос 1 : 3")
 
@@ -356,6 +357,40 @@ def run(home):
     key("Return")
     quiet(1.0)
     press("report saved", ["Return"], r"Отчёт сохранён: ", timeout=15)
+    quiet()
+
+
+def checkWindow():
+    """The check window of the board (Ctrl+R): the verdict with the window and nothing of the
+    legend, a link that says where it leads, the help part it opens, the fold's result when
+    the fold ends and when Tab reaches it; Esc back to the board."""
+    since = speech.mark()
+    key("ctrl+r")
+    expect("the check's verdict", since, r"Развёртка начерчена с ошибками|На доске нет", timeout=10)
+    quiet()
+    stray = [p for p in speech.said[since:] if re.search(r"не тот тип линии|^не хватает|^лишняя", p)]
+    if stray:
+        failures.append("the legend was read with the verdict: %s" % stray)
+        print("FAIL:", failures[-1], flush=True)
+    press("a link says its target", ["Tab"],
+          r"Ссылка «как надо»: подсказка к шагу 12, раздел «[^»]+»\. Ошибка: ")
+    quiet()
+    press("the help opens at the link's part", ["Return"], r"Раздел подсказки: ", timeout=10)
+    quiet()
+    since = speech.mark()
+    key("Down")
+    quiet(0.5)
+    if speech.said[since:] and any("Развёртка коробочки" == p.strip() for p in speech.said[since:]):
+        failures.append("the help's caret started at the page's top: %s" % speech.said[since:])
+    key("Escape")
+    quiet()
+    press("the fold tab's result when the fold ends", ["ctrl+Tab"],
+          r"складывать нечего|Коробочка|Развёртка не складывается", timeout=12)
+    quiet()
+    tabTo(r"Результат сложения: ", limit=8)
+    tabTo(r"Закрыть", limit=3)
+    since = speech.mark()
+    key("Escape")
     quiet()
 
 
