@@ -375,13 +375,15 @@ def checkWindow():
     press("a link says its target", ["Tab"],
           r"Ссылка «как надо»: подсказка к шагу 12, раздел «[^»]+»\. Ошибка: ")
     quiet()
-    press("the help opens at the link's part", ["Return"], r"Раздел подсказки: ", timeout=10)
+    press("the next link says its own", ["Tab"],
+          r"раздел «Лишние линии»\. Ошибка: Лишние линии, которых нет на развёртке")
     quiet()
-    since = speech.mark()
-    key("Down")
-    quiet(0.5)
-    if speech.said[since:] and any("Развёртка коробочки" == p.strip() for p in speech.said[since:]):
-        failures.append("the help's caret started at the page's top: %s" % speech.said[since:])
+    press("the help opens at the link's part", ["Return"], r"Раздел подсказки: Лишние линии",
+          timeout=10)
+    quiet()
+    # The caret stands at that part: the next line read is the part's own text.
+    press("the help goes on from the part", ["Down"], r"Всё, чего нет на развёртке|лишнее")
+    quiet()
     key("Escape")
     quiet()
     press("the fold tab's result when the fold ends", ["ctrl+Tab"],
