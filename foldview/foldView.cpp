@@ -271,6 +271,7 @@ bool FoldView::canvasKey(int key)
         break;
     case Qt::Key_Home:
         resetView();
+        announce(this, u"Исходный вид"_qs);
         return true;
     case Qt::Key_Space:
         play();
@@ -279,5 +280,8 @@ bool FoldView::canvasKey(int key)
         return false;
     }
     setCamera(camera);
+    // Where the view now looks from, as a sighted pupil sees it turn.
+    announce(this,
+             u"Поворот %1°, наклон %2°"_qs.arg(qRound(m_camera.turn)).arg(qRound(m_camera.tilt)));
     return true;
 }

@@ -408,6 +408,15 @@ private slots:
         QVERIFY(result.startsWith(u"Коробочка не закрылась"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(announced(&w.window), result, FoldView::PlayMilliseconds * 4);
         QVERIFY(!w.fold->isPlaying());
+        // The view turned by the arrows says where it looks from.
+        w.fold->canvas()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.fold->canvas(), Qt::Key_Left);
+        QCOMPARE(announced(&w.window), u"Поворот -35°, наклон 55°"_qs);
+        QTest::keyClick(w.fold->canvas(), Qt::Key_Up);
+        QCOMPARE(announced(&w.window), u"Поворот -35°, наклон 45°"_qs);
+        QTest::keyClick(w.fold->canvas(), Qt::Key_Home);
+        QCOMPARE(announced(&w.window), u"Исходный вид"_qs);
+        QCOMPARE(w.fold->camera(), FoldCamera());
         w.fold->resetButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(w.fold->resetButton(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w.fold->resultLabel());
