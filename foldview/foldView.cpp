@@ -97,7 +97,7 @@ FoldView::FoldView(QWidget *parent) : QWidget(parent)
     foldLabel->setBuddy(m_slider);
     m_angleLabel = new QLabel(this);
     m_angleLabel->setMinimumWidth(m_angleLabel->fontMetrics().horizontalAdvance(u"90°"_qs) + 4);
-    m_playButton = new QPushButton(u"Сложить &снова"_qs, this);
+    m_playButton = new QPushButton(u"Сложить с&нова"_qs, this);
     m_playButton->setObjectName(u"FoldPlayButton"_qs);
     m_resetButton = new QPushButton(u"&Исходный вид"_qs, this);
     m_resetButton->setObjectName(u"FoldResetButton"_qs);

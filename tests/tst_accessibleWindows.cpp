@@ -262,13 +262,21 @@ private slots:
                                        w.fold->resultLabel(),    w.window.closeButton(),
                                        w.window.tabs()->tabBar()};
         QCOMPARE(names(fold), names(reading));
-        // Every button has a key of its own, none twice.
+        // Every button has a key of its own, and no label's key is a button's or another's.
         QSet<QChar> keys;
+        QStringList texts;
         for (QPushButton *b : w.window.findChildren<QPushButton *>()) {
-            const qsizetype amp = b->text().indexOf(u'&');
-            QVERIFY2(amp >= 0 && amp + 1 < b->text().size(), qPrintable(b->text()));
-            QVERIFY2(!keys.contains(b->text()[amp + 1].toLower()), qPrintable(b->text()));
-            keys.insert(b->text()[amp + 1].toLower());
+            QVERIFY2(b->text().indexOf(u'&') >= 0, qPrintable(b->text()));
+            texts << b->text();
+        }
+        for (QLabel *l : w.window.findChildren<QLabel *>())
+            if (l->buddy()) texts << l->text();
+        QVERIFY(texts.size() >= 5);
+        for (const QString &text : std::as_const(texts)) {
+            const qsizetype amp = text.indexOf(u'&');
+            QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(text));
+            QVERIFY2(!keys.contains(text[amp + 1].toLower()), qPrintable(text));
+            keys.insert(text[amp + 1].toLower());
         }
         w.window.reject();
     }
