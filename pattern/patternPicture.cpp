@@ -125,6 +125,18 @@ QRect shownNodes(const PatternCheck &check, int gridCells)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+namespace
+{
+// The band under a missing line: its colour a third over the paper.
+QColor paleBand(const QColor &paper)
+{
+    const QColor &c = markColour(StepMark::Missing);
+    const auto mix = [](int a, int b) { return (2 * a + b) / 3; };
+    return QColor(mix(paper.red(), c.red()), mix(paper.green(), c.green()),
+                  mix(paper.blue(), c.blue()));
+}
+} // namespace
+
 void paintCheckedPattern(QPainter &painter, QPointF topLeft, QRect nodes, const PatternCheck &check,
                          const PatternPictureStyle &style, int gridCells)
 {
@@ -166,9 +178,11 @@ void paintCheckedPattern(QPainter &painter, QPointF topLeft, QRect nodes, const 
         const QColor &colour = markColour(mark);
         const bool marked = mark != StepMark::Right;
         if (kind == LineKind::Fold) {
-            // The gaps of a dash-dot-dot line show the paper, also over the grid.
+            // The gaps of a dash-dot-dot line show the paper, also over the grid; on a missing
+            // line's band, the band.
+            const QColor gap = mark == StepMark::Missing ? paleBand(style.paper) : style.paper;
             painter.setPen(
-                QPen(style.paper, pen(kind, colour, marked).widthF(), Qt::SolidLine, Qt::FlatCap));
+                QPen(gap, pen(kind, colour, marked).widthF(), Qt::SolidLine, Qt::FlatCap));
             painter.drawLine(at(from), at(to));
         }
         painter.setPen(pen(kind, colour, marked));
@@ -178,9 +192,7 @@ void paintCheckedPattern(QPainter &painter, QPointF topLeft, QRect nodes, const 
     // band, an extra one is struck through across at every cell, a line of the wrong kind
     // runs between two thin rails.
     const auto band = [&](QPointF from, QPointF to) {
-        QColor pale = markColour(StepMark::Missing);
-        pale.setAlphaF(0.3);
-        painter.setPen(QPen(pale, style.thick * 3, Qt::SolidLine, Qt::FlatCap));
+        painter.setPen(QPen(paleBand(style.paper), style.thick * 3, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(at(from), at(to));
     };
     const auto strike = [&](QPointF from, QPointF to) {
