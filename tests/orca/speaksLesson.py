@@ -166,11 +166,24 @@ def main():
     except Stop as stop:
         print("stopped: %s was not reached" % stop, flush=True)
     finally:
-        app.terminate()
-        try:
-            app.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            app.kill()
+        endProgram(app)
+    # With a class folder the lesson starts with the name dialog.
+    classHome = os.path.join(work, "classHome")
+    os.makedirs(os.path.join(classHome, ".config", "tarvelo"))
+    os.makedirs(os.path.join(work, "class"))
+    with open(os.path.join(classHome, ".config", "tarvelo", "tarvelo.conf"), "w") as conf:
+        conf.write("[class]\nfolder=%s\n" % os.path.join(work, "class"))
+    app = subprocess.Popen([program], cwd=os.path.dirname(program),
+                           env=dict(env, HOME=classHome,
+                                    XDG_CONFIG_HOME=os.path.join(classHome, ".config")),
+                           stdout=open(os.path.join(work, "program-class.log"), "w"),
+                           stderr=subprocess.STDOUT)
+    try:
+        nameDialog()
+    except Stop as stop:
+        print("stopped: %s was not reached" % stop, flush=True)
+    finally:
+        endProgram(app)
         speech.read()
         with open(transcript, "w", encoding="utf-8") as out:
             out.write("\n".join(speech.said) + "\n")
@@ -179,6 +192,34 @@ def main():
     if failures:
         print("%d checks failed" % len(failures))
         sys.exit(1)
+
+
+def endProgram(app):
+    app.terminate()
+    try:
+        app.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        app.kill()
+
+
+def nameDialog():
+    """The name dialog: Enter with no name says why the lesson does not start; with a name,
+    Enter starts it."""
+    since = speech.mark()
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "MainForm"],
+                   check=True, stdout=subprocess.DEVNULL, timeout=30)
+    expect("the window opens again", since, r"MainForm", timeout=15)
+    quiet()
+    tabTo(r"Начать обучение")
+    press("the name dialog", ["space"], r"Урок для класса", critical=True)
+    quiet()
+    press("no name: why not", ["Return"],
+          r"^notification Урок не начат: напиши имя и фамилию, иначе учитель не узнает")
+    quiet()
+    typeText("Аня")
+    quiet()
+    press("a name: the lesson starts", ["Return"], r"Шаг 1 из 12", timeout=10)
+    quiet()
 
 
 def answerLines(answers):
