@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QStringDecoder>
@@ -136,9 +137,11 @@ double textContrast(const QImage &image, const QRect &area, const QColor &backgr
     return best;
 }
 
+// The window as drawn, one pixel a unit of the layout's, on a scaled screen too.
 QImage grabOf(QWidget *window)
 {
-    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return image.devicePixelRatio() == 1 ? image : image.scaled(window->size());
 }
 
 QRect inWindow(QWidget *widget, QWidget *window)
@@ -498,6 +501,9 @@ private slots:
         lines.removeAll(Line{{14, 0}, {14, 18}, LineKind::Fold});
         lines.removeAll(Line{{4, 0}, {4, 18}, LineKind::Fold});
         CheckWindow w(lines);
+        // Run on a screen scaled already (QT_SCALE_FACTOR), only the rows of that scale.
+        if (qGuiApp->primaryScreen()->devicePixelRatio() > scale)
+            QSKIP("the screen is scaled more than this row asks");
         if (points > 0) {
             QFont font = w.window.font();
             font.setPointSize(points);
