@@ -111,6 +111,8 @@ FoldView::FoldView(QWidget *parent) : QWidget(parent)
     m_result->setFocusPolicy(Qt::StrongFocus);
     m_result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_result->installEventFilter(this);
+    // A label taken by Tab is not read by itself: the result is said.
+    announceOnFocus(m_result, [this] { return u"Результат сложения: "_qs + m_model.resultLine(); });
     // A long result scrolls: a few lines show, the rest under them.
     m_resultArea = new QScrollArea(this);
     m_resultArea->setObjectName(u"FoldResultArea"_qs);
@@ -196,10 +198,8 @@ void FoldView::updateResultHeight()
 
 bool FoldView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_result && event->type() == QEvent::FocusIn) {
+    if (watched == m_result && event->type() == QEvent::FocusIn)
         m_resultArea->ensureWidgetVisible(m_result, 0, 0);
-        announce(this, u"Результат сложения: "_qs + m_model.resultLine());
-    }
     if (watched == m_result && event->type() == QEvent::FontChange) updateResultHeight();
     return QWidget::eventFilter(watched, event);
 }
