@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -147,10 +148,11 @@ public:
 
     // What follows a right answer on step CurrentStep (or at once on a study page).
     void passStep();
-    // What follows a wrong answer on step CurrentStep.
-    void failStep();
+    // What follows a wrong answer on step CurrentStep; `given` makes the answer's text for
+    // the class record, called only when there is one.
+    void failStep(const std::function<QString()> &given = {});
     // The end of every check routine: the pass pattern if `right`, else the fail pattern.
-    void passOrFail(bool right);
+    void passOrFail(bool right, const std::function<QString()> &given = {});
 
     // Study pages, drawing board, results.
     void Step7CheckFrameExecute(QObject *Sender);
@@ -196,7 +198,8 @@ private:
     // Before the lesson starts: the pupil's name; false if the pupil cancelled.
     bool classStart();
     void classStepPassed(quint8 step);
-    void classWrongAnswer(quint8 step, int attempt);
+    void classWrongAnswer(quint8 step, int attempt, const QString &given);
+    void classPatternChecked(int checks, const pattern::PatternCheck &check);
     void classHelpOpened();
     void classResults();
     void classDelivery(RecordWriter::Delivery outcome, const QString &folderProblem,

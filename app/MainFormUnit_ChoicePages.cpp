@@ -16,6 +16,7 @@
 #include "pages/Step89FrameUnit.h"
 #include "pages/StepAFrameUnit.h"
 #include "pages/answerRules.h"
+#include "pages/answerText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,6 +85,42 @@ bool maskMatches(quint32 mask, const QWidget *scope, std::span<const KeyEntry> k
         return tabOrderNumber(scope->findChild<QWidget *>(QLatin1String(name)));
     });
     return wanted && *wanted == mask;
+}
+
+// --- the answer as given, for the class record -------------------------------------------
+
+// The number (from 1) of the selected button of kind T in `scope`; 0 for none.
+template <class T> int chosenNumber(const QWidget *scope)
+{
+    const QList<T *> buttons = answerControls<T>(scope);
+    for (qsizetype b = 0; b < buttons.size(); ++b)
+        if (buttons[b]->isChecked()) return int(b + 1);
+    return 0;
+}
+
+template <class Page> QString questionsGiven(const Page *page)
+{
+    QList<int> chosen;
+    for (const QGroupBox *box : page->questionBoxes())
+        chosen << chosenNumber<QRadioButton>(box);
+    return answerText::questions(chosen);
+}
+
+QString tickedGiven(const QWidget *scope)
+{
+    QList<int> ticked;
+    const QList<QCheckBox *> boxes = answerControls<QCheckBox>(scope);
+    for (qsizetype b = 0; b < boxes.size(); ++b)
+        if (boxes[b]->isChecked()) ticked << int(b + 1);
+    return answerText::ticked(ticked);
+}
+
+QString listsGiven(const QWidget *scope)
+{
+    QStringList picked;
+    for (const QComboBox *list : answerControls<QComboBox>(scope))
+        picked << (list->currentIndex() < 0 ? QString() : list->currentText());
+    return answerText::lists(picked);
 }
 
 // Clears a radio button without running its rule: a button of an auto-exclusive group
@@ -211,7 +248,8 @@ void TMainForm::Step1ClearFrameExecute(QObject *)
 void TMainForm::Step1CheckFrameExecute(QObject *)
 {
     TheoryFrame->nextButton()->setEnabled(false);
-    passOrFail(controlsMatch(TheoryFrame->page<TStep1Frame>(), Step1Key));
+    const TStep1Frame *page = TheoryFrame->page<TStep1Frame>();
+    passOrFail(controlsMatch(page, Step1Key), [page] { return questionsGiven(page); });
 }
 
 // --- step 2 -----------------------------------------------------------------------------
@@ -237,7 +275,8 @@ void TMainForm::Step2ClearFrameExecute(QObject *)
 void TMainForm::Step2CheckFrameExecute(QObject *)
 {
     TheoryFrame->nextButton()->setEnabled(false);
-    passOrFail(controlsMatch(TheoryFrame->page<TStep2Frame>(), Step2Key));
+    const TStep2Frame *page = TheoryFrame->page<TStep2Frame>();
+    passOrFail(controlsMatch(page, Step2Key), [page] { return questionsGiven(page); });
 }
 
 // --- step 4 -----------------------------------------------------------------------------
@@ -255,7 +294,8 @@ void TMainForm::Step4ClearFrameExecute(QObject *)
 void TMainForm::Step4CheckFrameExecute(QObject *)
 {
     TheoryFrame->nextButton()->setEnabled(false);
-    passOrFail(maskMatches(AnswerMask, TheoryFrame->page<TStep4Frame>()->answerBox(), Step4Key));
+    const QWidget *scope = TheoryFrame->page<TStep4Frame>()->answerBox();
+    passOrFail(maskMatches(AnswerMask, scope, Step4Key), [scope] { return tickedGiven(scope); });
 }
 
 // --- step 5 -----------------------------------------------------------------------------
@@ -273,7 +313,8 @@ void TMainForm::Step5ClearFrameExecute(QObject *)
 void TMainForm::Step5CheckFrameExecute(QObject *)
 {
     TheoryFrame->nextButton()->setEnabled(false);
-    passOrFail(controlsMatch(TheoryFrame->page<TStep5Frame>()->answerBox(), Step5Key));
+    const QWidget *scope = TheoryFrame->page<TStep5Frame>()->answerBox();
+    passOrFail(controlsMatch(scope, Step5Key), [scope] { return listsGiven(scope); });
 }
 
 // --- step 8 -----------------------------------------------------------------------------
@@ -291,7 +332,8 @@ void TMainForm::Step8ClearFrameExecute(QObject *)
 void TMainForm::Step8CheckFrameExecute(QObject *)
 {
     TheoryFrame->nextButton()->setEnabled(false);
-    passOrFail(controlsMatch(TheoryFrame->page<TStep89Frame>()->step8Panel(), Step8Key));
+    const QWidget *scope = TheoryFrame->page<TStep89Frame>()->step8Panel();
+    passOrFail(controlsMatch(scope, Step8Key), [scope] { return listsGiven(scope); });
 }
 
 // --- step 9 -----------------------------------------------------------------------------
@@ -309,7 +351,8 @@ void TMainForm::Step9ClearFrameExecute(QObject *)
 void TMainForm::Step9CheckFrameExecute(QObject *)
 {
     TheoryFrame->nextButton()->setEnabled(false);
-    passOrFail(maskMatches(AnswerMask, TheoryFrame->page<TStep89Frame>()->step9Panel(), Step9Key));
+    const QWidget *scope = TheoryFrame->page<TStep89Frame>()->step9Panel();
+    passOrFail(maskMatches(AnswerMask, scope, Step9Key), [scope] { return tickedGiven(scope); });
 }
 
 // --- step 10 ----------------------------------------------------------------------------
@@ -334,5 +377,7 @@ void TMainForm::StepACheckFrameExecute(QObject *)
     // "Далее >" stays available: pressing it again with nothing chosen is one more wrong answer.
     TheoryFrame->helpButton()->setEnabled(false);
     TheoryFrame->nextButton()->setEnabled(true);
-    passOrFail(maskMatches(AnswerMask, TheoryFrame->page<TStepAFrame>()->answerPanel(), StepAKey));
+    const QWidget *scope = TheoryFrame->page<TStepAFrame>()->answerPanel();
+    passOrFail(maskMatches(AnswerMask, scope, StepAKey),
+               [scope] { return answerText::chosen(chosenNumber<QRadioButton>(scope)); });
 }

@@ -48,9 +48,14 @@ void TMainForm::classStepPassed(quint8 step)
     if (m_classLesson) m_classLesson->stepPassed(step);
 }
 
-void TMainForm::classWrongAnswer(quint8 step, int attempt)
+void TMainForm::classWrongAnswer(quint8 step, int attempt, const QString &given)
 {
-    if (m_classLesson) m_classLesson->wrongAnswer(step, attempt);
+    if (m_classLesson) m_classLesson->wrongAnswer(step, attempt, given);
+}
+
+void TMainForm::classPatternChecked(int checks, const pattern::PatternCheck &check)
+{
+    if (m_classLesson) m_classLesson->patternChecked(checks, patternResult(check));
 }
 
 void TMainForm::classHelpOpened()

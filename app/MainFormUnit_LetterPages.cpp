@@ -9,6 +9,7 @@
 #include "lesson/TheoryFrameUnit.h"
 #include "pages/Step3FrameUnit.h"
 #include "pages/Step6FrameUnit.h"
+#include "pages/answerText.h"
 #include "pages/letterCells.h"
 
 #include <QGroupBox>
@@ -39,7 +40,18 @@ LetterCells step6Cells(TMainForm &form)
 void checkPage(TMainForm &form, const LetterPageTable &table, const LetterCells &cells)
 {
     if (table.checkDisablesNext) form.TheoryFrame->nextButton()->setEnabled(false);
-    form.passOrFail(cells.answerIsRight());
+    form.passOrFail(cells.answerIsRight(), [&table, &cells] {
+        QStringList words;
+        for (const std::span<const quint8> word : table.words) {
+            QString letters;
+            for (const quint8 n : word) {
+                const LetterCell *cell = cells.cell(n);
+                letters += cell && !cell->text().isEmpty() ? cell->text() : QStringLiteral("_");
+            }
+            if (!word.empty()) words << letters;
+        }
+        return answerText::letters(words);
+    });
 }
 } // namespace
 

@@ -48,7 +48,7 @@ void TMainForm::StepCCheckPatternExecute(QObject *)
     // What is on the board now: on step 12 the pupil may have drawn since the last look.
     const QList<pattern::Line> lines = TheoryFrame->page<TFrame2>()->lines();
     const pattern::PatternCheck check = checkDrawing(lines);
-    if (CurrentStep == LastStep && m_classLesson) m_classLesson->patternChecked(m_patternChecks);
+    if (CurrentStep == LastStep) classPatternChecked(m_patternChecks, check);
     PatternCheckWindow window(this);
     // While the pupil can still draw, the window gives no answer away; once the drawing can
     // no longer change, it shows the missing lines too.

@@ -141,13 +141,14 @@ void TMainForm::passStep()
     announce(this, judged + stepReached(next.step));
 }
 
-void TMainForm::failStep()
+void TMainForm::failStep(const std::function<QString()> &given)
 {
     if (CurrentStep < FirstStep || CurrentStep > LastStep || !asksQuestion(CurrentStep)) return;
     const StepRow &row = stepRow(CurrentStep);
     const int attempt = TheoryFrame->statusLabel(row.step)->text().toInt() + 1;
     TheoryFrame->setCellText(row.step, QString::number(attempt));
-    classWrongAnswer(row.step, attempt);
+    // The answer's text is made only for a class record: without one nothing here changes.
+    classWrongAnswer(row.step, attempt, classLesson() && given ? given() : QString());
     // Help is offered from the second wrong answer on.
     const bool helpOffered = attempt > 2 && !TheoryFrame->helpButton()->isEnabled();
     if (attempt > 2) TheoryFrame->helpButton()->setEnabled(true);
@@ -159,12 +160,12 @@ void TMainForm::failStep()
     announce(this, message);
 }
 
-void TMainForm::passOrFail(bool right)
+void TMainForm::passOrFail(bool right, const std::function<QString()> &given)
 {
     if (right)
         passStep();
     else
-        failStep();
+        failStep(given);
 }
 
 // --- steps without a question -----------------------------------------------------------

@@ -5,24 +5,30 @@
 
 #include "classroom/classPdf.h"
 #include "classroom/classSummary.h"
+#include "classroom/classTableModel.h"
 #include "classroom/patternPicture.h"
 #include "classroom/stepChart.h"
 #include "files/atomicFile.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <atomic>
@@ -38,11 +44,6 @@
 namespace
 {
 
-const QColor StuckColour(255, 205, 205);
-const QColor IdleColour(255, 240, 180);
-const QColor DoubtColour(215, 215, 240);
-const QColor OtherVariantColour(255, 170, 120);
-const QColor SilentColour(225, 228, 235);
 const QColor OutageColour(255, 225, 225);
 
 QString timeText(const QDateTime &time, const QDateTime &now)
@@ -54,6 +55,49 @@ QString timeText(const QDateTime &time, const QDateTime &now)
 QString shownFolder(const QString &folder)
 {
     return cleanedText(QDir::toNativeSeparators(QDir(folder).absolutePath()), 400);
+}
+
+// What a reading holds, in one number: the records' runs, revisions, times and owners, the
+// notes and the folder's error.
+quint64 readingFingerprint(const ClassSnapshot &snapshot)
+{
+    size_t hash = qHash(snapshot.folderError);
+    hash = qHashMulti(hash, snapshot.runs.size(), snapshot.notes.size(), snapshot.notRead,
+                      snapshot.listedInPart);
+    for (const ClassRun &run : snapshot.runs)
+        hash =
+            qHashMulti(hash, run.record.run, run.record.revision, run.changed.toMSecsSinceEpoch(),
+                       run.arrived.toMSecsSinceEpoch(), run.owner);
+    for (const FolderNote &note : snapshot.notes)
+        hash = qHashMulti(hash, note.file, note.text);
+    return hash;
+}
+
+const QRegularExpression
+    RunName(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+
+// `<run>.pdf` in `folder` if it is a regular file of that very folder (no link, no other
+// kind of file, nothing reached through a link), else why not.
+struct FoundReport {
+    QString path;
+    QString problem;
+};
+FoundReport findReport(const QString &folder, const QString &run)
+{
+    if (!RunName.match(run).hasMatch()) return {{}, QStringLiteral("Урок не найден.")};
+    const QString path = QDir(folder).filePath(run + QStringLiteral(".pdf"));
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {{},
+                QStringLiteral("Отчёта этого урока в папке класса нет: он пишется, когда "
+                               "ученик дойдёт до результатов.")};
+    if (info.isSymLink() || !info.isFile())
+        return {{}, QStringLiteral("На месте отчёта этого урока не обычный файл; он не открыт.")};
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (canonicalFolder.isEmpty() ||
+        QFileInfo(info.canonicalFilePath()).absolutePath() != canonicalFolder)
+        return {{}, QStringLiteral("Отчёт этого урока лежит не в папке класса; он не открыт.")};
+    return {path, {}};
 }
 
 } // namespace
@@ -82,6 +126,12 @@ struct ClassWindow::FolderWatch {
     void wait(int milliseconds, int events, int &watched) const;
     void run();
 
+    // Judges the runs (the mark from the content, the owners) and sums them for the window.
+    ClassView judgeAndSum(QList<ClassRun> &runs, const QDateTime &now, RunChoice choice,
+                          const ClassSnapshot &snapshot);
+    // The pupils whose rows differ from the last reading's (this thread's only).
+    void noteChanges(ClassView &view);
+
     const QString folder;
     ClassFolderReader reader;
     ContentChecks checks;
@@ -89,7 +139,69 @@ struct ClassWindow::FolderWatch {
     std::atomic<bool> stop{false};
     std::mutex mutex;
     ClassWindow *window = nullptr; // under `mutex`; null once the window is going
+    const HelpThresholds thresholds = configuredHelpThresholds();
+    std::atomic<int> choice{int(RunChoice::NewestFinished)};
+    // What the last reading showed; a reading that would show the same is not sent.
+    quint64 fingerprint = 0;
+    qint64 lastTick = 0;
+    std::atomic<bool> shown{false};
+    QHash<QString, PupilRow> lastRows;
+    std::atomic<bool> forgetRows{false};
+    // The teacher's trust, which the window changes too: under `trustMutex`.
+    std::mutex trustMutex;
+    ClassTrust trust = configuredTrust();
+    RunHistory owners;
+    QSet<QString> remembered; // runs whose owner is in the teacher's owners.conf
 };
+
+ClassView ClassWindow::FolderWatch::judgeAndSum(QList<ClassRun> &runs, const QDateTime &now,
+                                                RunChoice runChoice, const ClassSnapshot &snapshot)
+{
+    {
+        const std::lock_guard<std::mutex> locked(trustMutex);
+        const qsizetype known = owners.runOwner.size();
+        judgeRuns(runs, trust, &owners);
+        // Owners of runs seen for the first time are kept for the next session.
+        if (owners.runOwner.size() != known) {
+            QHash<QString, qint64> fresh;
+            for (const ClassRun &run : std::as_const(runs))
+                if (!remembered.contains(run.record.run) &&
+                    owners.runOwner.contains(run.record.run))
+                    fresh.insert(run.record.run, owners.runOwner.value(run.record.run));
+            rememberOwners(fresh);
+            for (auto i = fresh.cbegin(); i != fresh.cend(); ++i)
+                remembered.insert(i.key());
+        }
+    }
+    ClassView view = classView(runs, now, thresholds);
+    ClassSnapshot judged;
+    judged.runs = runs;
+    judged.roster = snapshot.roster;
+    judged.notRead = snapshot.notRead;
+    judged.listedInPart = snapshot.listedInPart;
+    view.marks = classMarks(judged, runChoice);
+    return view;
+}
+
+void ClassWindow::FolderWatch::noteChanges(ClassView &view)
+{
+    // The window showed rows of its own since (the teacher's word): all are compared anew.
+    if (forgetRows.exchange(false)) lastRows.clear();
+    QHash<QString, PupilRow> rows;
+    rows.reserve(view.rows.size());
+    bool same = view.rows.size() == lastRows.size();
+    for (qsizetype i = 0; i < view.rows.size(); ++i) {
+        const PupilRow &row = view.rows[i];
+        const auto before = lastRows.constFind(row.key);
+        if (before == lastRows.cend()) same = false;
+        if (before == lastRows.cend() || !(*before == row)) view.changed.insert(row.key);
+        rows.insert(row.key, row);
+        view.sameKeys.insert(row.key, i);
+    }
+    if (!same) view.sameKeys.clear();
+    view.changedKnown = true;
+    lastRows = std::move(rows);
+}
 
 void ClassWindow::FolderWatch::wait(int milliseconds, int events, int &watched) const
 {
@@ -119,17 +231,41 @@ void ClassWindow::FolderWatch::run()
     int watched = -1;
     while (!stop) {
         ClassSnapshot snapshot = reader.scan();
-        // Each record's drawing checked again here, not on the GUI thread.
-        checkContents(snapshot.runs, checks);
         const bool readable = snapshot.folderError.isEmpty();
-        {
+        const QDateTime now = QDateTime::currentDateTime();
+        // Reading, checking and summing all happen here; the window only shows what changed,
+        // and a reading with nothing new costs it nothing.
+        const quint64 print = readingFingerprint(snapshot);
+        // Every ten seconds the class is summed again, though no record changed: idle minutes
+        // and records that stopped coming show within them.
+        const qint64 tick = now.toSecsSinceEpoch() / 10;
+        bool nothingNew = shown && print == fingerprint && tick == lastTick && readable;
+        ClassView view;
+        if (!nothingNew && readable) {
+            // Each record's drawing checked again here, not on the GUI thread.
+            checkContents(snapshot.runs, checks);
+            view = judgeAndSum(snapshot.runs, now, RunChoice(choice.load()), snapshot);
+            noteChanges(view);
+            // Summed again with no record changed and no row either: nothing to show.
+            nothingNew = shown && print == fingerprint && view.changed.isEmpty();
+            fingerprint = print;
+            lastTick = tick;
+            shown = true;
+        }
+        if (nothingNew) {
+            std::lock_guard guard(mutex);
+            if (!window) break;
+            QMetaObject::invokeMethod(
+                window, [window = window] { window->showNothingNew(); }, Qt::QueuedConnection);
+        } else {
             std::lock_guard guard(mutex);
             if (!window) break;
             // Queued to the window itself: dropped with it should it go before it runs.
             QMetaObject::invokeMethod(
                 window,
-                [window = window, snapshot = std::move(snapshot)]() mutable {
-                    window->showSnapshot(std::move(snapshot));
+                [window = window, snapshot = std::move(snapshot),
+                 view = std::move(view)]() mutable {
+                    window->showSnapshot(std::move(snapshot), std::move(view));
                 },
                 Qt::QueuedConnection);
         }
@@ -144,16 +280,16 @@ void ClassWindow::FolderWatch::run()
 }
 
 ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
-    : QWidget(parent), m_folder(folder), m_watch(std::make_shared<FolderWatch>(folder)),
-      m_trust(configuredTrust())
+    : QWidget(parent), m_folder(folder), m_watch(std::make_shared<FolderWatch>(folder))
 {
     setObjectName(QStringLiteral("ClassWindow"));
     setWindowTitle(QStringLiteral("Сводка по классу — %1").arg(shownFolder(folder)));
     resize(1000, 700);
 
-    m_owners.runOwner = seenOwners();
-    for (auto i = m_owners.runOwner.cbegin(); i != m_owners.runOwner.cend(); ++i)
-        m_remembered.insert(i.key());
+    m_thresholds = m_watch->thresholds;
+    m_watch->owners.runOwner = seenOwners();
+    for (auto i = m_watch->owners.runOwner.cbegin(); i != m_watch->owners.runOwner.cend(); ++i)
+        m_watch->remembered.insert(i.key());
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("ClassSummaryLabel"));
@@ -172,35 +308,151 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     m_outage->setMargin(6);
     m_outage->hide();
 
-    const QStringList headings = classTableHeadings(m_variants);
-    m_table = new QTableWidget(0, int(headings.size()), this);
+    m_model = new ClassTableModel(this);
+    m_filter = new ClassTableFilter(this);
+    m_filter->setSourceModel(m_model);
+    m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("ClassTable"));
-    m_table->setHorizontalHeaderLabels(headings);
+    m_table->setModel(m_filter);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // Rows of one height: the view need not measure each one.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
+    m_table->setWordWrap(false);
+    m_table->setSortingEnabled(true);
+    // Who needs help most first, until the teacher sorts otherwise.
+    m_table->sortByColumn(ClassTableModel::State, Qt::DescendingOrder);
     m_table->setAccessibleName(QStringLiteral("Ученики класса"));
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setSortIndicatorShown(true);
+    // Widths from the headings and the texts the columns hold, never measured on every row:
+    // at the window's opening size every column but the pupil's reads whole.
+    const QFontMetrics metrics = m_table->fontMetrics();
+    QFont headingFont = header->font();
+    headingFont.setBold(true); // as some styles draw it
+    const QFontMetrics headingMetrics(headingFont);
+    const QStringList headings = ClassTableModel::headings();
+    const auto width = [&](int column, const QString &widest) {
+        header->resizeSection(column, qMax(headingMetrics.horizontalAdvance(headings[column]),
+                                           metrics.horizontalAdvance(widest)) +
+                                          24);
+    };
+    width(ClassTableModel::Pupil, QStringLiteral("Константинопольская А. (pupil12)"));
+    width(ClassTableModel::Step, QStringLiteral("готово"));
+    width(ClassTableModel::Attempts, QStringLiteral("1 1 3 2 1 1 1 1 1"));
+    width(ClassTableModel::Help, QStringLiteral("3, 5"));
+    width(ClassTableModel::Pattern, QStringLiteral("100"));
+    width(ClassTableModel::Time, QStringLiteral("100:00"));
+    width(ClassTableModel::Mark, QStringLiteral("100"));
+    width(ClassTableModel::Variant, QStringLiteral("13: начерчен другой вариант"));
+    // The variants' column where the class PDF has it, shown once a run has a variant.
+    header->moveSection(ClassTableModel::Variant, VariantColumn);
+    m_table->setColumnHidden(ClassTableModel::Variant, true);
+
+    m_needsHelpOnly = new QCheckBox(QStringLiteral("Только кому нужна помощь"), this);
+    m_needsHelpOnly->setObjectName(QStringLiteral("NeedsHelpOnlyBox"));
+    m_needsHelpOnly->setToolTip(
+        QStringLiteral("Неверных ответов подряд на шаге: %1 и больше; нет действий: %2 мин и "
+                       "больше (настройки stuckWrongAnswers и idleMinutes в [class])")
+            .arg(m_thresholds.wrongAnswers)
+            .arg(m_thresholds.idleMinutes));
+    connect(m_needsHelpOnly, &QCheckBox::toggled, this, &ClassWindow::setNeedsHelpOnly);
+
+    // The runs behind the pupil chosen in the table, and their reports.
+    m_runs = new QListWidget(this);
+    m_runs->setObjectName(QStringLiteral("PupilRunsList"));
+    m_runs->setAccessibleName(QStringLiteral("Уроки выбранного ученика"));
+    m_runs->setMaximumHeight(metrics.height() * 3 + 12);
+    m_openReport = new QPushButton(QStringLiteral("Открыть отчёт PDF"), this);
+    m_openReport->setObjectName(QStringLiteral("OpenReportButton"));
+    m_openReport->setEnabled(false);
+    m_reportNote = new QLabel(this);
+    m_reportNote->setObjectName(QStringLiteral("ReportNoteLabel"));
+    m_reportNote->setTextFormat(Qt::PlainText);
+    m_reportNote->setWordWrap(true);
+    connect(m_openReport, &QPushButton::clicked, this, [this] { openReport(chosenRun()); });
+    connect(m_runs, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { openReport(item->data(Qt::UserRole).toString()); });
+    connect(m_runs, &QListWidget::currentItemChanged, this, [this] {
+        m_openReport->setEnabled(m_runs->currentItem() != nullptr);
+        updateAcceptButton();
+    });
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ClassWindow::showPupilRuns);
+    connect(m_table, &QTableView::activated, this, [this](const QModelIndex &index) {
+        const PupilRow *row = m_model->rowAt(m_filter->mapToSource(index).row());
+        if (row && !row->runs.isEmpty()) openReport(row->runs.front());
+    });
+
+    auto *tablePart = new QWidget(this);
+    auto *tableLayout = new QVBoxLayout(tablePart);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->addWidget(m_needsHelpOnly);
+    tableLayout->addWidget(m_table, 1);
+    auto *runsRow = new QHBoxLayout;
+    runsRow->addWidget(m_runs, 1);
+    auto *runsButtons = new QVBoxLayout;
+    runsButtons->addWidget(m_openReport);
+    runsButtons->addWidget(m_reportNote);
+    runsButtons->addStretch();
+    runsRow->addLayout(runsButtons, 1);
+    tableLayout->addLayout(runsRow);
 
     m_chart = new StepChart(this);
+    connect(m_chart, &StepChart::stepChosen, this, [this](int step) {
+        m_stepChosenByTeacher = true;
+        chooseStep(step);
+    });
     m_pattern = new PatternPicture(this);
     auto *chartBox = new QGroupBox(QStringLiteral("Трудные шаги"), this);
     (new QVBoxLayout(chartBox))->addWidget(m_chart);
+
+    auto *answersBox = new QGroupBox(QStringLiteral("Неверные ответы"), this);
+    m_answersTitle = new QLabel(answersBox);
+    m_answersTitle->setObjectName(QStringLiteral("StepAnswersTitle"));
+    m_answersTitle->setTextFormat(Qt::PlainText);
+    m_answersTitle->setWordWrap(true);
+    QFont bold = m_answersTitle->font();
+    bold.setBold(true);
+    m_answersTitle->setFont(bold);
+    m_answers = new QLabel(answersBox);
+    m_answers->setObjectName(QStringLiteral("StepAnswersLabel"));
+    m_answers->setTextFormat(Qt::PlainText);
+    m_answers->setWordWrap(true);
+    m_answers->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_answers->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *answersLayout = new QVBoxLayout(answersBox);
+    answersLayout->addWidget(m_answersTitle);
+    answersLayout->addWidget(m_answers, 1);
+
     m_patternBox = new QGroupBox(patternPictureTitle({}), this);
     auto *patternBox = m_patternBox;
-    (new QVBoxLayout(patternBox))->addWidget(m_pattern);
+    m_missedLines = new QLabel(patternBox);
+    m_missedLines->setObjectName(QStringLiteral("MissedLinesLabel"));
+    m_missedLines->setTextFormat(Qt::PlainText);
+    m_missedLines->setWordWrap(true);
+    m_missedLines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *patternLayout = new QVBoxLayout(patternBox);
+    patternLayout->addWidget(m_pattern, 1);
+    patternLayout->addWidget(m_missedLines);
+
     auto *pictures = new QWidget(this);
     auto *picturesLayout = new QHBoxLayout(pictures);
     picturesLayout->setContentsMargins(0, 0, 0, 0);
     picturesLayout->addWidget(chartBox, 3);
-    picturesLayout->addWidget(patternBox, 2);
+    picturesLayout->addWidget(answersBox, 3);
+    picturesLayout->addWidget(patternBox, 3);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(m_table);
+    splitter->addWidget(tablePart);
     splitter->addWidget(pictures);
     splitter->setChildrenCollapsible(false);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
 
     m_notes = new QLabel(this);
     m_notes->setObjectName(QStringLiteral("ClassNotesLabel"));
@@ -211,14 +463,14 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     m_leftOut->setTextFormat(Qt::PlainText);
     m_leftOut->setWordWrap(true);
 
+    // The teacher's word on the run chosen in the pupil's list.
     m_accept = new QPushButton(QStringLiteral("Принять запись"), this);
     m_accept->setObjectName(QStringLiteral("AcceptRecordButton"));
     m_accept->setToolTip(QStringLiteral("Засчитать выбранную запись, хотя она вызывает сомнение"));
     connect(m_accept, &QPushButton::clicked, this, [this] {
-        const int row = m_table->currentRow();
-        if (row >= 0 && row < m_snapshot.runs.size()) acceptRun(m_snapshot.runs[row].record.run);
+        const QString run = chosenRun();
+        if (!run.isEmpty()) acceptRun(run);
     });
-    connect(m_table, &QTableWidget::itemSelectionChanged, this, &ClassWindow::updateAcceptButton);
     m_choice = new QComboBox(this);
     m_choice->setObjectName(QStringLiteral("RunChoiceBox"));
     for (const RunChoice choice :
@@ -260,6 +512,7 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     m_answering.setInterval(500);
     connect(&m_answering, &QTimer::timeout, this, &ClassWindow::checkAnswering);
     m_answering.start();
+    showAnswers();
     showState();
     m_watch->window = this;
     std::thread([watch = m_watch] { watch->run(); }).detach();
@@ -291,7 +544,21 @@ void ClassWindow::checkAnswering()
     showState();
 }
 
-void ClassWindow::showSnapshot(ClassSnapshot snapshot)
+void ClassWindow::showNothingNew()
+{
+    // A whole reading, as the one shown: the class is current.
+    const QDateTime now = QDateTime::currentDateTime();
+    m_lastAnswer = m_lastRead = now;
+    if (m_failingSince.isValid() || m_notCurrentSince.isValid()) {
+        m_failingSince = m_notCurrentSince = {};
+        m_failure.clear();
+        showState();
+    }
+    m_lastUpdate = TableUpdate{0, 0, 0, true};
+    emit scanned();
+}
+
+void ClassWindow::showSnapshot(ClassSnapshot snapshot, ClassView view)
 {
     const QDateTime now = QDateTime::currentDateTime();
     m_lastAnswer = now;
@@ -303,8 +570,14 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot)
         }
         m_notCurrentSince = m_lastRead.isValid() ? m_lastRead : QDateTime();
         m_snapshot.folderError = snapshot.folderError;
+        // The next whole reading is shown whatever it holds.
+        m_watch->shown = false;
     } else {
+        // What was shown before is let go of off this thread: ten thousand records take
+        // milliseconds to free.
+        std::thread([old = std::move(m_snapshot), oldView = std::move(m_view)] {}).detach();
         m_snapshot = std::move(snapshot);
+        m_view = std::move(view);
         m_lastRead = now;
         m_failingSince = {};
         m_notCurrentSince = {};
@@ -317,71 +590,53 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot)
     emit scanned();
 }
 
+void ClassWindow::showAgain()
+{
+    ClassSnapshot judged = m_snapshot;
+    m_view = m_watch->judgeAndSum(judged.runs,
+                                  m_lastRead.isValid() ? m_lastRead : QDateTime::currentDateTime(),
+                                  m_runChoice, judged);
+    m_snapshot.runs = judged.runs;
+    // The next reading is shown whatever it holds, every row compared.
+    m_watch->forgetRows = true;
+    m_watch->shown = false;
+    showRuns();
+}
+
+void ClassWindow::insertPending()
+{
+    // A class of thousands arrives in parts, each a short moment of the window's thread.
+    static const QSet<QString> nothingChanged;
+    const ClassTableModel::Update update =
+        m_model->setRows(m_view.rows, &nothingChanged, InsertedAtOnce);
+    m_lastUpdate.inserted += update.inserted;
+    if (update.pending > 0) QTimer::singleShot(0, this, &ClassWindow::insertPending);
+    showPupilRuns();
+}
+
 void ClassWindow::showRuns()
 {
-    const qsizetype known = m_owners.runOwner.size();
-    judgeRuns(m_snapshot.runs, m_trust, &m_owners);
-    // Owners of runs seen for the first time are kept for the next session.
-    if (m_owners.runOwner.size() != known) {
-        QHash<QString, qint64> fresh;
-        for (const ClassRun &run : std::as_const(m_snapshot.runs))
-            if (!m_remembered.contains(run.record.run) &&
-                m_owners.runOwner.contains(run.record.run))
-                fresh.insert(run.record.run, m_owners.runOwner.value(run.record.run));
-        rememberOwners(fresh);
-        for (auto i = fresh.cbegin(); i != fresh.cend(); ++i)
-            m_remembered.insert(i.key());
-    }
-    // As at the last reading: a folder that fails since does not make pupils idle.
-    const QDateTime now = m_lastRead.isValid() ? m_lastRead : QDateTime::currentDateTime();
-    // The column of the pupils' variants once a run has one, from then on.
-    if (!m_variants && hasVariants(m_snapshot.runs)) {
-        m_variants = true;
-        const QStringList headings = classTableHeadings(true);
-        m_table->setColumnCount(int(headings.size()));
-        m_table->setHorizontalHeaderLabels(headings);
-    }
-    const int stateColumn =
-        int(classTableHeadings(m_variants).indexOf(QStringLiteral("Состояние")));
-    m_table->setRowCount(int(m_snapshot.runs.size()));
-    for (int r = 0; r < m_snapshot.runs.size(); ++r) {
-        const ClassRun &run = m_snapshot.runs[r];
-        const RunRow row = runRow(run, now);
-        // Its records stopped coming before its end: the program was closed, or its
-        // computer lost the folder; not a pupil sitting idle.
-        const bool silent = isSilent(run, now);
-        QStringList cells = classTableCells(run, now, m_variants);
-        if (silent && stateColumn >= 0 && stateColumn < cells.size())
-            cells[stateColumn] =
-                QStringLiteral("записи не приходят с %1, компьютер «%2»")
-                    .arg(timeText(run.arrived, now),
-                         run.record.machine.isEmpty() ? QStringLiteral("?") : run.record.machine);
-        const QBrush background = row.doubtful && !row.accepted ? QBrush(DoubtColour)
-                                  : silent                      ? QBrush(SilentColour)
-                                  : row.stuck                   ? QBrush(StuckColour)
-                                  : row.idle                    ? QBrush(IdleColour)
-                                                                : QBrush();
-        for (int c = 0; c < cells.size(); ++c) {
-            QTableWidgetItem *item = m_table->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                m_table->setItem(r, c, item);
-            }
-            item->setText(cells[c]);
-            item->setToolTip(row.doubtText);
-            // A pattern of another variant's sizes: its variant's cell marked.
-            item->setBackground(m_variants && c == VariantColumn && row.otherVariant
-                                    ? QBrush(OtherVariantColour)
-                                    : background);
-            if (m_dimmed) item->setForeground(QBrush(Qt::darkGray));
-        }
-    }
-    if (m_table->columnWidth(0) < 160) m_table->resizeColumnsToContents();
+    const ClassTableModel::Update update =
+        m_model->setRows(m_view.rows, m_view.changedKnown ? &m_view.changed : nullptr,
+                         InsertedAtOnce, m_view.sameKeys.isEmpty() ? nullptr : &m_view.sameKeys);
+    m_lastUpdate = TableUpdate{update.changed, update.inserted, update.removed, false};
+    if (update.pending > 0) QTimer::singleShot(0, this, &ClassWindow::insertPending);
 
-    m_chart->setStats(stepStats(m_snapshot.runs));
-    const PatternStats patternLines = patternStats(m_snapshot.runs);
-    m_pattern->setStats(patternLines);
-    m_patternBox->setTitle(patternPictureTitle(patternLines));
+    m_chart->setStats(m_view.steps);
+    m_pattern->setStats(m_view.pattern);
+    m_patternBox->setTitle(patternPictureTitle(m_view.pattern));
+    // The column of the pupils' variants once a run has one, from then on.
+    if (m_view.variants && m_table->isColumnHidden(ClassTableModel::Variant))
+        m_table->setColumnHidden(ClassTableModel::Variant, false);
+    const QStringList missed = mostMissedLines(m_view.pattern, 3, true);
+    m_missedLines->setText(missed.isEmpty() ? QString()
+                                            : QStringLiteral("Чаще всего ошибались:\n") +
+                                                  missed.join(QLatin1Char('\n')));
+    m_missedLines->setToolTip(mostMissedLines(m_view.pattern, 3).join(QLatin1Char('\n')));
+    m_missedLines->setVisible(!missed.isEmpty());
+    if (!m_stepChosenByTeacher && !m_view.hardest.isEmpty()) m_step = m_view.hardest.front();
+    showAnswers();
+    showPupilRuns();
 
     QStringList notes;
     for (const FolderNote &note : m_snapshot.notes.first(qMin(m_snapshot.notes.size(), 8)))
@@ -400,7 +655,7 @@ void ClassWindow::showRuns()
     m_notes->setText(notesText);
     m_notes->setVisible(!notesText.isEmpty());
 
-    const ClassMarks marks = this->marks();
+    const ClassMarks &marks = m_view.marks;
     QStringList left;
     for (const LeftOutRun &r : marks.leftOut.first(qMin(marks.leftOut.size(), 8)))
         left << QStringLiteral("%1%2: %3")
@@ -418,12 +673,6 @@ void ClassWindow::showRuns()
     showState();
 }
 
-bool ClassWindow::isSilent(const ClassRun &run, const QDateTime &now)
-{
-    return !run.record.finished() && run.arrived.isValid() &&
-           run.arrived.secsTo(now) >= SilentRunSeconds;
-}
-
 void ClassWindow::showState()
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -438,26 +687,18 @@ void ClassWindow::showState()
             failing ? QStringLiteral("Папка класса: %1. %2 Пробую снова…").arg(shown, failure)
                     : QStringLiteral("Папка класса: %1. Читаю…").arg(shown));
     } else {
-        int finished = 0, stuck = 0, idle = 0, silent = 0, doubtful = 0;
-        for (const ClassRun &run : std::as_const(m_snapshot.runs)) {
-            const RunRow row = runRow(run, m_lastRead);
-            finished += run.record.finished();
-            const bool quiet = isSilent(run, m_lastRead);
-            silent += quiet;
-            stuck += row.stuck;
-            idle += row.idle && !quiet;
-            doubtful += row.doubtful && !row.accepted;
-        }
         m_summary->setText(
-            QStringLiteral("Папка класса: %1. Уроков: %2, закончили: %3, застряли: %4, без "
-                           "изменений 5 минут: %5, записи не приходят: %6%7. Обновлено в %8.")
+            QStringLiteral("Папка класса: %1. Учеников: %2 (уроков: %3), закончили: %4, нужна "
+                           "помощь: %5, записи не приходят: %6%7. Обновлено в %8.")
                 .arg(shown)
+                .arg(m_view.rows.size())
                 .arg(m_snapshot.runs.size())
-                .arg(finished)
-                .arg(stuck)
-                .arg(idle)
-                .arg(silent)
-                .arg(doubtful > 0 ? QStringLiteral(", под сомнением: %1").arg(doubtful) : QString())
+                .arg(m_view.finished)
+                .arg(m_view.needHelp)
+                .arg(m_view.silent)
+                .arg(m_view.doubtful > 0
+                         ? QStringLiteral(", под сомнением: %1").arg(m_view.doubtful)
+                         : QString())
                 .arg(timeText(m_lastRead, now)));
     }
     if (failing && m_lastRead.isValid()) {
@@ -469,20 +710,22 @@ void ClassWindow::showState()
         m_outage->hide();
     }
     // The rows of a folder that fails are shown dimmed.
-    if (failing != m_dimmed) {
-        m_dimmed = failing;
-        const QBrush text = failing ? QBrush(Qt::darkGray) : QBrush();
-        for (int r = 0; r < m_table->rowCount(); ++r)
-            for (int c = 0; c < m_table->columnCount(); ++c)
-                if (QTableWidgetItem *item = m_table->item(r, c)) item->setForeground(text);
-    }
+    m_model->setDimmed(failing);
+}
+
+QString ClassWindow::chosenRun() const
+{
+    const QListWidgetItem *item = m_runs->currentItem();
+    return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
 void ClassWindow::updateAcceptButton()
 {
-    const int row = m_table->currentRow();
-    m_accept->setEnabled(row >= 0 && row < m_snapshot.runs.size() &&
-                         !m_snapshot.runs[row].verdict.counts());
+    const QString run = chosenRun();
+    bool doubtful = false;
+    for (const ClassRun &r : m_snapshot.runs)
+        if (r.record.run == run) doubtful = !r.verdict.counts();
+    m_accept->setEnabled(doubtful);
 }
 
 void ClassWindow::acceptRun(const QString &run)
@@ -490,8 +733,11 @@ void ClassWindow::acceptRun(const QString &run)
     for (const ClassRun &r : std::as_const(m_snapshot.runs)) {
         if (r.record.run != run || r.verdict.counts()) continue;
         acceptRecord(run, r.verdict.fingerprint);
-        m_trust.accepted.insert(run, r.verdict.fingerprint);
-        showRuns();
+        {
+            const std::lock_guard<std::mutex> locked(m_watch->trustMutex);
+            m_watch->trust.accepted.insert(run, r.verdict.fingerprint);
+        }
+        showAgain();
         return;
     }
 }
@@ -502,12 +748,113 @@ void ClassWindow::setRunChoice(RunChoice choice)
     m_runChoice = choice;
     const int index = m_choice->findData(int(choice));
     if (index >= 0 && index != m_choice->currentIndex()) m_choice->setCurrentIndex(index);
+    m_watch->choice = int(choice);
+    m_view.marks = marks();
     showRuns();
 }
 
 ClassMarks ClassWindow::marks() const
 {
     return classMarks(m_snapshot, m_runChoice);
+}
+
+void ClassWindow::chooseStep(int step)
+{
+    m_step = step >= FirstStep && step <= LastStep ? step : 0;
+    showAnswers();
+}
+
+void ClassWindow::showAnswers()
+{
+    m_chart->setChosenStep(m_step);
+    if (m_step == 0) {
+        m_answersTitle->setText(QStringLiteral("Щёлкните шаг на графике."));
+        m_answers->clear();
+        return;
+    }
+    const StepAnswers &answers = m_view.answers[size_t(m_step - 1)];
+    m_answersTitle->setText(QStringLiteral("Шаг %1: дошли %2, ошибались %3")
+                                .arg(m_step)
+                                .arg(answers.reached)
+                                .arg(answers.wrongPupils));
+    QStringList lines = stepAnswerLines(answers, 8);
+    if (answers.answers.size() > 8)
+        lines << QStringLiteral("и ещё ответов: %1").arg(answers.answers.size() - 8);
+    if (answers.unrecorded > 0)
+        lines << QStringLiteral("Неверных ответов без записанного текста: %1")
+                     .arg(answers.unrecorded);
+    if (!asksQuestion(m_step))
+        lines = {QStringLiteral("На этом шаге нет вопроса.")};
+    else if (lines.isEmpty())
+        lines << QStringLiteral("Неверных ответов нет.");
+    m_answers->setText(lines.join(QLatin1Char('\n')));
+}
+
+void ClassWindow::setNeedsHelpOnly(bool only)
+{
+    if (m_needsHelpOnly->isChecked() != only) m_needsHelpOnly->setChecked(only);
+    m_filter->setNeedsHelpOnly(only);
+}
+
+void ClassWindow::showPupilRuns()
+{
+    const QModelIndex current = m_table->selectionModel()->currentIndex();
+    const PupilRow *row =
+        current.isValid() ? m_model->rowAt(m_filter->mapToSource(current).row()) : nullptr;
+    const QString chosen = chosenRun();
+    m_runs->clear();
+    if (!row) return;
+    for (const QString &id : row->runs) {
+        const qsizetype at = m_view.runIndex.value(id, -1);
+        if (at < 0 || at >= m_snapshot.runs.size()) continue;
+        const ClassRun *run = &m_snapshot.runs[at];
+        const PupilRecord &r = run->record;
+        const RunRow shown = runRow(*run, QDateTime::currentDateTime());
+        auto *item = new QListWidgetItem(
+            QStringLiteral("%1, %2, оценка %3%4")
+                .arg(r.started.toString(QStringLiteral("dd.MM HH:mm")),
+                     r.finished() ? QStringLiteral("закончен")
+                                  : QStringLiteral("шаг %1").arg(r.step))
+                .arg(shown.mark)
+                .arg(shown.doubtful ? QStringLiteral(" — ") +
+                                          shown.stateText.section(QStringLiteral("; "), 0, 0)
+                                    : QString()),
+            m_runs);
+        item->setToolTip(shown.doubtText);
+        item->setData(Qt::UserRole, id);
+        if (id == chosen) m_runs->setCurrentItem(item);
+    }
+    if (!m_runs->currentItem() && m_runs->count() > 0) m_runs->setCurrentRow(0);
+}
+
+void ClassWindow::openReport(const QString &run)
+{
+    m_reportNote->setText(QStringLiteral("Ищу отчёт…"));
+    // The share may hang: the report is looked for on a thread of its own.
+    std::thread([folder = m_folder, run, window = QPointer(this)] {
+        const FoundReport found = findReport(folder, run);
+        QMetaObject::invokeMethod(
+            qApp,
+            [window, found] {
+                if (!window) return;
+                if (!found.problem.isEmpty()) {
+                    window->m_reportNote->setText(found.problem);
+                    return;
+                }
+                const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(found.path));
+                window->m_reportNote->setText(
+                    opened
+                        ? QStringLiteral("Отчёт открыт: %1").arg(QFileInfo(found.path).fileName())
+                        : QStringLiteral("Нет программы, чтобы открыть PDF: %1")
+                              .arg(QDir::toNativeSeparators(found.path)));
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+QString ClassWindow::reportNote() const
+{
+    return m_reportNote->text();
 }
 
 QString ClassWindow::saveCsv(const QString &path) const

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "classroom/classAnswers.h"
 #include "classroom/classFolder.h"
 #include "classroom/classSummary.h"
 
@@ -14,16 +15,21 @@
 #include <atomic>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class ClassTableFilter;
+class ClassTableModel;
 class PatternPicture;
 class StepChart;
 
-// The teacher's window on a class folder: a live table of the pupils' runs, the chart of
-// the steps, the picture of the pattern, and the CSV and PDF of the class. The folder is
+// The teacher's window on a class folder: a live table of the pupils (who needs help first,
+// and why), the chart of the steps with the class's wrong answers of the step chosen in it,
+// the picture of the pattern with its numbers, and the CSV and PDF of the class. The folder is
 // checked, watched and read on a thread of its own, never on the window's, so a slow or
 // dead share never freezes the window; a change shows within two seconds (the folder is
 // watched, and polled too, since watches do not fire on every network file system). While
@@ -55,11 +61,28 @@ public:
     static constexpr int SilentFolderMilliseconds = 4000;
     // A run not finished whose record has not arrived for this long is shown as one whose
     // records stopped coming (the lesson writes its record again every minute).
-    static constexpr qint64 SilentRunSeconds = 3 * 60;
+    static constexpr qint64 SilentRunSeconds = SilentRecordSeconds;
 
     // Since when the class shown is not current (the folder fails or does not answer);
     // invalid while it is.
     QDateTime notCurrentSince() const { return m_notCurrentSince; }
+
+    // The step whose answers are shown (chosen in the chart; at first the hardest).
+    void chooseStep(int step);
+    int chosenStep() const { return m_step; }
+    // Shows only the pupils who need help (the tick "Только кому нужна помощь").
+    void setNeedsHelpOnly(bool only);
+    // Opens the report of a run (<run>.pdf beside its record) with the desktop's viewer, once
+    // a thread has found it a regular file of the class folder; says so when it is not.
+    void openReport(const QString &run);
+    // What the window last said about opening a report.
+    QString reportNote() const;
+    // What the last reading changed in the table (for the benchmark and the tests).
+    struct TableUpdate {
+        int changed = 0, inserted = 0, removed = 0;
+        bool skipped = false; // nothing new: the table was not touched
+    };
+    TableUpdate lastUpdate() const { return m_lastUpdate; }
 
 public slots:
     void rescan();
@@ -70,12 +93,21 @@ signals:
 
 private:
     struct FolderWatch;
-    void showSnapshot(ClassSnapshot snapshot);
+    void showSnapshot(ClassSnapshot snapshot, ClassView view);
+    // A whole reading that found nothing new.
+    void showNothingNew();
+    // Judges and sums the runs shown again at once, after the teacher's word.
+    void showAgain();
     void showRuns();
+    void insertPending();
+    // New pupils put in the table at one go; more wait for the next turn of the event loop.
+    static constexpr int InsertedAtOnce = 2000;
     void showState();
+    void showAnswers();
+    void showPupilRuns();
     void checkAnswering();
-    static bool isSilent(const ClassRun &run, const QDateTime &now);
     void updateAcceptButton();
+    QString chosenRun() const;
     void askAndSaveCsv();
     void askAndSavePdf();
     // Asks where to save (`proposed` in the documents folder), saves with `save`, and shows
@@ -93,18 +125,28 @@ private:
     QString m_failure;           // how it fails
     bool m_dimmed = false;       // the rows are shown as not current
     QTimer m_answering;
-    ClassTrust m_trust;
-    RunHistory m_owners;
-    QSet<QString> m_remembered; // runs whose owner is in the teacher's owners.conf
     RunChoice m_runChoice = RunChoice::NewestFinished;
+    HelpThresholds m_thresholds;
+    ClassView m_view;
+    TableUpdate m_lastUpdate;
+    int m_step = 0;
+    bool m_stepChosenByTeacher = false;
 
     QLabel *m_summary = nullptr;
     QLabel *m_outage = nullptr;
-    QTableWidget *m_table = nullptr;
+    QTableView *m_table = nullptr;
+    ClassTableModel *m_model = nullptr;
+    ClassTableFilter *m_filter = nullptr;
+    QCheckBox *m_needsHelpOnly = nullptr;
+    QLabel *m_answersTitle = nullptr;
+    QLabel *m_answers = nullptr;
+    QLabel *m_missedLines = nullptr;
+    QListWidget *m_runs = nullptr;
+    QPushButton *m_openReport = nullptr;
+    QLabel *m_reportNote = nullptr;
     StepChart *m_chart = nullptr;
     PatternPicture *m_pattern = nullptr;
     QGroupBox *m_patternBox = nullptr;
-    bool m_variants = false; // the table has the column of the pupils' variants
     QLabel *m_notes = nullptr;
     QLabel *m_leftOut = nullptr;
     QPushButton *m_accept = nullptr;

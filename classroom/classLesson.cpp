@@ -70,10 +70,12 @@ void ClassLesson::stepPassed(int step)
     write();
 }
 
-void ClassLesson::wrongAnswer(int step, int attempt)
+void ClassLesson::wrongAnswer(int step, int attempt, const QString &given)
 {
     if (!running() || step != m_record.step || step > StepCount) return;
-    m_record.steps[size_t(step - 1)].attempts = attempt;
+    StepRecord &s = m_record.steps[size_t(step - 1)];
+    s.attempts = attempt;
+    if (s.wrongAnswers.size() < MaxRecordAnswers) s.wrongAnswers << cleanedText(given);
     write();
 }
 
@@ -84,10 +86,21 @@ void ClassLesson::helpOpened(int step)
     write();
 }
 
-void ClassLesson::patternChecked(int checks)
+void ClassLesson::patternChecked(int checks, const std::optional<PatternResult> &check)
 {
     if (!running() || m_record.step != LastStep) return;
     m_record.steps[size_t(LastStep - 1)].attempts = checks;
+    if (check && m_record.checks.size() < MaxRecordChecks) {
+        PatternCheckRecord c;
+        c.seconds = m_onStep.elapsed() / 1000.0;
+        c.score = qBound(0, check->score, 100);
+        for (const CheckedLine &line : check->lines) {
+            c.missing += line.result == LineResult::Missing;
+            c.wrongKind += line.result == LineResult::WrongKind;
+            c.extra += line.result == LineResult::Extra;
+        }
+        m_record.checks << c;
+    }
     write();
 }
 

@@ -38,11 +38,14 @@ public:
     // A new run of the tray's `variant`: a new id, step 1 entered.
     void start(const PupilIdentity &pupil, int variant = 0);
     void stepPassed(int step);
-    // `attempt`: the attempt number the strip now shows.
-    void wrongAnswer(int step, int attempt);
+    // `attempt`: the attempt number the strip now shows; `given`: the answer as the pupil gave
+    // it, a short text (pages/answerText.h), kept in the record as it is cleaned.
+    void wrongAnswer(int step, int attempt, const QString &given = {});
+
     void helpOpened(int step);
-    // The pupil checked the drawing on the board, `checks` times so far (step 12's attempts).
-    void patternChecked(int checks);
+    // The pupil checked the drawing on the board, `checks` times so far (step 12's attempts);
+    // `check`: what the check found, kept with the others in the record's `checks`.
+    void patternChecked(int checks, const std::optional<PatternResult> &check = std::nullopt);
     // The results page: the drawing, its check, and the teacher's PDF report beside the record.
     void finished(const QList<pattern::Line> &drawing, const std::optional<PatternResult> &pattern,
                   const QByteArray &reportPdf);

@@ -3,6 +3,7 @@
 
 #include "classroom/classPdf.h"
 
+#include "classroom/classAnswers.h"
 #include "pattern/trayVariant.h"
 #include "pattern/variantCheck.h"
 
@@ -98,6 +99,69 @@ QByteArray classPdf(const ClassSnapshot &snapshot, const QString &folderShown, c
                          .arg(snapshot.runs.size()));
     y += line * 1.5;
 
+    // First what the class got wrong: the chart and the hardest steps with their commonest
+    // wrong answers on the left, the pattern with its numbers and the lines most missed on
+    // the right.
+    const double half = page.width() / 2;
+    painter.setFont(bold);
+    painter.drawText(QRectF(0, y, half, line), Qt::AlignLeft, QStringLiteral("Трудные шаги"));
+    const PatternStats patternFigures = patternStats(snapshot.runs);
+    painter.drawText(QRectF(half, y, half, line), Qt::AlignLeft,
+                     patternPictureTitle(patternFigures));
+    y += line * 1.2;
+    painter.setFont(plain);
+    const double chartHeight = page.height() * 0.42;
+    paintStepChart(painter, QRectF(0, y, half - line, chartHeight), stepStats(snapshot.runs));
+    const QStringList missed = mostMissedLines(patternFigures, 6);
+    double missedHeight = 0;
+    if (!missed.isEmpty()) {
+        painter.setFont(plain);
+        for (const QString &text : QStringList{QStringLiteral("Чаще всего ошибались:")} + missed)
+            missedHeight += painter
+                                .boundingRect(QRectF(0, 0, half - line, page.height()),
+                                              Qt::AlignLeft | Qt::TextWordWrap, text)
+                                .height() +
+                            line * 0.15;
+    }
+    paintPatternPicture(painter,
+                        QRectF(half + line, y, half - line, page.height() - y - missedHeight),
+                        patternFigures);
+    // Texts in a column, each wrapped to its width; nothing past the page's foot.
+    const auto drawLines = [&](const QStringList &lines, double left, double width, double top,
+                               const QFont &font) {
+        painter.setFont(font);
+        for (const QString &text : lines) {
+            const QRectF room(left, top, width, page.height() - top);
+            const QRectF needed =
+                painter.boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, text);
+            if (needed.bottom() > page.height()) break;
+            painter.drawText(room, Qt::AlignLeft | Qt::TextWordWrap, text);
+            top = needed.bottom() + line * 0.15;
+        }
+        return top;
+    };
+    if (!missed.isEmpty())
+        drawLines(QStringList{QStringLiteral("Чаще всего ошибались:")} + missed, half + line,
+                  half - line, page.height() - missedHeight, plain);
+    double textTop = y + chartHeight + line * 0.5;
+    const QList<int> hardest = hardestSteps(snapshot.runs, 3);
+    if (hardest.isEmpty())
+        textTop = drawLines({QStringLiteral("Неверных ответов пока нет.")}, 0, half - line, textTop,
+                            plain);
+    for (const int step : hardest) {
+        const StepAnswers answers = stepAnswers(snapshot.runs, step);
+        textTop = drawLines({QStringLiteral("Шаг %1: дошли %2, ошибались %3")
+                                 .arg(step)
+                                 .arg(answers.reached)
+                                 .arg(answers.wrongPupils)},
+                            0, half - line, textTop, bold);
+        QStringList lines = stepAnswerLines(answers, 3, 5);
+        if (lines.isEmpty()) lines << QStringLiteral("тексты ответов не записаны");
+        textTop = drawLines(lines, line, half - line * 2, textTop, plain);
+    }
+
+    writer.newPage();
+    y = 0;
     // Column widths in shares of the page.
     const bool variants = hasVariants(snapshot.runs);
     QList<double> shares = {0.2, 0.05, 0.19, 0.12, 0.07, 0.06, 0.06, 0.25};
@@ -137,20 +201,6 @@ QByteArray classPdf(const ClassSnapshot &snapshot, const QString &folderShown, c
                              .arg(snapshot.notes.size()));
     }
 
-    writer.newPage();
-    painter.setFont(bold);
-    painter.drawText(QRectF(0, 0, page.width() / 2, line), Qt::AlignLeft,
-                     QStringLiteral("Трудные шаги"));
-    const PatternStats patternLines = patternStats(snapshot.runs);
-    painter.drawText(QRectF(page.width() / 2, 0, page.width() / 2, line), Qt::AlignLeft,
-                     patternPictureTitle(patternLines));
-    painter.setFont(plain);
-    paintStepChart(painter, QRectF(0, line * 1.5, page.width() / 2 - line, page.height() * 0.7),
-                   stepStats(snapshot.runs));
-    paintPatternPicture(painter,
-                        QRectF(page.width() / 2 + line, line * 1.5, page.width() / 2 - line,
-                               page.height() - line * 1.5),
-                        patternLines);
     painter.end();
     return bytes;
 }

@@ -6,8 +6,9 @@
 #include "classroom/classFolder.h"
 #include "classroom/classSummary.h"
 
-// The class on paper: A4 landscape, the table of runs (as many pages as it takes), then
-// the chart of the steps and the picture of the pattern.
+// The class on paper: A4 landscape; first the chart of the steps with the hardest steps and
+// their commonest wrong answers, and the picture of the pattern with its numbers and the
+// lines most missed; then the table of runs (as many pages as it takes).
 QByteArray classPdf(const ClassSnapshot &snapshot, const QString &folderShown,
                     const QDateTime &now);
 

@@ -3,6 +3,8 @@
 
 #include "classroom/classPictures.h"
 
+#include "classroom/classAnswers.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -15,6 +17,20 @@ QColor troubleColour(double share)
     return QColor::fromRgbF(0.9f, float(0.65 * (1 - share) * 2), 0.1f);
 }
 
+QRectF stepChartPlot(const QRectF &area, double line)
+{
+    return area.adjusted(line * 3.6, line * 3.1, -line * 2.2, -line * 3.2);
+}
+
+int stepChartStepAt(const QRectF &area, double line, QPointF at)
+{
+    const QRectF plot = stepChartPlot(area, line);
+    if (at.x() < plot.left() || at.x() >= plot.right() || at.y() < area.top() ||
+        at.y() > area.bottom())
+        return 0;
+    return qBound(1, int((at.x() - plot.left()) / (plot.width() / StepCount)) + 1, StepCount);
+}
+
 void paintStepChart(QPainter &painter, const QRectF &area,
                     const std::array<StepStats, StepCount> &stats)
 {
@@ -22,7 +38,7 @@ void paintStepChart(QPainter &painter, const QRectF &area,
     painter.setRenderHint(QPainter::Antialiasing);
     const QFontMetricsF metrics(painter.font());
     const double line = metrics.height();
-    const QRectF plot = area.adjusted(line * 2.2, line * 2.2, -line * 2.2, -line * 2.4);
+    const QRectF plot = stepChartPlot(area, line);
 
     double maxAttempts = 3;
     for (const StepStats &s : stats)
@@ -34,12 +50,16 @@ void paintStepChart(QPainter &painter, const QRectF &area,
     painter.drawRect(
         QRectF(area.left() + line * 2.2, area.top() + line * 0.3, line * 0.8, line * 0.8));
     painter.setBrush(HelpColour);
-    const double second = area.left() + area.width() / 2;
-    painter.drawRect(QRectF(second, area.top() + line * 0.3, line * 0.8, line * 0.8));
+    // The two entries side by side where they fit, else one under the other.
+    const QString attemptsEntry = QStringLiteral("средние попытки (левая шкала)");
+    const bool sideBySide =
+        metrics.horizontalAdvance(attemptsEntry) + line * 4.5 < area.width() / 2;
+    const double second = sideBySide ? area.left() + area.width() / 2 : area.left() + line * 2.2;
+    const double secondTop = sideBySide ? 0 : line * 1.1;
+    painter.drawRect(QRectF(second, area.top() + secondTop + line * 0.3, line * 0.8, line * 0.8));
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(area.left() + line * 3.2, area.top() + line),
-                     QStringLiteral("средние попытки (левая шкала)"));
-    painter.drawText(QPointF(second + line, area.top() + line),
+    painter.drawText(QPointF(area.left() + line * 3.2, area.top() + line), attemptsEntry);
+    painter.drawText(QPointF(second + line, area.top() + secondTop + line),
                      QStringLiteral("открыли подсказку, % (правая шкала)"));
 
     // Axes and grid: attempts on the left, per cent on the right.
@@ -78,8 +98,40 @@ void paintStepChart(QPainter &painter, const QRectF &area,
         painter.drawText(QRectF(plot.left() + slot * i, plot.bottom() + line * 0.2, slot, line),
                          Qt::AlignCenter, QString::number(i + 1));
     }
-    painter.drawText(QRectF(plot.left(), plot.bottom() + line * 1.1, plot.width(), line * 0.9),
-                     Qt::AlignCenter, QStringLiteral("шаг урока"));
+    // Under each step: the runs that reached it and those on it now, in a smaller face where
+    // the numbers are wider than their slots.
+    const QColor soft(90, 90, 90);
+    painter.save();
+    int widest = 0;
+    for (const StepStats &s : stats)
+        widest = qMax(widest, s.pupils);
+    const double needed = metrics.horizontalAdvance(QString::number(widest)) + line * 0.25;
+    if (needed > slot) {
+        QFont smaller = painter.font();
+        smaller.setPointSizeF(qMax(4.0, smaller.pointSizeF() * slot / needed));
+        painter.setFont(smaller);
+    }
+    for (int i = 0; i < StepCount; ++i) {
+        const StepStats &s = stats[size_t(i)];
+        painter.setPen(soft);
+        painter.drawText(QRectF(plot.left() + slot * i, plot.bottom() + line * 1.1, slot, line),
+                         Qt::AlignCenter, QString::number(s.pupils));
+        painter.setPen(s.onStep > 0 ? QColor(Qt::black) : soft);
+        painter.drawText(QRectF(plot.left() + slot * i, plot.bottom() + line * 2.0, slot, line),
+                         Qt::AlignCenter,
+                         s.onStep > 0 ? QString::number(s.onStep) : QStringLiteral("·"));
+    }
+    painter.restore();
+    painter.setPen(Qt::black);
+    painter.drawText(
+        QRectF(area.left(), plot.bottom() + line * 0.2, plot.left() - area.left() - 2, line),
+        Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("шаг"));
+    painter.drawText(
+        QRectF(area.left(), plot.bottom() + line * 1.1, plot.left() - area.left() - 2, line),
+        Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("дошли"));
+    painter.drawText(
+        QRectF(area.left(), plot.bottom() + line * 2.0, plot.left() - area.left() - 2, line),
+        Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("сейчас"));
     painter.restore();
 }
 
@@ -105,7 +157,16 @@ void paintPatternPicture(QPainter &painter, const QRectF &area, const PatternSta
         minRow = qMin(minRow, qMin(k.line.from.y(), k.line.to.y()));
         maxRow = qMax(maxRow, qMax(k.line.from.y(), k.line.to.y()));
     }
-    const QRectF drawing = area.adjusted(line, line, -line, -line * 4.6);
+    // The legend's text takes the lines it needs at this width; the key gets the rest.
+    const QString legend =
+        QStringLiteral("Число у линии и цвет: доля учеников, пропустивших её или начертивших не "
+                       "тем типом (проверено развёрток: %1)")
+            .arg(stats.checkedRuns);
+    const double legendHeight = painter
+                                    .boundingRect(QRectF(0, 0, area.width(), area.height()),
+                                                  Qt::AlignCenter | Qt::TextWordWrap, legend)
+                                    .height();
+    const QRectF drawing = area.adjusted(line, line, -line, -(legendHeight + line * 2.6));
     const double cell = qMin(drawing.width() / qMax(1, maxCol - minCol),
                              drawing.height() / qMax(1, maxRow - minRow));
     const QPointF origin(drawing.center().x() - cell * (maxCol - minCol) / 2,
@@ -121,23 +182,38 @@ void paintPatternPicture(QPainter &painter, const QRectF &area, const PatternSta
     for (int r = minRow; r <= maxRow; ++r)
         painter.drawLine(at(minCol, r), at(maxCol, r));
 
-    const double checked = qMax(1, stats.checkedRuns);
     for (const KeyLineStats &k : stats.keyLines) {
-        const double share = (k.missed + k.wrongKind) / checked;
+        const double share = troubleShare(k, stats.checkedRuns);
         const bool fold = k.line.kind == pattern::LineKind::Fold;
         QPen pen(troubleColour(share), fold ? cell * 0.08 : cell * 0.16,
                  fold ? Qt::DashDotDotLine : Qt::SolidLine, Qt::RoundCap);
         painter.setPen(pen);
         painter.drawLine(at(k.line.from.x(), k.line.from.y()), at(k.line.to.x(), k.line.to.y()));
     }
+    // Each line that was got wrong carries its share, so the picture reads without colour.
+    QFont small = painter.font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    painter.setFont(small);
+    const QFontMetricsF smallMetrics(small);
+    for (const KeyLineStats &k : troubledLines(stats)) {
+        const QString text =
+            QStringLiteral("%1%").arg(std::lround(100 * troubleShare(k, stats.checkedRuns)));
+        const QPointF middle =
+            (at(k.line.from.x(), k.line.from.y()) + at(k.line.to.x(), k.line.to.y())) / 2;
+        QRectF box(0, 0, smallMetrics.horizontalAdvance(text) + 4, smallMetrics.height());
+        box.moveCenter(middle);
+        painter.fillRect(box, QColor(255, 255, 255, 230));
+        painter.setPen(Qt::black);
+        painter.drawText(box, Qt::AlignCenter, text);
+    }
+    painter.restore();
+    painter.save();
 
     // Legend: what the colours mean, then the scale.
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(area.left(), area.bottom() - line * 4.3, area.width(), line * 2.2),
-                     Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("Цвет линии: доля учеников, пропустивших её или начертивших "
-                                    "не тем типом (проверено развёрток: %1)")
-                         .arg(stats.checkedRuns));
+    painter.drawText(
+        QRectF(area.left(), area.bottom() - line * 2.2 - legendHeight, area.width(), legendHeight),
+        Qt::AlignCenter | Qt::TextWordWrap, legend);
     const double top = area.bottom() - line * 2.0;
     const double width = area.width() * 0.4;
     const double left = area.left() + (area.width() - width) / 2;

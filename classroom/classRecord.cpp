@@ -159,12 +159,23 @@ QByteArray recordToJson(const PupilRecord &record)
     QJsonArray steps;
     for (int i = 0; i < StepCount; ++i) {
         const StepRecord &s = record.steps[size_t(i)];
-        steps.append(QJsonObject{{QStringLiteral("step"), i + 1},
-                                 {QStringLiteral("attempts"), s.attempts},
-                                 {QStringLiteral("help"), s.help},
-                                 {QStringLiteral("seconds"), std::round(s.seconds * 10) / 10},
-                                 {QStringLiteral("passed"), s.passed}});
+        steps.append(QJsonObject{
+            {QStringLiteral("step"), i + 1},
+            {QStringLiteral("attempts"), s.attempts},
+            {QStringLiteral("help"), s.help},
+            {QStringLiteral("seconds"), std::round(s.seconds * 10) / 10},
+            {QStringLiteral("passed"), s.passed},
+            {QStringLiteral("wrong"), QJsonArray::fromStringList(s.wrongAnswers.first(
+                                          qMin(s.wrongAnswers.size(), MaxRecordAnswers)))}});
     }
+    QJsonArray checks;
+    for (const PatternCheckRecord &c :
+         record.checks.first(qMin(record.checks.size(), MaxRecordChecks)))
+        checks.append(QJsonObject{{QStringLiteral("seconds"), std::round(c.seconds * 10) / 10},
+                                  {QStringLiteral("score"), c.score},
+                                  {QStringLiteral("missing"), c.missing},
+                                  {QStringLiteral("wrongKind"), c.wrongKind},
+                                  {QStringLiteral("extra"), c.extra}});
     QJsonArray drawing;
     for (const pattern::Line &line : record.drawing)
         drawing.append(lineToJson(line));
@@ -181,7 +192,8 @@ QByteArray recordToJson(const PupilRecord &record)
                        {QStringLiteral("updated"), timeText(record.updated)},
                        {QStringLiteral("step"), record.step},
                        {QStringLiteral("steps"), steps},
-                       {QStringLiteral("drawing"), drawing}};
+                       {QStringLiteral("drawing"), drawing},
+                       {QStringLiteral("checks"), checks}};
     // Only a variant other than the drawing's own: without one the record is as it was.
     if (record.variant != pattern::DrawingVariant)
         object.insert(QStringLiteral("variant"), record.variant);
@@ -228,7 +240,7 @@ RecordParse parseRecord(QByteArrayView bytes)
     Fields fields(object, error);
     const qint64 schema = fields.integer("schema", 0, std::numeric_limits<int>::max());
     if (!error.isEmpty()) return {std::nullopt, error};
-    if (schema != RecordSchema)
+    if (schema < OldestRecordSchema || schema > RecordSchema)
         return {std::nullopt,
                 QStringLiteral("запись другой версии программы (схема %1)").arg(schema)};
 
@@ -257,6 +269,14 @@ RecordParse parseRecord(QByteArrayView bytes)
         s.help = step.boolean("help");
         s.seconds = step.number("seconds", 0, 1e9);
         s.passed = step.boolean("passed");
+        if (schema < 2) continue;
+        for (const QJsonValue &answer : step.array("wrong", MaxRecordAnswers)) {
+            if (!answer.isString()) {
+                step.fail("wrong", QStringLiteral("ответ не текст"));
+                break;
+            }
+            s.wrongAnswers << cleanedText(answer.toString());
+        }
     }
 
     // Records of the drawing's own tray, older ones too, have none.
@@ -272,6 +292,22 @@ RecordParse parseRecord(QByteArrayView bytes)
             break;
         }
         record.drawing << *line;
+    }
+
+    const QJsonArray checks = schema < 2 ? QJsonArray() : fields.array("checks", MaxRecordChecks);
+    for (qsizetype i = 0; error.isEmpty() && i < checks.size(); ++i) {
+        if (!checks.at(i).isObject()) {
+            fields.fail("checks", QStringLiteral("проверка не объект"));
+            break;
+        }
+        Fields check(checks.at(i).toObject(), error, QStringLiteral("checks[%1].").arg(i));
+        PatternCheckRecord c;
+        c.seconds = check.number("seconds", 0, 1e9);
+        c.score = int(check.integer("score", 0, 100));
+        c.missing = int(check.integer("missing", 0, 1000000));
+        c.wrongKind = int(check.integer("wrongKind", 0, 1000000));
+        c.extra = int(check.integer("extra", 0, 1000000));
+        record.checks << c;
     }
 
     const QJsonValue pattern = object.value(QLatin1String("pattern"));

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -20,10 +21,17 @@
 // run's UUID, rewritten whole after every change (docs/classRecord.md). Free of widgets;
 // the parser is a pure function from bytes to a result, so any file may be fed to it.
 
-inline constexpr int RecordSchema = 1;
+// Schema 2 adds the answers given: the wrong answers of every step and every check of the
+// pattern. Records of schema 1 are still read (with no answers).
+inline constexpr int RecordSchema = 2;
+inline constexpr int OldestRecordSchema = 1;
 inline constexpr qsizetype MaxRecordBytes = 1024 * 1024; // a larger file is skipped unread
 inline constexpr qsizetype MaxRecordLines = 4096;
 inline constexpr qsizetype MaxRecordText = MaxCleanedText; // of a name, login, machine …
+// Wrong answers kept per step, and checks of the pattern kept per run: later ones are
+// counted in `attempts` but not kept.
+inline constexpr qsizetype MaxRecordAnswers = 50;
+inline constexpr qsizetype MaxRecordChecks = 100;
 
 // How the pattern check judged one unit step of the key or of the drawing.
 enum class LineResult { Right, Missing, Extra, WrongKind };
@@ -46,7 +54,21 @@ struct StepRecord {
     bool help = false;
     double seconds = 0; // time spent on the step so far
     bool passed = false;
+    // Each wrong answer as the pupil gave it, oldest first, as a short text: the choice
+    // ("2"), the ticks ("1, 3"), the values of the lists ("1: 30°; 2: 45°"), the letters
+    // typed ("ГОЛЕНЬ"); empty for a wrong answer whose text was not kept.
+    QStringList wrongAnswers;
     friend bool operator==(const StepRecord &, const StepRecord &) = default;
+};
+
+// One press of "Проверить развёртку" during the lesson: what the check found then.
+struct PatternCheckRecord {
+    double seconds = 0; // on the board's step, when checked
+    int score = 0;      // 0 to 100
+    int missing = 0;    // unit steps of the key not drawn
+    int wrongKind = 0;  // drawn of the other kind
+    int extra = 0;      // drawn where the key has none
+    friend bool operator==(const PatternCheckRecord &, const PatternCheckRecord &) = default;
 };
 
 struct PupilRecord {
@@ -63,6 +85,7 @@ struct PupilRecord {
     int variant = 0; // the tray the pupil drew (pattern/trayVariant.h); 0 in older records
     QList<pattern::Line> drawing;         // the board's lines, oldest first
     std::optional<PatternResult> pattern; // once the drawing is checked
+    QList<PatternCheckRecord> checks;     // the pupil's checks on the board's step, oldest first
 
     bool finished() const { return step == ResultsStep; }
     friend bool operator==(const PupilRecord &, const PupilRecord &) = default;

@@ -291,7 +291,6 @@ RunRow runRow(const ClassRun &run, const QDateTime &now)
 std::array<StepStats, StepCount> stepStats(const QList<ClassRun> &runs)
 {
     std::array<StepStats, StepCount> stats{};
-    std::array<int, StepCount> passed{};
     std::array<int, StepCount> helped{};
     std::array<double, StepCount> attempts{};
     for (const ClassRun &run : runs) {
@@ -299,17 +298,18 @@ std::array<StepStats, StepCount> stepStats(const QList<ClassRun> &runs)
         for (int i = 0; i < StepCount; ++i) {
             const StepRecord &s = run.record.steps[size_t(i)];
             if (i + 1 > run.record.step) break;
-            ++stats[size_t(i)].pupils;
+            StepStats &step = stats[size_t(i)];
+            ++step.pupils;
+            step.passed += s.passed;
+            step.onStep += i + 1 == run.record.step;
             if (s.help) ++helped[size_t(i)];
-            if (s.passed && asksQuestion(i + 1)) {
-                ++passed[size_t(i)];
-                attempts[size_t(i)] += s.attempts;
-            }
+            if (asksQuestion(i + 1)) attempts[size_t(i)] += qMax(1, s.attempts);
         }
     }
     for (size_t i = 0; i < stats.size(); ++i) {
-        if (passed[i] > 0) stats[i].averageAttempts = attempts[i] / passed[i];
-        if (stats[i].pupils > 0) stats[i].helpShare = double(helped[i]) / stats[i].pupils;
+        if (stats[i].pupils == 0) continue;
+        if (asksQuestion(int(i) + 1)) stats[i].averageAttempts = attempts[i] / stats[i].pupils;
+        stats[i].helpShare = double(helped[i]) / stats[i].pupils;
     }
     return stats;
 }

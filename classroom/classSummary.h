@@ -107,10 +107,13 @@ struct RunRow {
 RunRow runRow(const ClassRun &run, const QDateTime &now);
 QString durationText(qint64 seconds);
 
-// Per step of the lesson (index 0 is step 1), over the runs that reached it.
+// Per step of the lesson (index 0 is step 1), over every run that reached it, passed or
+// not: a pupil still stuck on a step counts with the attempts made so far.
 struct StepStats {
     int pupils = 0;             // runs that reached the step
-    double averageAttempts = 0; // over the runs that passed it; question steps only
+    int passed = 0;             // of them, that passed it
+    int onStep = 0;             // of them, on it now (not finished)
+    double averageAttempts = 0; // over the runs that reached it; question steps only
     double helpShare = 0;       // share of the runs that reached it, 0 to 1
 };
 std::array<StepStats, StepCount> stepStats(const QList<ClassRun> &runs);

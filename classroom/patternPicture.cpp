@@ -10,7 +10,7 @@
 PatternPicture::PatternPicture(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PatternPicture"));
-    setMinimumSize(260, 220);
+    setMinimumSize(240, 170);
     setAccessibleName(QStringLiteral("Развёртка: где ошибались"));
 }
 

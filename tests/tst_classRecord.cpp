@@ -15,6 +15,7 @@
 #include "pattern/patternCheck.h"
 #include "pattern/patternKey.h"
 #include "tests/plantedFiles.h"
+#include "tests/testSupport.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -231,8 +232,8 @@ int runChild(int argc, char *argv[])
         if (setrlimit(RLIMIT_FSIZE, &small) != 0) return 7;
     }
     for (const auto &change : std::initializer_list<std::function<void()>>{
-             [&] { lesson.wrongAnswer(3, 2); }, [&] { lesson.helpOpened(3); },
-             [&] { lesson.stepPassed(3); }}) {
+             [&] { lesson.wrongAnswer(3, 2, QStringLiteral("ГОЛЕНЬ")); },
+             [&] { lesson.helpOpened(3); }, [&] { lesson.stepPassed(3); }}) {
         change();
         if (!settle()) return 8;
     }
@@ -342,7 +343,7 @@ private slots:
 
         const QByteArray good = recordToJson(sampleRecord());
         QByteArray otherVersion = good;
-        otherVersion.replace("\"schema\":1", "\"schema\":2");
+        otherVersion.replace("\"schema\":2", "\"schema\":3");
         QByteArray wrongType = good;
         wrongType.replace("\"revision\":7", "\"revision\":\"7\"");
         QByteArray wrongStepType = good;
@@ -563,7 +564,8 @@ private slots:
         QCOMPARE(parse.record->revision, result->revision);
         QVERIFY(parse.record->finished());
         QCOMPARE(parse.record->steps[2],
-                 (StepRecord{2, true, parse.record->steps[2].seconds, true}));
+                 (StepRecord{
+                     2, true, parse.record->steps[2].seconds, true, {QStringLiteral("ГОЛЕНЬ")}}));
         QCOMPARE(parse.record->pupil, QStringLiteral("Сидоров Илья"));
     }
 
@@ -1402,18 +1404,49 @@ private slots:
 
     void theClassPdf()
     {
+        // Sixty pupils on step 5 after three tries at step 3: forty said "ДНО" twice, twenty
+        // "ПОЛКА" then "ДНО".
         QList<ClassRun> runs;
         for (int i = 0; i < 60; ++i) {
             PupilRecord r = sampleRecord(QUuid::createUuid().toString(QUuid::WithoutBraces));
+            r.pupil = QStringLiteral("Ученик %1").arg(i, 2, 10, QLatin1Char('0'));
+            r.login = QStringLiteral("pupil%1").arg(i);
+            r.steps[2].wrongAnswers =
+                i < 40 ? QStringList{QStringLiteral("ДНО"), QStringLiteral("ДНО")}
+                       : QStringList{QStringLiteral("ПОЛКА"), QStringLiteral("ДНО")};
             runs << ClassRun{r, QDateTime::currentDateTime()};
         }
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath(QStringLiteral("class.pdf"));
         const QByteArray pdf =
             classPdf(ClassSnapshot{runs, {}, {}}, QStringLiteral("/mnt/class/7b"),
                      QDateTime::currentDateTime());
         QVERIFY(pdf.startsWith("%PDF-"));
-        // Sixty rows take two pages of table, then the page of pictures.
+        // The page of what went wrong, then sixty rows on two pages of table.
         QCOMPARE(
             pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 3);
+        QVERIFY(writeBytes(path, pdf));
+        const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"),
+                                                       {QStringLiteral("-f"), QStringLiteral("1"),
+                                                        QStringLiteral("-l"), QStringLiteral("1"),
+                                                        path, QStringLiteral("-")}))
+                                 .simplified();
+        if (text.isEmpty()) QSKIP("pdftotext did not run (poppler-utils)");
+        for (const QString &said :
+             {QStringLiteral("Шаг 3: дошли 60, ошибались 60"),
+              QStringLiteral("«ДНО» — 60 из 60 (100%)"), QStringLiteral("«ПОЛКА» — 20 из 60 (33%)"),
+              QStringLiteral("Чаще всего ошибались:"),
+              QStringLiteral(
+                  "линия сгиба в строке 5, столбцы 2–3: 100% (пропущена 0, не того вида 60)"),
+              QStringLiteral(
+                  "контур в строке 4, столбцы 4–5: 100% (пропущена 60, не того вида 0)")})
+            QVERIFY2(text.contains(said),
+                     qPrintable(said + QStringLiteral(" not in: …") + text.right(400)));
+        // Step 5, in progress, had a wrong try whose text no record holds: it is said so, and
+        // no answer is made up for it.
+        QVERIFY(text.contains(
+            QStringLiteral("Шаг 5: дошли 60, ошибались 60 тексты ответов не записаны")));
+        QVERIFY(!text.contains(QStringLiteral("«1")));
     }
 };
 

@@ -13,15 +13,22 @@
 #include "classroom/classLesson.h"
 #include "classroom/classPictures.h"
 #include "classroom/classSummary.h"
+#include "classroom/classTableModel.h"
 #include "classroom/patternPicture.h"
 #include "classroom/pupilNameDialog.h"
 #include "classroom/stepChart.h"
+#include "controls/letterCell.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
+#include "pages/Step3FrameUnit.h"
+#include "pages/letterCells.h"
 #include "pattern/patternCheck.h"
 #include "pattern/patternKey.h"
+#include "tests/classTableLook.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +112,19 @@ QString writeRecord(const QString &folder, const PupilRecord &r)
     const QString path = QDir(folder).filePath(recordFileName(r.run));
     return writeBytes(path, recordToJson(r)) ? path : QString();
 }
+
+// Takes the URLs the desktop would open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UrlCatcher(QList<QUrl> *urls) : m_urls(urls) {}
+public slots:
+    void open(const QUrl &url) { *m_urls << url; }
+
+private:
+    QList<QUrl> *m_urls;
+};
 
 // Types a text as the keyboard would, Cyrillic included.
 void typeText(QWidget *widget, const QString &text)
@@ -344,6 +364,19 @@ private slots:
         QTRY_VERIFY(QFileInfo::exists(path));
 
         QVERIFY(reachStep(3));
+        // The first try with one letter typed, the others with none: each wrong answer kept
+        // as given, the letters of each word's open cells, "_" for an empty one.
+        const LetterCells cells(Step3Page, form->TheoryFrame->page<TStep3Frame>()->cellBox(),
+                                form->TheoryFrame->nextButton(),
+                                {form->AnswerMask, form->GoCharState, form->GoCharEdit});
+        QVERIFY(cells.cell(Step3Page.words[0][0]));
+        cells.cell(Step3Page.words[0][0])->setText(QStringLiteral("Д"));
+        QStringList typed, empty;
+        for (const std::span<const quint8> word : Step3Page.words) {
+            empty << QString(qsizetype(word.size()), QLatin1Char('_'));
+            typed << empty.back();
+        }
+        typed[0][0] = QChar(u'Д');
         {
             ModalCloser closer;
             form->Step3CheckFrameExecute(nullptr);
@@ -361,6 +394,9 @@ private slots:
         QCOMPARE(now.login, QStringLiteral("zaitseva"));
         QCOMPARE(now.step, 3);
         QCOMPARE(now.steps[2].attempts, 4);
+        QCOMPARE(now.steps[2].wrongAnswers,
+                 (QStringList{typed.join(QStringLiteral(", ")), empty.join(QStringLiteral(", ")),
+                              empty.join(QStringLiteral(", "))}));
         QVERIFY(now.steps[2].help);
         QVERIFY(now.steps[1].passed);
         QVERIFY(runRow(snapshot.runs.front(), QDateTime::currentDateTime()).stuck);
@@ -559,31 +595,30 @@ private slots:
 
         ClassWindow window(m_classFolder);
         QVERIFY(showActive(&window));
-        auto *table = window.findChild<QTableWidget *>(QStringLiteral("ClassTable"));
+        const TableLook table(window.findChild<QTableView *>(QStringLiteral("ClassTable")));
         QTRY_COMPARE(table->rowCount(), 4);
-        const auto rowOf = [table](const QString &pupil) {
-            for (int r = 0; r < table->rowCount(); ++r)
-                if (table->item(r, 0)->text() == pupil) return r;
-            return -1;
-        };
+        const auto rowOf = [table](const QString &pupil) { return table.rowOf(pupil); };
         QCOMPARE(table->item(rowOf(working.pupil), 1)->text(), QStringLiteral("4"));
         QCOMPARE(table->item(rowOf(done.pupil), 1)->text(), QStringLiteral("готово"));
         QVERIFY(done.pattern->score > 0 && done.pattern->score < 100);
         QCOMPARE(table->item(rowOf(done.pupil), 4)->text(), QString::number(done.pattern->score));
-        QVERIFY(table->item(rowOf(stuck.pupil), 7)->text().startsWith(QStringLiteral("застрял")));
+        QCOMPARE(table->item(rowOf(stuck.pupil), 7)->text(),
+                 QStringLiteral("3 неверных ответа на шаге 6"));
+        // Who needs help comes first.
+        QCOMPARE(rowOf(stuck.pupil), 0);
         // Not written for ten minutes: its lesson no longer writes, which is not a pupil
         // sitting idle; its computer is named.
         const QString silentText = table->item(rowOf(quiet.pupil), 7)->text();
         QVERIFY2(silentText.contains(QStringLiteral("записи не приходят с")) &&
                      silentText.contains(QStringLiteral("kab12-pc07")) &&
-                     !silentText.contains(QStringLiteral("5 минут")),
+                     !silentText.contains(QStringLiteral("нет действий")),
                  qPrintable(silentText));
         QVERIFY(table->item(rowOf(quiet.pupil), 0)->background().style() != Qt::NoBrush);
         // Its lesson writes the same record again (as it does every minute): still on, but
         // nothing has changed for ten minutes.
         QVERIFY(!writeRecord(m_classFolder, quiet).isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            table->item(rowOf(quiet.pupil), 7)->text().contains(QStringLiteral("5 минут")), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(table->item(rowOf(quiet.pupil), 7)->text(),
+                                  QStringLiteral("нет действий 10 мин"), 3000);
         // Marked rows stand out; the others keep the table's own colour.
         QVERIFY(table->item(rowOf(stuck.pupil), 0)->background().style() != Qt::NoBrush);
         QVERIFY(table->item(rowOf(quiet.pupil), 0)->background().style() != Qt::NoBrush);
@@ -633,6 +668,170 @@ private slots:
         QVERIFY(red);
     }
 
+    // The table sorts by any column and shows, at a tick, only who needs help; the chart
+    // chooses a step and its wrong answers show ranked; a row opens its pupil's report.
+    void theTeacherSeesWhoNeedsHelpAndWhatWasAnswered_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("pupils");
+        // Анна: step 5, 3 wrong; Борис: finished; Вера: step 5, 1 wrong; Глеб: step 2, 5 wrong.
+        QTest::addRow("at opening: who needs help most first")
+            << -1 << 0
+            << QStringList{QStringLiteral("Глеб"), QStringLiteral("Анна"), QStringLiteral("Вера"),
+                           QStringLiteral("Борис")};
+        QTest::addRow("by name") << int(ClassTableModel::Pupil) << int(Qt::AscendingOrder)
+                                 << QStringList{QStringLiteral("Анна"), QStringLiteral("Борис"),
+                                                QStringLiteral("Вера"), QStringLiteral("Глеб")};
+        QTest::addRow("by step, most first")
+            << int(ClassTableModel::Step) << int(Qt::DescendingOrder)
+            << QStringList{QStringLiteral("Борис"), QStringLiteral("Анна"), QStringLiteral("Вера"),
+                           QStringLiteral("Глеб")};
+        QTest::addRow("by mark") << int(ClassTableModel::Mark) << int(Qt::AscendingOrder)
+                                 << QStringList{QStringLiteral("Глеб"), QStringLiteral("Анна"),
+                                                QStringLiteral("Вера"), QStringLiteral("Борис")};
+    }
+
+    void theTeacherSeesWhoNeedsHelpAndWhatWasAnswered()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QStringList, pupils);
+        QVERIFY(QDir().mkpath(m_classFolder));
+        PupilRecord anna = record(QStringLiteral("Анна"), 5, 4, false);
+        anna.steps[4].wrongAnswers = {QStringLiteral("1: 30°"), QStringLiteral("1: 45°"),
+                                      QStringLiteral("1: 45°")};
+        PupilRecord boris = record(QStringLiteral("Борис"), ResultsStep, 0, true);
+        boris.steps[4].attempts = 2;
+        boris.steps[4].wrongAnswers = {QStringLiteral("1: 45°")};
+        PupilRecord vera = record(QStringLiteral("Вера"), 5, 2, false);
+        vera.steps[4].wrongAnswers = {QStringLiteral("1: 60°")};
+        PupilRecord gleb = record(QStringLiteral("Глеб"), 2, 6, false);
+        for (const PupilRecord &r : {anna, boris, vera, gleb})
+            QVERIFY(!writeRecord(m_classFolder, r).isEmpty());
+        // Борис's report beside his record; Вера's is a link to a file outside.
+        QVERIFY(writeBytes(QDir(m_classFolder).filePath(boris.run + QStringLiteral(".pdf")),
+                           "%PDF-1.4\n"));
+        const QString outside = m_space.filePath(QStringLiteral("outside.pdf"));
+        QVERIFY(writeBytes(outside, "%PDF-1.4\n"));
+        QVERIFY(
+            QFile::link(outside, QDir(m_classFolder).filePath(vera.run + QStringLiteral(".pdf"))));
+
+        ClassWindow window(m_classFolder);
+        QVERIFY(showActive(&window));
+        const TableLook table(window.findChild<QTableView *>(QStringLiteral("ClassTable")));
+        QTRY_COMPARE(table->rowCount(), 4);
+        if (column >= 0) table.view()->sortByColumn(column, Qt::SortOrder(order));
+        QStringList shown;
+        for (int r = 0; r < table->rowCount(); ++r)
+            shown << table->item(r, 0)->text();
+        QCOMPARE(shown, pupils);
+        if (column >= 0) return;
+
+        // Each flag says why; only those who need help at a tick, the rest back at another.
+        QCOMPARE(table->item(table.rowOf(QStringLiteral("Глеб")), ClassTableModel::State)->text(),
+                 QStringLiteral("5 неверных ответов на шаге 2"));
+        QCOMPARE(table->item(table.rowOf(QStringLiteral("Анна")), ClassTableModel::State)->text(),
+                 QStringLiteral("3 неверных ответа на шаге 5"));
+        QCOMPARE(table->item(table.rowOf(QStringLiteral("Вера")), ClassTableModel::State)->text(),
+                 QStringLiteral("работает"));
+        auto *onlyHelp = window.findChild<QCheckBox *>(QStringLiteral("NeedsHelpOnlyBox"));
+        QTest::mouseClick(onlyHelp, Qt::LeftButton, {}, QPoint(8, onlyHelp->height() / 2));
+        QVERIFY(onlyHelp->isChecked());
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Глеб"));
+        QCOMPARE(table->item(1, 0)->text(), QStringLiteral("Анна"));
+        QTest::mouseClick(onlyHelp, Qt::LeftButton, {}, QPoint(8, onlyHelp->height() / 2));
+        QCOMPARE(table->rowCount(), 4);
+
+        // The chart: at first the hardest step; a click on step 5 shows its answers ranked.
+        auto *chart = window.findChild<StepChart *>();
+        auto *answers = window.findChild<QLabel *>(QStringLiteral("StepAnswersLabel"));
+        auto *title = window.findChild<QLabel *>(QStringLiteral("StepAnswersTitle"));
+        QCOMPARE(window.chosenStep(), 2); // 5 wrong of 4 pupils beats 4 wrong of 3
+        int x = 0;
+        while (x < chart->width() && chart->stepAt(QPoint(x, chart->height() / 2)) != 5)
+            ++x;
+        QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(x + 4, chart->height() / 2));
+        QCOMPARE(window.chosenStep(), 5);
+        QCOMPARE(title->text(), QStringLiteral("Шаг 5: дошли 3, ошибались 3"));
+        QCOMPARE(answers->text(), QStringLiteral("«1: 45°» — 2 из 3 (67%): Анна, Борис\n"
+                                                 "«1: 30°» — 1 из 3 (33%): Анна\n"
+                                                 "«1: 60°» — 1 из 3 (33%): Вера"));
+        // Step 7 asks nothing.
+        window.chooseStep(7);
+        QCOMPARE(answers->text(), QStringLiteral("На этом шаге нет вопроса."));
+
+        // The report opens from the row: a regular file of the folder only.
+        QList<QUrl> opened;
+        UrlCatcher catcher(&opened);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        auto *button = window.findChild<QPushButton *>(QStringLiteral("OpenReportButton"));
+        const auto openFor = [&](const QString &pupil) {
+            table.selectRow(table.rowOf(pupil));
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        openFor(QStringLiteral("Борис"));
+        QTRY_VERIFY(window.reportNote().startsWith(QStringLiteral("Отчёт открыт")));
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(
+                             QDir(m_classFolder).filePath(boris.run + QStringLiteral(".pdf")))});
+        openFor(QStringLiteral("Вера"));
+        QTRY_VERIFY(window.reportNote().contains(QStringLiteral("не обычный файл")));
+        openFor(QStringLiteral("Анна"));
+        QTRY_VERIFY(window.reportNote().startsWith(
+            QStringLiteral("Отчёта этого урока в папке класса нет")));
+        QCOMPARE(opened.size(), 1);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    // A reading with nothing new leaves the table alone; a change updates only its row.
+    void aReadingUpdatesOnlyWhatChanged()
+    {
+        QVERIFY(QDir().mkpath(m_classFolder));
+        QList<PupilRecord> class7b;
+        for (int i = 0; i < 30; ++i) {
+            class7b << record(QStringLiteral("Ученик %1").arg(i, 2, 10, QLatin1Char('0')), 3, 1,
+                              false);
+            QVERIFY(!writeRecord(m_classFolder, class7b.back()).isEmpty());
+        }
+        ClassWindow window(m_classFolder);
+        QVERIFY(showActive(&window));
+        const TableLook table(window.findChild<QTableView *>(QStringLiteral("ClassTable")));
+        QTRY_COMPARE(table->rowCount(), 30);
+        // Readings with nothing new: the table is not touched, and most are not even sent
+        // (every ten seconds one is summed again, to count idle minutes).
+        QSignalSpy scans(&window, &ClassWindow::scanned);
+        QSignalSpy untouched(table.view()->model(), &QAbstractItemModel::dataChanged);
+        window.rescan();
+        QTRY_VERIFY(scans.size() >= 2);
+        QTRY_VERIFY(window.lastUpdate().skipped);
+        QCOMPARE(untouched.size(), 0);
+
+        // The pupil the teacher chose stays chosen, with their runs, through the readings.
+        table.selectRow(table.rowOf(class7b[3].pupil));
+        auto *runs = window.findChild<QListWidget *>(QStringLiteral("PupilRunsList"));
+        QTRY_COMPARE(runs->count(), 1);
+
+        QAbstractItemModel *model = table.view()->model();
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        PupilRecord moved = class7b[7];
+        moved.revision = 2;
+        moved.step = 4;
+        moved.steps[2].passed = true;
+        moved.steps[3].attempts = 1;
+        QVERIFY(!writeRecord(m_classFolder, moved).isEmpty());
+        QTRY_COMPARE(table->item(table.rowOf(moved.pupil), ClassTableModel::Step)->text(),
+                     QStringLiteral("4"));
+        QCOMPARE(window.lastUpdate().changed, 1);
+        QCOMPARE(window.lastUpdate().inserted, 0);
+        QCOMPARE(reset.size(), 0);
+        QVERIFY(changed.size() >= 1);
+        QCOMPARE(table->item(table.currentRow(), 0)->text(), class7b[3].pupil);
+        QCOMPARE(runs->count(), 1);
+        QCOMPARE(runs->item(0)->data(Qt::UserRole).toString(), class7b[3].run);
+    }
+
     void theTeacherSeesForgedRecordsAndAcceptsOne()
     {
         // Pupils have their own accounts; this test's account is pupil "kotov".
@@ -662,27 +861,40 @@ private slots:
         ClassWindow window(m_classFolder);
         window.resize(1180, 700);
         QVERIFY(showActive(&window));
-        auto *table = window.findChild<QTableWidget *>(QStringLiteral("ClassTable"));
-        QTRY_COMPARE(table->rowCount(), 3);
-        const auto rowOf = [&window](const QString &run) {
-            for (int r = 0; r < window.snapshot().runs.size(); ++r)
-                if (window.snapshot().runs[r].record.run == run) return r;
-            return -1;
+        // One row per pupil, the newest run shown; the runs behind it in the pupil's list.
+        const TableLook table(window.findChild<QTableView *>(QStringLiteral("ClassTable")));
+        QTRY_COMPARE(table->rowCount(), 2);
+        auto *runs = window.findChild<QListWidget *>(QStringLiteral("PupilRunsList"));
+        const auto rowOf = [&table](const PupilRecord &r) {
+            return table.rowOf(QStringLiteral("%1 (%2)").arg(r.pupil, r.login));
         };
-        const auto state = [table, rowOf](const QString &run) {
-            return table->item(rowOf(run), 7)->text();
+        const auto state = [table, rowOf](const PupilRecord &r) {
+            return table->item(rowOf(r), 7)->text();
         };
-        QVERIFY2(state(forged.run).contains(QStringLiteral("изменена другой учётной записью")),
-                 qPrintable(state(forged.run)));
-        QVERIFY(state(raised.run).contains(QStringLiteral("не сходятся")));
-        QVERIFY(table->item(rowOf(raised.run), 0)
+        const auto runItem = [runs](const QString &run) -> QListWidgetItem * {
+            for (int i = 0; i < runs->count(); ++i)
+                if (runs->item(i)->data(Qt::UserRole).toString() == run) return runs->item(i);
+            return nullptr;
+        };
+        const auto verdictOf = [&window](const QString &run) {
+            for (const ClassRun &r : window.snapshot().runs)
+                if (r.record.run == run) return r.verdict;
+            return RunVerdict{};
+        };
+        QVERIFY2(state(forged).contains(QStringLiteral("изменена другой учётной записью")),
+                 qPrintable(state(forged)));
+        QVERIFY(state(raised).contains(QStringLiteral("не сходятся")));
+        QVERIFY(table->item(rowOf(raised), 0)
                     ->toolTip()
                     .contains(QStringLiteral("по чертежу %1").arg(honestScore)));
-        QVERIFY(!table->item(rowOf(raised.run), 0)->toolTip().contains(QStringLiteral("раньше")));
-        QVERIFY(!state(own.run).contains(QStringLiteral("не в оценках")));
-        QVERIFY(table->item(rowOf(forged.run), 0)->background().style() != Qt::NoBrush);
+        QVERIFY(!table->item(rowOf(raised), 0)->toolTip().contains(QStringLiteral("раньше")));
+        table.selectRow(rowOf(own));
+        QTRY_COMPARE(runs->count(), 2);
+        QVERIFY(runItem(raised.run)->text().contains(QStringLiteral("не в оценках")));
+        QVERIFY(!runItem(own.run)->text().contains(QStringLiteral("не в оценках")));
+        QVERIFY(table->item(rowOf(forged), 0)->background().style() != Qt::NoBrush);
         // The raised run's mark is its content's, as the honest run's.
-        QCOMPARE(table->item(rowOf(raised.run), 6)->text(), table->item(rowOf(own.run), 6)->text());
+        QCOMPARE(verdictOf(raised.run).mark, verdictOf(own.run).mark);
         auto *summary = window.findChild<QLabel *>(QStringLiteral("ClassSummaryLabel"));
         QVERIFY(summary->text().contains(QStringLiteral("под сомнением: 2")));
         auto *leftOut = window.findChild<QLabel *>(QStringLiteral("ClassLeftOutLabel"));
@@ -704,15 +916,15 @@ private slots:
 
         // The teacher accepts the raised run: it counts, with its content's mark.
         auto *accept = window.findChild<QPushButton *>(QStringLiteral("AcceptRecordButton"));
-        table->selectRow(rowOf(own.run));
+        runs->setCurrentItem(runItem(own.run));
         QVERIFY(!accept->isEnabled());
-        table->selectRow(rowOf(raised.run));
+        runs->setCurrentItem(runItem(raised.run));
         QVERIFY(accept->isEnabled());
         QTest::mouseClick(accept, Qt::LeftButton);
-        QVERIFY(state(raised.run).contains(QStringLiteral("принята учителем")));
+        QVERIFY(state(raised).contains(QStringLiteral("принята учителем")));
         QCOMPARE(window.marks().rows.size(), 1);
         QCOMPARE(window.marks().rows[0].run, raised.run); // the newest finished run now
-        QCOMPARE(window.marks().rows[0].mark, window.snapshot().runs[rowOf(own.run)].verdict.mark);
+        QCOMPARE(window.marks().rows[0].mark, verdictOf(own.run).mark);
 
         // The teacher's word is kept, for this content only.
         ClassWindow again(m_classFolder);

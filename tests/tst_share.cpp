@@ -14,13 +14,14 @@
 #include "classroom/classSummary.h"
 #include "classroom/recordWriter.h"
 #include "testSupport.h"
+#include "tests/classTableLook.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
@@ -246,7 +247,7 @@ private slots:
         QTest::addColumn<QString>("shown"); // in the summary, once the share has been met
         QTest::addRow("hanging") << QByteArray("hang") << "не отвечает";
         QTest::addRow("failing") << QByteArray("error") << "нет или она недоступна";
-        QTest::addRow("slow") << QByteArray("delay 0.2") << "Уроков: 2,";
+        QTest::addRow("slow") << QByteArray("delay 0.2") << "(уроков: 2)";
     }
     void theWindowOpensAtOnceWhateverTheShareDoes()
     {
@@ -301,7 +302,7 @@ private slots:
         StallWatch stalls;
         ClassWindow window(share.mountPoint);
         QVERIFY(showActive(&window));
-        auto *table = window.findChild<QTableWidget *>(QStringLiteral("ClassTable"));
+        const TableLook table(window.findChild<QTableView *>(QStringLiteral("ClassTable")));
         auto *outage = window.findChild<QLabel *>(QStringLiteral("ClassOutageLabel"));
         QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 2, 10000);
         QVERIFY(!outage->isVisible());

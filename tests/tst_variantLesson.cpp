@@ -10,18 +10,20 @@
 #include "classroom/classLesson.h"
 #include "classroom/classPdf.h"
 #include "classroom/classRecord.h"
+#include "classroom/classTableModel.h"
 #include "controls/look.h"
 #include "pattern/trayPicture.h"
 #include "pattern/trayVariant.h"
 #include "pattern/variantCheck.h"
 #include "pattern/variantSetting.h"
+#include "tests/classTableLook.h"
 #include "tests/testSupport.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QSettings>
 #include <QSysInfo>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
@@ -177,22 +179,26 @@ void TestVariantLesson::teachersWindow()
     }
     ClassWindow window(folder);
     window.show();
-    auto *table = window.findChild<QTableWidget *>(QStringLiteral("ClassTable"));
+    const TableLook table(window.findChild<QTableView *>(QStringLiteral("ClassTable")));
     QVERIFY(table);
     QTRY_COMPARE(table->rowCount(), int(pupils.size()));
-    QCOMPARE(table->columnCount(), int(classTableHeadings(true).size()));
-    QCOMPARE(table->horizontalHeaderItem(VariantColumn)->text(), u"Вариант"_qs);
+    // The column of the variants, where the class PDF has it.
+    QVERIFY(!table.view()->isColumnHidden(ClassTableModel::Variant));
+    QCOMPARE(table.view()->horizontalHeader()->visualIndex(ClassTableModel::Variant),
+             VariantColumn);
+    QCOMPARE(table.heading(ClassTableModel::Variant), u"Вариант"_qs);
+    QCOMPARE(classTableHeadings(true).at(VariantColumn), u"Вариант"_qs);
     for (const Pupil &p : pupils) {
         int row = -1;
         for (int r = 0; r < table->rowCount(); ++r)
             if (table->item(r, 0)->text() == p.name) row = r;
         QVERIFY(row >= 0);
-        const QTableWidgetItem *cell = table->item(row, VariantColumn);
+        const TableLook::Cell cell = *table->item(row, ClassTableModel::Variant);
         const bool other = p.drawn != p.variant;
-        QCOMPARE(cell->text(), other ? QStringLiteral("%1: начерчен другой вариант").arg(p.variant)
-                                     : QString::number(p.variant));
+        QCOMPARE(cell.text(), other ? QStringLiteral("%1: начерчен другой вариант").arg(p.variant)
+                                    : QString::number(p.variant));
         // The one marked stands out; the others keep the table's own colour.
-        QCOMPARE(cell->background().style() != Qt::NoBrush, other);
+        QCOMPARE(cell.background().style() != Qt::NoBrush, other);
         QCOMPARE(table->item(row, 0)->background().style(), Qt::NoBrush);
     }
 }
