@@ -11,6 +11,10 @@
 
 #include "tests/testSupport.h"
 
+#include "classroom/ClassWindow.h"
+#include "classroom/classPictures.h"
+#include "classroom/classRecord.h"
+#include "classroom/classTableModel.h"
 #include "classroom/pupilNameDialog.h"
 #include "controls/accessibility.h"
 #include "controls/announce.h"
@@ -37,7 +41,10 @@
 #include <QStringDecoder>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QUuid>
 
 #include <cmath>
 #include <memory>
@@ -216,6 +223,30 @@ QImage asDeuteranope(const QImage &image)
         }
     }
     return out;
+}
+
+// A pupil's record: on `step`, with `wrongNow` wrong answers there; finished at 13.
+PupilRecord pupilRecord(const QString &pupil, int step, int wrongNow)
+{
+    PupilRecord r;
+    r.run = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    r.revision = 1;
+    r.pupil = pupil;
+    r.started = QDateTime::currentDateTime().addSecs(-600);
+    r.updated = QDateTime::currentDateTime();
+    r.step = step;
+    for (int s = 1; s < qMin(step, 13); ++s)
+        r.steps[size_t(s - 1)] = StepRecord{asksQuestion(s) ? 1 : 0, false, 30, true};
+    if (step <= StepCount)
+        r.steps[size_t(step - 1)] =
+            StepRecord{asksQuestion(step) ? wrongNow + 1 : 0, false, 30, false};
+    return r;
+}
+
+bool writeRecord(const QString &folder, const PupilRecord &r)
+{
+    QFile file(QDir(folder).filePath(recordFileName(r.run)));
+    return file.open(QIODevice::WriteOnly) && file.write(recordToJson(r)) > 0;
 }
 
 void saveShot(const QImage &image, const QString &name)
@@ -477,6 +508,190 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.pupil().name, u"Аня Петрова"_qs);
+    }
+
+    // --- the teacher's window ---------------------------------------------------------------
+
+    // By keys alone: Tab leaves the table and reaches every button; each button has its key;
+    // the summary line is reached and said; who comes to need help or finishes is said once;
+    // saving says so and adds ".csv".
+    void classWindowByKeysAndSpeech()
+    {
+        QTemporaryDir folder;
+        QVERIFY(writeRecord(folder.path(), pupilRecord(u"Аня Петрова"_qs, 4, 0)));
+        ClassWindow window(folder.path());
+        QVERIFY(showActive(&window));
+        QTRY_COMPARE(window.snapshot().runs.size(), 1);
+        auto *summary = window.findChild<QLabel *>(QStringLiteral("ClassSummaryLabel"));
+        auto *table = window.findChild<QTableView *>(QStringLiteral("ClassTable"));
+        QVERIFY(summary && table);
+        QVERIFY(!table->tabKeyNavigation());
+        summary->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(summary->hasFocus());
+        QCOMPARE(announced(&window), summary->text());
+        QVERIFY(summary->text().contains(u"Учеников: 1"_qs));
+        const QList<QWidget *> round = tabRound(summary, 80);
+        QVERIFY2(!round.isEmpty(), "Tab caught in the teacher's window");
+        QVERIFY(round.contains(table));
+        QVERIFY2(round.indexOf(table) == 2, qPrintable(names(round))); // summary, tick, table
+        for (const char *name : {"SaveCsvButton", "SavePdfButton", "ClassCloseButton"})
+            QVERIFY2(round.contains(window.findChild<QWidget *>(QLatin1String(name))),
+                     qPrintable(names(round)));
+        QSet<QChar> keys;
+        for (QPushButton *b : window.findChildren<QPushButton *>()) {
+            const qsizetype amp = b->text().indexOf(u'&');
+            QVERIFY2(amp >= 0 && amp + 1 < b->text().size(), qPrintable(b->text()));
+            QVERIFY2(!keys.contains(b->text()[amp + 1].toLower()), qPrintable(b->text()));
+            keys.insert(b->text()[amp + 1].toLower());
+        }
+
+        // A pupil comes to need help: said once, not again at the next reading.
+        QVERIFY(writeRecord(folder.path(), pupilRecord(u"Боря Сидоров"_qs, 5, 4)));
+        QTRY_COMPARE_WITH_TIMEOUT(window.snapshot().runs.size(), 2, 10000);
+        QTRY_VERIFY(announced(&window).startsWith(u"Нужна помощь: Боря Сидоров — "_qs));
+        QVERIFY(!announced(&window).contains(u"Аня"_qs));
+        auto *area = window.findChild<AnnouncementArea *>();
+        area->setAccessibleName(QString());
+        QSignalSpy scanned(&window, &ClassWindow::scanned);
+        window.rescan();
+        QTRY_VERIFY(scanned.size() >= 1);
+        QCOMPARE(announced(&window), QString());
+        // Another finishes.
+        PupilRecord done = pupilRecord(u"Вера Ким"_qs, 13, 0);
+        QVERIFY(writeRecord(folder.path(), done));
+        QTRY_COMPARE_WITH_TIMEOUT(window.snapshot().runs.size(), 3, 10000);
+        QTRY_VERIFY(announced(&window).startsWith(u"Закончил урок: Вера Ким, оценка "_qs));
+
+        // Saved: ".csv" added, said in sight and aloud.
+        const QString chosen = folder.filePath(u"оценки"_qs);
+        QVERIFY(window.saveCsvTo(chosen));
+        QVERIFY(QFileInfo(chosen + u".csv"_qs).isFile());
+        QVERIFY(!QFileInfo::exists(chosen));
+        auto *saved = window.findChild<QLabel *>(QStringLiteral("ClassSavedLabel"));
+        QVERIFY(saved && saved->isVisible());
+        const QString said = u"Файл сохранён: "_qs + QDir::toNativeSeparators(chosen + u".csv"_qs);
+        QCOMPARE(saved->text(), said);
+        QCOMPARE(announced(&window), said);
+        // A picture a screen reader cannot see is described in words.
+        auto *chart = window.findChild<QWidget *>(QStringLiteral("StepChart"));
+        QVERIFY(chart);
+        QVERIFY2(chart->accessibleDescription().startsWith(u"Труднее всего: шаг 5"_qs),
+                 qPrintable(chart->accessibleDescription()));
+        auto *map = window.findChild<QWidget *>(QStringLiteral("PatternPicture"));
+        QVERIFY(map);
+        QCOMPARE(map->accessibleDescription(), u"Проверенных развёрток пока нет."_qs);
+        window.close();
+    }
+
+    void savedPathGetsItsEnding_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("saved");
+        QTest::addRow("no ending") << "/tmp/оценки"
+                                   << "/tmp/оценки.csv";
+        QTest::addRow("its ending") << "/tmp/оценки.csv"
+                                    << "/tmp/оценки.csv";
+        QTest::addRow("its ending in capitals") << "/tmp/Оценки.CSV"
+                                                << "/tmp/Оценки.CSV";
+        QTest::addRow("another ending") << "/tmp/оценки.txt"
+                                        << "/tmp/оценки.txt.csv";
+        QTest::addRow("a dot in the folder") << "/tmp/7.б/оценки"
+                                             << "/tmp/7.б/оценки.csv";
+    }
+    void savedPathGetsItsEnding()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        QCOMPARE(savedPath(chosen, u"Оценки класса.csv"_qs), saved);
+    }
+
+    // The rows coloured by hand carry their own text colour, 4.5:1 on their colour under
+    // every palette; the class map's scale darkens as the share rises, its lightest line 3:1
+    // on the paper.
+    void classColoursRead_data()
+    {
+        QTest::addColumn<QString>("palette");
+        for (const char *p : {"default", "dark", "high contrast"})
+            QTest::addRow("%s", p) << QString::fromLatin1(p);
+    }
+    void classColoursRead()
+    {
+        QFETCH(QString, palette);
+        QApplication::setPalette(paletteNamed(palette, m_standard));
+        QTemporaryDir folder;
+        QVERIFY(writeRecord(folder.path(), pupilRecord(u"Аня Петрова"_qs, 4, 5)));
+        PupilRecord idle = pupilRecord(u"Боря Сидоров"_qs, 6, 0);
+        idle.updated = QDateTime::currentDateTime().addSecs(-3600);
+        QVERIFY(writeRecord(folder.path(), idle));
+        QVERIFY(writeRecord(folder.path(), pupilRecord(u"Вера Ким"_qs, 3, 0)));
+        ClassWindow window(folder.path());
+        QVERIFY(showActive(&window));
+        QTRY_COMPARE(window.snapshot().runs.size(), 3);
+        auto *table = window.findChild<QTableView *>(QStringLiteral("ClassTable"));
+        QAbstractItemModel *model = table->model();
+        QTRY_COMPARE(model->rowCount(), 3);
+        int coloured = 0;
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex i = model->index(r, c);
+                const QVariant back = model->data(i, Qt::BackgroundRole);
+                const QVariant text = model->data(i, Qt::ForegroundRole);
+                const QColor b = back.isValid() ? back.value<QBrush>().color()
+                                                : table->palette().color(QPalette::Base);
+                const QColor t = text.isValid() ? text.value<QBrush>().color()
+                                                : table->palette().color(QPalette::Text);
+                coloured += back.isValid();
+                QVERIFY2(contrastRatio(t, b) >= 4.5,
+                         qPrintable(QStringLiteral("row %1 column %2: %3 on %4")
+                                        .arg(r)
+                                        .arg(c)
+                                        .arg(t.name(), b.name())));
+            }
+        QVERIFY(coloured > 0);
+        saveShot(grabOf(&window), QStringLiteral("class-%1.png").arg(palette).replace(u' ', u'-'));
+        window.close();
+        double last = 22;
+        for (int k = 0; k <= 20; ++k) {
+            const QColor c = troubleColour(k / 20.0);
+            const double l = contrastRatio(c, Qt::black); // rises with lightness
+            QVERIFY2(l < last, qPrintable(QStringLiteral("%1: %2").arg(k).arg(c.name())));
+            last = l;
+            QVERIFY(contrastRatio(c, Qt::white) >= 3);
+        }
+    }
+
+    // The teacher's window fits at twice the scale and with an 18-point font: it scrolls
+    // what does not fit, the buttons stay in sight.
+    void classWindowFits_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("points");
+        QTest::addRow("x2") << 2.0 << 0;
+        QTest::addRow("18 points") << 1.0 << 18;
+    }
+    void classWindowFits()
+    {
+        QFETCH(double, scale);
+        QFETCH(int, points);
+        QTemporaryDir folder;
+        ClassWindow window(folder.path());
+        if (points > 0) {
+            QFont font = window.font();
+            font.setPointSize(points);
+            window.setFont(font);
+        }
+        const QSize room = (QSizeF(1280, 1024) / scale).toSize() - QSize(16, 48);
+        const QSize least = window.minimumSizeHint();
+        QVERIFY2(least.width() <= room.width() && least.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+        window.resize(room);
+        QVERIFY(showActive(&window));
+        for (const char *name : {"SaveCsvButton", "SavePdfButton", "ClassCloseButton"}) {
+            auto *b = window.findChild<QWidget *>(QLatin1String(name));
+            QVERIFY(QRect(QPoint(0, 0), window.size()).contains(inWindow(b, &window)));
+            QVERIFY(b->width() >= b->minimumSizeHint().width());
+        }
+        window.close();
     }
 
     // --- large text ----------------------------------------------------------------------

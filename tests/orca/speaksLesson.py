@@ -170,6 +170,7 @@ def main():
     # With a class folder the lesson starts with the name dialog.
     classHome = os.path.join(work, "classHome")
     os.makedirs(os.path.join(classHome, ".config", "tarvelo"))
+    os.makedirs(os.path.join(classHome, "Documents"))
     os.makedirs(os.path.join(work, "class"))
     with open(os.path.join(classHome, ".config", "tarvelo", "tarvelo.conf"), "w") as conf:
         conf.write("[class]\nfolder=%s\n" % os.path.join(work, "class"))
@@ -180,6 +181,17 @@ def main():
                            stderr=subprocess.STDOUT)
     try:
         nameDialog()
+    except Stop as stop:
+        print("stopped: %s was not reached" % stop, flush=True)
+    finally:
+        endProgram(app)
+    # The teacher's window on that class, where the lesson just begun has left its record.
+    app = subprocess.Popen([program, "--class", os.path.join(work, "class")],
+                           cwd=os.path.dirname(program), env=dict(env, HOME=classHome),
+                           stdout=open(os.path.join(work, "program-teacher.log"), "w"),
+                           stderr=subprocess.STDOUT)
+    try:
+        teacherWindow(classHome)
     except Stop as stop:
         print("stopped: %s was not reached" % stop, flush=True)
     finally:
@@ -220,6 +232,28 @@ def nameDialog():
     quiet()
     press("a name: the lesson starts", ["Return"], r"Шаг 1 из 12", timeout=10)
     quiet()
+
+
+def teacherWindow(home):
+    """The teacher's window by keys: the summary line read, Tab out of the table to the
+    CSV, the file saved under a name typed without its ending and the saving said."""
+    since = speech.mark()
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Сводка по классу"],
+                   check=True, stdout=subprocess.DEVNULL, timeout=30)
+    expect("the teacher's window opens", since, r"Сводка по классу", timeout=15)
+    quiet()
+    tabTo(r"Учеников: 1", limit=12)
+    tabTo(r"Сохранить CSV для Moodle", limit=14)
+    press("the save dialog", ["space"], r"Оценки для Moodle", timeout=10, critical=True)
+    quiet()
+    key("ctrl+a")
+    typeText("оценки")
+    quiet()
+    press("the marks saved", ["Return"], r"Файл сохранён: .*оценки\.csv", timeout=10)
+    quiet()
+    if not os.path.isfile(os.path.join(home, "Documents", "оценки.csv")):
+        failures.append("the marks were not saved as оценки.csv in Documents")
+        print("FAIL:", failures[-1], flush=True)
 
 
 def answerLines(answers):
