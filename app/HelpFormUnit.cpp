@@ -132,6 +132,22 @@ void HelpBrowser::openPage(const QUrl &url)
     m_openingPage = false;
 }
 
+bool HelpBrowser::showPart(const QString &anchor)
+{
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().anchorNames().contains(anchor))
+                continue;
+            QTextCursor caret(document());
+            caret.setPosition(block.position());
+            setTextCursor(caret);
+            scrollToAnchor(anchor);
+            return true;
+        }
+    return false;
+}
+
 void HelpBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType type)
 {
     const QUrl url = name.isRelative() ? source().resolved(name) : name;

@@ -37,6 +37,11 @@ public:
     // Shows the page the program opens (not a link): read anew if it is the page shown.
     void openPage(const QUrl &url);
 
+    // Scrolls to the part named `anchor` (<a name="...">) and puts the caret at its start, so
+    // that the arrow keys, and a screen reader, go on from there. False if the page has no
+    // such part.
+    bool showPart(const QString &anchor);
+
     // Whether the browser shows the page at `url` as it was read, and its file has not
     // changed since: then the page, laid out, can be shown again without reading it anew.
     bool showsUnchanged(const QUrl &url) const;

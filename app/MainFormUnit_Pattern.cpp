@@ -9,6 +9,7 @@
 #include "app/MainFormUnit.h"
 #include "board/ris_frame.h"
 #include "classroom/classLesson.h"
+#include "controls/announce.h"
 #include "foldview/foldView.h"
 #include "lesson/TheoryFrameUnit.h"
 #include "lesson/stepTable.h"
@@ -18,6 +19,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTimer>
 
 void TMainForm::createPatternCheck()
 {
@@ -74,6 +77,13 @@ void TMainForm::showPatternHelp(const QString &page)
         classHelpOpened();
     }
     HelpForm->LoadHelpPage(quint8(match.captured(1).toUInt()));
-    if (!match.captured(2).isEmpty()) HelpForm->WebBrowser1->scrollToAnchor(match.captured(2));
+    const QString part = match.captured(2);
+    if (!part.isEmpty() && HelpForm->WebBrowser1->showPart(part)) {
+        // Said once the window is up: the part's heading, where the caret now stands.
+        const QString title = HelpForm->WebBrowser1->textCursor().block().text().trimmed();
+        QTimer::singleShot(0, HelpForm.get(), [this, title] {
+            announce(HelpForm->WebBrowser1, QStringLiteral("Раздел подсказки: ") + title);
+        });
+    }
     HelpForm->exec();
 }

@@ -8,6 +8,7 @@
 #include "classroom/classTableModel.h"
 #include "classroom/patternPicture.h"
 #include "classroom/stepChart.h"
+#include "controls/announce.h"
 #include "files/atomicFile.h"
 
 #include <QApplication>
@@ -16,15 +17,19 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTableView>
@@ -32,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -284,7 +290,12 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
 {
     setObjectName(QStringLiteral("ClassWindow"));
     setWindowTitle(QStringLiteral("Сводка по классу — %1").arg(shownFolder(folder)));
-    resize(1000, 700);
+    // As large as it was drawn for, within the screen.
+    {
+        const QScreen *on = screen();
+        const QSize room = on ? on->availableGeometry().size() - QSize(16, 48) : QSize(1000, 700);
+        resize(QSize(1000, 700).boundedTo(room));
+    }
 
     m_thresholds = m_watch->thresholds;
     m_watch->owners.runOwner = seenOwners();
@@ -295,6 +306,10 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     m_summary->setObjectName(QStringLiteral("ClassSummaryLabel"));
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setWordWrap(true);
+    // Reached by Tab and read whole, as the first thing of the window.
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    m_summary->setFocusPolicy(Qt::StrongFocus); // after the flags, which set their own
+    announceOnFocus(m_summary, [this] { return m_summary->text(); });
 
     m_outage = new QLabel(this);
     m_outage->setObjectName(QStringLiteral("ClassOutageLabel"));
@@ -326,6 +341,8 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     // Who needs help most first, until the teacher sorts otherwise.
     m_table->sortByColumn(ClassTableModel::State, Qt::DescendingOrder);
     m_table->setAccessibleName(QStringLiteral("Ученики класса"));
+    // Tab leaves the table for the next control; the arrows walk its cells.
+    m_table->setTabKeyNavigation(false);
     QHeaderView *header = m_table->horizontalHeader();
     header->setStretchLastSection(true);
     header->setSortIndicatorShown(true);
@@ -353,7 +370,7 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     header->moveSection(ClassTableModel::Variant, VariantColumn);
     m_table->setColumnHidden(ClassTableModel::Variant, true);
 
-    m_needsHelpOnly = new QCheckBox(QStringLiteral("Только кому нужна помощь"), this);
+    m_needsHelpOnly = new QCheckBox(QStringLiteral("&Только кому нужна помощь"), this);
     m_needsHelpOnly->setObjectName(QStringLiteral("NeedsHelpOnlyBox"));
     m_needsHelpOnly->setToolTip(
         QStringLiteral("Неверных ответов подряд на шаге: %1 и больше; нет действий: %2 мин и "
@@ -367,7 +384,7 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     m_runs->setObjectName(QStringLiteral("PupilRunsList"));
     m_runs->setAccessibleName(QStringLiteral("Уроки выбранного ученика"));
     m_runs->setMaximumHeight(metrics.height() * 3 + 12);
-    m_openReport = new QPushButton(QStringLiteral("Открыть отчёт PDF"), this);
+    m_openReport = new QPushButton(QStringLiteral("&Открыть отчёт PDF"), this);
     m_openReport->setObjectName(QStringLiteral("OpenReportButton"));
     m_openReport->setEnabled(false);
     m_reportNote = new QLabel(this);
@@ -464,7 +481,7 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
     m_leftOut->setWordWrap(true);
 
     // The teacher's word on the run chosen in the pupil's list.
-    m_accept = new QPushButton(QStringLiteral("Принять запись"), this);
+    m_accept = new QPushButton(QStringLiteral("При&нять запись"), this);
     m_accept->setObjectName(QStringLiteral("AcceptRecordButton"));
     m_accept->setToolTip(QStringLiteral("Засчитать выбранную запись, хотя она вызывает сомнение"));
     connect(m_accept, &QPushButton::clicked, this, [this] {
@@ -478,33 +495,61 @@ ClassWindow::ClassWindow(const QString &folder, QWidget *parent)
         m_choice->addItem(runChoiceName(choice), int(choice));
     connect(m_choice, &QComboBox::currentIndexChanged, this,
             [this] { setRunChoice(RunChoice(m_choice->currentData().toInt())); });
-    auto *choiceLabel = new QLabel(QStringLiteral("В оценки: "), this);
+    auto *choiceLabel = new QLabel(QStringLiteral("&В оценки: "), this);
     choiceLabel->setBuddy(m_choice);
 
-    auto *csv = new QPushButton(QStringLiteral("Сохранить CSV для Moodle..."), this);
+    auto *csv = new QPushButton(QStringLiteral("Сохранить &CSV для Moodle..."), this);
     csv->setObjectName(QStringLiteral("SaveCsvButton"));
-    auto *pdf = new QPushButton(QStringLiteral("Сохранить PDF..."), this);
+    auto *pdf = new QPushButton(QStringLiteral("Сохранить &PDF..."), this);
     pdf->setObjectName(QStringLiteral("SavePdfButton"));
-    auto *close = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto *close = new QPushButton(QStringLiteral("&Закрыть"), this);
+    close->setObjectName(QStringLiteral("ClassCloseButton"));
+    m_saved = new QLabel(this);
+    m_saved->setObjectName(QStringLiteral("ClassSavedLabel"));
+    m_saved->setTextFormat(Qt::PlainText);
+    m_saved->setWordWrap(true);
+    m_saved->hide();
     connect(csv, &QPushButton::clicked, this, &ClassWindow::askAndSaveCsv);
     connect(pdf, &QPushButton::clicked, this, &ClassWindow::askAndSavePdf);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_accept);
-    buttons->addWidget(choiceLabel);
-    buttons->addWidget(m_choice);
-    buttons->addWidget(csv);
-    buttons->addWidget(pdf);
-    buttons->addStretch();
-    buttons->addWidget(close);
+    // Two rows, so that they fit a narrow screen: the marks' choice, then the files.
+    auto *buttons = new QVBoxLayout;
+    auto *marksRow = new QHBoxLayout;
+    marksRow->addWidget(m_accept);
+    marksRow->addWidget(choiceLabel);
+    marksRow->addWidget(m_choice);
+    marksRow->addStretch();
+    auto *filesRow = new QHBoxLayout;
+    filesRow->addWidget(csv);
+    filesRow->addWidget(pdf);
+    filesRow->addStretch();
+    filesRow->addWidget(close);
+    buttons->addLayout(marksRow);
+    buttons->addLayout(filesRow);
 
+    // Everything above the buttons scrolls when the screen is too small for it (twice the
+    // scale, a large font); the buttons stay in sight.
+    auto *content = new QWidget;
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(m_summary);
+    contentLayout->addWidget(m_outage);
+    contentLayout->addWidget(splitter, 1);
+    contentLayout->addWidget(m_notes);
+    contentLayout->addWidget(m_leftOut);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ClassContentArea"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(content);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_summary);
-    layout->addWidget(m_outage);
-    layout->addWidget(splitter, 1);
-    layout->addWidget(m_notes);
-    layout->addWidget(m_leftOut);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(m_saved);
     layout->addLayout(buttons);
+    // The summary first, then the table and the rest as they are read.
+    setTabOrder(m_summary, m_needsHelpOnly);
+    setTabOrder(m_needsHelpOnly, m_table);
     updateAcceptButton();
 
     // Nothing here touches the folder: the window shows at once, whatever the share does.
@@ -578,6 +623,7 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot, ClassView view)
         std::thread([old = std::move(m_snapshot), oldView = std::move(m_view)] {}).detach();
         m_snapshot = std::move(snapshot);
         m_view = std::move(view);
+        sayChanges();
         m_lastRead = now;
         m_failingSince = {};
         m_notCurrentSince = {};
@@ -588,6 +634,37 @@ void ClassWindow::showSnapshot(ClassSnapshot snapshot, ClassView view)
     }
     showState();
     emit scanned();
+}
+
+void ClassWindow::sayChanges()
+{
+    // Each pupil who comes to need help, and each who finishes, is said once: not at every
+    // reading, and not for those the first reading finds (the summary line counts them).
+    const bool first = !m_lastRead.isValid();
+    QStringList said;
+    QSet<QString> helped, finished;
+    for (const PupilRow &row : std::as_const(m_view.rows)) {
+        const QString key = row.runs.isEmpty() ? row.key : row.runs.front();
+        if (row.needsHelp()) {
+            helped.insert(key);
+            if (!first && !m_saidHelp.contains(key))
+                said << QStringLiteral("Нужна помощь: %1 — %2")
+                            .arg(row.pupil, row.reasons.join(QStringLiteral(", ")));
+        }
+        if (row.step == ResultsStep) {
+            finished.insert(key);
+            if (!first && !m_saidFinished.contains(key))
+                said << QStringLiteral("Закончил урок: %1, оценка %2").arg(row.pupil).arg(row.mark);
+        }
+    }
+    m_saidHelp = helped;
+    m_saidFinished.unite(finished);
+    if (said.size() > 5) {
+        const qsizetype more = said.size() - 5;
+        said.resize(5);
+        said << QStringLiteral("и ещё: %1").arg(more);
+    }
+    if (!said.isEmpty()) announce(this, said.join(QStringLiteral(". ")));
 }
 
 void ClassWindow::showAgain()
@@ -634,6 +711,27 @@ void ClassWindow::showRuns()
                                                   missed.join(QLatin1Char('\n')));
     m_missedLines->setToolTip(mostMissedLines(m_view.pattern, 3).join(QLatin1Char('\n')));
     m_missedLines->setVisible(!missed.isEmpty());
+    // The pictures in words, for a screen reader: the hardest steps, the lines most missed.
+    QStringList hard;
+    for (const int step : std::as_const(m_view.hardest)) {
+        if (step < 1 || step > StepCount) continue;
+        const StepStats &st = m_view.steps[size_t(step - 1)];
+        hard << QStringLiteral("шаг %1: в среднем попыток %2, подсказку открыли %3%")
+                    .arg(step)
+                    .arg(QLocale(QLocale::Russian).toString(st.averageAttempts, 'f', 1))
+                    .arg(std::lround(st.helpShare * 100));
+    }
+    m_chart->setAccessibleDescription(hard.isEmpty()
+                                          ? QStringLiteral("Трудных шагов пока нет.")
+                                          : QStringLiteral("Труднее всего: ") +
+                                                hard.join(QStringLiteral("; ")) + QLatin1Char('.'));
+    m_pattern->setAccessibleDescription(
+        m_view.pattern.checkedRuns == 0 ? QStringLiteral("Проверенных развёрток пока нет.")
+        : missed.isEmpty() ? QStringLiteral("Проверено развёрток: %1; линий с ошибками нет.")
+                                 .arg(m_view.pattern.checkedRuns)
+                           : QStringLiteral("Проверено развёрток: %1. Чаще всего ошибались: %2.")
+                                 .arg(m_view.pattern.checkedRuns)
+                                 .arg(missed.join(QStringLiteral("; "))));
     if (!m_stepChosenByTeacher && !m_view.hardest.isEmpty()) m_step = m_view.hardest.front();
     showAnswers();
     showPupilRuns();
@@ -910,7 +1008,37 @@ bool ClassWindow::askAndSave(const QString &title, const QString &proposed, cons
             .filePath(proposed),
         filter);
     if (path.isEmpty()) return false;
+    return saveChosen(path, proposed, failure, save);
+}
+
+bool ClassWindow::saveCsvTo(const QString &chosen)
+{
+    return saveChosen(chosen, QStringLiteral("Оценки класса.csv"),
+                      QStringLiteral("CSV не сохранён"), &ClassWindow::saveCsv);
+}
+
+QString savedPath(const QString &chosen, const QString &proposed)
+{
+    // A name typed without its ending gets the one of its kind: "оценки" -> "оценки.csv".
+    const QString suffix = QFileInfo(proposed).suffix();
+    if (suffix.isEmpty() || QFileInfo(chosen).suffix().compare(suffix, Qt::CaseInsensitive) == 0)
+        return chosen;
+    return chosen + QLatin1Char('.') + suffix;
+}
+
+bool ClassWindow::saveChosen(const QString &chosen, const QString &proposed, const QString &failure,
+                             QString (ClassWindow::*save)(const QString &) const)
+{
+    const QString path = savedPath(chosen, proposed);
     const QString error = (this->*save)(path);
-    if (!error.isEmpty()) QMessageBox::critical(this, failure, error);
-    return error.isEmpty();
+    if (!error.isEmpty()) {
+        QMessageBox::critical(this, failure, error);
+        return false;
+    }
+    // Saved: said in sight and to a screen reader.
+    const QString said = QStringLiteral("Файл сохранён: %1").arg(QDir::toNativeSeparators(path));
+    m_saved->setText(said);
+    m_saved->show();
+    announce(this, said);
+    return true;
 }

@@ -35,6 +35,10 @@ class StepChart;
 // watched, and polled too, since watches do not fire on every network file system). While
 // the folder fails or does not answer, the last class read stays on screen, marked as not
 // current since the time it was last read.
+// The path a file is saved at when the teacher chose `chosen`: with the ending of `proposed`
+// added when the name lacks it ("оценки" -> "оценки.csv").
+QString savedPath(const QString &chosen, const QString &proposed);
+
 class ClassWindow : public QWidget
 {
     Q_OBJECT
@@ -55,6 +59,9 @@ public:
     // its file's owner stay as they are (kept in ~/.config/tarvelo/accepted.conf).
     void acceptRun(const QString &run);
     QString savePdf(const QString &path) const;
+    // Saves the CSV where the teacher chose, with ".csv" added if the name lacks it; says
+    // so in the window and to a screen reader, or shows what went wrong.
+    bool saveCsvTo(const QString &chosen);
 
     static constexpr int PollMilliseconds = 1500;
     // A folder that has not answered for this long is shown as not answering.
@@ -98,6 +105,8 @@ private:
     void showNothingNew();
     // Judges and sums the runs shown again at once, after the teacher's word.
     void showAgain();
+    // Says who has come to need help and who has finished since the last reading.
+    void sayChanges();
     void showRuns();
     void insertPending();
     // New pupils put in the table at one go; more wait for the next turn of the event loop.
@@ -112,6 +121,8 @@ private:
     void askAndSavePdf();
     // Asks where to save (`proposed` in the documents folder), saves with `save`, and shows
     // what went wrong under the title `failure`.
+    bool saveChosen(const QString &chosen, const QString &proposed, const QString &failure,
+                    QString (ClassWindow::*save)(const QString &) const);
     bool askAndSave(const QString &title, const QString &proposed, const QString &filter,
                     const QString &failure, QString (ClassWindow::*save)(const QString &) const);
 
@@ -151,4 +162,7 @@ private:
     QLabel *m_leftOut = nullptr;
     QPushButton *m_accept = nullptr;
     QComboBox *m_choice = nullptr;
+    QLabel *m_saved = nullptr;    // what was saved last
+    QSet<QString> m_saidHelp;     // runs said to need help, while they do
+    QSet<QString> m_saidFinished; // runs said to have finished
 };

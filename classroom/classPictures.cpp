@@ -12,9 +12,32 @@
 QColor troubleColour(double share)
 {
     share = qBound(0.0, share, 1.0);
-    // Green to yellow over the first half, yellow to red over the second.
-    if (share < 0.5) return QColor::fromRgbF(float(share * 2 * 0.9), 0.65f, 0.1f);
-    return QColor::fromRgbF(0.9f, float(0.65 * (1 - share) * 2), 0.1f);
+    // Darker as more missed it, each step of the share a step of lightness, so that the scale
+    // reads in order without telling hues apart; the lightest still 3:1 on the white paper.
+    // Green-grey, through orange, to dark red: the hue chosen, then brought to the lightness
+    // of its share.
+    static const QColor stops[] = {QColor(80, 160, 120), QColor(190, 90, 0), QColor(120, 0, 25)};
+    const double at = share * 2;
+    const int i = qMin(1, int(at));
+    const double t = at - i;
+    const auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const auto gamma = [](double v) {
+        v = qBound(0.0, v, 1.0);
+        return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+    };
+    double rgb[3];
+    const double from[3] = {stops[i].redF(), stops[i].greenF(), stops[i].blueF()};
+    const double to[3] = {stops[i + 1].redF(), stops[i + 1].greenF(), stops[i + 1].blueF()};
+    for (int k = 0; k < 3; ++k)
+        rgb[k] = linear(from[k] + (to[k] - from[k]) * t);
+    const double luminance = 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2];
+    // From 0.28 (3.2:1 on white) down to 0.04.
+    const double wanted = 0.28 - 0.24 * share;
+    const double k = luminance > 0 ? wanted / luminance : 1;
+    return QColor::fromRgbF(float(gamma(rgb[0] * k)), float(gamma(rgb[1] * k)),
+                            float(gamma(rgb[2] * k)));
 }
 
 QRectF stepChartPlot(const QRectF &area, double line)
@@ -159,8 +182,8 @@ void paintPatternPicture(QPainter &painter, const QRectF &area, const PatternSta
     }
     // The legend's text takes the lines it needs at this width; the key gets the rest.
     const QString legend =
-        QStringLiteral("Число у линии и цвет: доля учеников, пропустивших её или начертивших не "
-                       "тем типом (проверено развёрток: %1)")
+        QStringLiteral("Число у линии, её цвет и толщина: доля учеников, пропустивших её или "
+                       "начертивших не тем типом; темнее и толще — чаще (проверено развёрток: %1)")
             .arg(stats.checkedRuns);
     const double legendHeight = painter
                                     .boundingRect(QRectF(0, 0, area.width(), area.height()),
@@ -185,7 +208,8 @@ void paintPatternPicture(QPainter &painter, const QRectF &area, const PatternSta
     for (const KeyLineStats &k : stats.keyLines) {
         const double share = troubleShare(k, stats.checkedRuns);
         const bool fold = k.line.kind == pattern::LineKind::Fold;
-        QPen pen(troubleColour(share), fold ? cell * 0.08 : cell * 0.16,
+        // Wider as more missed it, too.
+        QPen pen(troubleColour(share), (fold ? cell * 0.08 : cell * 0.16) * (1 + share),
                  fold ? Qt::DashDotDotLine : Qt::SolidLine, Qt::RoundCap);
         painter.setPen(pen);
         painter.drawLine(at(k.line.from.x(), k.line.from.y()), at(k.line.to.x(), k.line.to.y()));

@@ -24,8 +24,8 @@ QRectF stepChartPlot(const QRectF &area, double line);
 int stepChartStepAt(const QRectF &area, double line, QPointF at);
 
 // The key of the pattern, each line got wrong labelled with its share, each line coloured by the
-// share of checked drawings that missed it or drew it of the wrong kind: green none, through
-// yellow, to red all.
+// share of checked drawings that missed it or drew it of the wrong kind, darker and wider the
+// more missed it: green-grey none, through orange, to dark red all.
 void paintPatternPicture(QPainter &painter, const QRectF &area, const PatternStats &stats);
 
 QColor troubleColour(double share);

@@ -191,6 +191,10 @@ QVariant ClassTableModel::data(const QModelIndex &index, int role) const
                           ? HelpColour
                           : IdleColour);
     case Qt::ForegroundRole:
+        // A row coloured here gets its text colour here too: black reads on every one of
+        // them, whatever the palette's text colour is (white on a dark palette).
+        if (data(index, Qt::BackgroundRole).isValid())
+            return QBrush(m_dimmed ? QColor(70, 70, 70) : QColor(Qt::black));
         if (m_dimmed) return QBrush(Qt::darkGray);
         return {};
     case Qt::TextAlignmentRole:

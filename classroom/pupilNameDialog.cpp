@@ -5,9 +5,11 @@
 
 #include "classroom/classRecord.h"
 #include "classroom/classSummary.h"
+#include "controls/announce.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -57,11 +59,16 @@ PupilNameDialog::PupilNameDialog(const NameChoice &choice, QWidget *parent)
     m_accountLogin->setObjectName(QStringLiteral("PupilAccountLoginLabel"));
     m_accountLogin->setTextFormat(Qt::PlainText);
 
+    // Why "Начать" cannot be pressed yet, in sight and, on Enter, spoken.
+    m_why = new QLabel(this);
+    m_why->setObjectName(QStringLiteral("PupilNameWhyLabel"));
+    m_why->setWordWrap(true);
+
     auto *buttons = new QDialogButtonBox(this);
-    m_start = buttons->addButton(QStringLiteral("Начать"), QDialogButtonBox::AcceptRole);
+    m_start = buttons->addButton(QStringLiteral("&Начать"), QDialogButtonBox::AcceptRole);
     m_start->setObjectName(QStringLiteral("StartLessonButton"));
     m_start->setDefault(true);
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QStringLiteral("&Отмена"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_name, &QLineEdit::textChanged, this, &PupilNameDialog::update);
@@ -75,14 +82,16 @@ PupilNameDialog::PupilNameDialog(const NameChoice &choice, QWidget *parent)
     layout->addWidget(m_list);
     layout->addWidget(m_typed);
     layout->addWidget(m_accountLogin);
+    layout->addWidget(m_why);
     layout->addWidget(buttons);
 
+    m_name->setFocus();
+    m_name->selectAll();
+    // With the class's list the focus is in the list, where Enter starts or says why not.
     if (choice.roster)
         setRoster(*choice.roster);
     else
         update();
-    m_name->setFocus();
-    m_name->selectAll();
 }
 
 void PupilNameDialog::setRoster(const QList<RosterEntry> &roster)
@@ -124,6 +133,27 @@ void PupilNameDialog::update()
     // Without a name the teacher could not tell whose lesson it is.
     m_start->setEnabled(roster ? !m_list->selectedItems().isEmpty()
                                : !cleanedText(m_name->text()).isEmpty());
+    m_why->setText(m_start->isEnabled() ? QString() : whyNotStarted());
+    m_why->setVisible(!m_start->isEnabled());
+}
+
+QString PupilNameDialog::whyNotStarted() const
+{
+    return m_roster ? QStringLiteral("Урок не начат: выбери себя в списке класса, иначе учитель "
+                                     "не узнает, чей это урок.")
+                    : QStringLiteral("Урок не начат: напиши имя и фамилию, иначе учитель не "
+                                     "узнает, чей это урок.");
+}
+
+void PupilNameDialog::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !m_start->isEnabled()) {
+        announce(this, whyNotStarted());
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 PupilIdentity PupilNameDialog::pupil() const

@@ -38,9 +38,16 @@ public:
     // The class's list, when it arrives from a slow share while the dialog is open.
     void setRoster(const QList<RosterEntry> &roster);
     bool showsRoster() const { return m_roster.has_value(); }
+    // The line that says why the lesson cannot start yet, shown while it cannot.
+    QLabel *whyLabel() const { return m_why; }
+
+protected:
+    // Enter while "Начать" cannot be pressed says why.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void update();
+    QString whyNotStarted() const;
     NameChoice m_choice;
     std::optional<QList<RosterEntry>> m_roster;
     QLabel *m_intro = nullptr;
@@ -51,4 +58,5 @@ private:
     QListWidget *m_list = nullptr;
     QWidget *m_typed = nullptr;
     QPushButton *m_start = nullptr;
+    QLabel *m_why = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "controls/announce.h"
 
 #include <QAccessible>
+#include <QEvent>
 #include <QTimer>
 
 #include <utility>
@@ -35,6 +36,26 @@ void announce(QWidget *anyWidget, const QString &message)
 
 namespace
 {
+class FocusSayer : public QObject
+{
+public:
+    FocusSayer(QWidget *control, std::function<QString()> text)
+        : QObject(control), m_text(std::move(text))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) announce(static_cast<QWidget *>(watched), m_text());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<QString()> m_text;
+};
+
 class ReaderObserver : public QObject, public QAccessible::ActivationObserver
 {
 public:
@@ -60,6 +81,11 @@ private:
     bool m_started = false;
 };
 } // namespace
+
+void announceOnFocus(QWidget *control, std::function<QString()> text)
+{
+    new FocusSayer(control, std::move(text));
+}
 
 void whenScreenReaderListens(QObject *context, std::function<void()> work)
 {

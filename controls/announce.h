@@ -32,6 +32,10 @@ public:
 // use). An empty message says nothing.
 void announce(QWidget *anyWidget, const QString &message);
 
+// Says what `text` gives each time `control` gets the focus: for a line a screen reader
+// does not read by itself when it is reached (a label taken by Tab).
+void announceOnFocus(QWidget *control, std::function<QString()> text);
+
 // Runs `work` once, as soon as the event loop is free, from the moment a screen reader
 // listens (now or later); never if none does. For work that would otherwise be done while
 // the reader is busy: a window made at once sends it a flood of events, and Orca drops

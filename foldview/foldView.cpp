@@ -3,6 +3,8 @@
 
 #include "foldview/foldView.h"
 
+#include "controls/announce.h"
+
 #include <QBoxLayout>
 #include <QEasingCurve>
 #include <QKeyEvent>
@@ -10,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 
 #include <algorithm>
@@ -22,10 +26,11 @@ public:
     explicit FoldCanvas(FoldView *view) : QWidget(view), m_view(view)
     {
         setFocusPolicy(Qt::StrongFocus);
-        setMinimumSize(320, 240);
+        setMinimumSize(240, 180);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setCursor(Qt::OpenHandCursor);
+        setProperty("drawsOwnFocus", true);
     }
 
 protected:
@@ -35,9 +40,12 @@ protected:
         painter.fillRect(rect(), Qt::white);
         m_view->paintPicture(painter, QRectF(rect()).adjusted(6, 6, -6, -6));
         if (hasFocus()) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            // On the white picture, a frame of its own: dark blue inside a black edge.
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+            painter.setPen(QPen(Qt::black, 1));
+            painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+            painter.setPen(QPen(QColor(FoldView::FocusColour), 3));
+            painter.drawRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5));
         }
     }
     void keyPressEvent(QKeyEvent *event) override
@@ -71,6 +79,10 @@ private:
 FoldView::FoldView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"FoldView"_qs);
+    // Its own background from the palette, so that its texts read on it whatever the
+    // window around draws.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
     m_canvas = new FoldCanvas(this);
     m_canvas->setObjectName(u"FoldCanvas"_qs);
     m_canvas->setAccessibleName(u"Развёртка в объёме"_qs);
@@ -85,7 +97,7 @@ FoldView::FoldView(QWidget *parent) : QWidget(parent)
     foldLabel->setBuddy(m_slider);
     m_angleLabel = new QLabel(this);
     m_angleLabel->setMinimumWidth(m_angleLabel->fontMetrics().horizontalAdvance(u"90°"_qs) + 4);
-    m_playButton = new QPushButton(u"Сложить &снова"_qs, this);
+    m_playButton = new QPushButton(u"Сложить с&нова"_qs, this);
     m_playButton->setObjectName(u"FoldPlayButton"_qs);
     m_resetButton = new QPushButton(u"&Исходный вид"_qs, this);
     m_resetButton->setObjectName(u"FoldResetButton"_qs);
@@ -97,6 +109,19 @@ FoldView::FoldView(QWidget *parent) : QWidget(parent)
     // Reachable by Tab, so a screen reader reads the result when the pupil gets there.
     m_result->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     m_result->setFocusPolicy(Qt::StrongFocus);
+    m_result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_result->installEventFilter(this);
+    // A label taken by Tab is not read by itself: the result is said.
+    announceOnFocus(m_result, [this] { return u"Результат сложения: "_qs + m_model.resultLine(); });
+    // A long result scrolls: a few lines show, the rest under them.
+    m_resultArea = new QScrollArea(this);
+    m_resultArea->setObjectName(u"FoldResultArea"_qs);
+    m_resultArea->setWidgetResizable(true);
+    m_resultArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_resultArea->setFocusPolicy(Qt::NoFocus);
+    m_resultArea->setFrameShape(QFrame::NoFrame);
+    m_resultArea->setWidget(m_result);
+    m_resultArea->setBackgroundRole(QPalette::Window);
 
     auto *controls = new QHBoxLayout;
     controls->addWidget(foldLabel);
@@ -107,7 +132,7 @@ FoldView::FoldView(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_canvas, 1);
     layout->addLayout(controls);
-    layout->addWidget(m_result);
+    layout->addWidget(m_resultArea);
     setTabOrder(m_canvas, m_slider);
     setTabOrder(m_slider, m_playButton);
     setTabOrder(m_playButton, m_resetButton);
@@ -121,6 +146,9 @@ FoldView::FoldView(QWidget *parent) : QWidget(parent)
     m_animation.setEasingCurve(QEasingCurve::InOutSine);
     connect(&m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { showAngle(value.toDouble()); });
+    // The fold done, what it showed is said.
+    connect(&m_animation, &QVariantAnimation::finished, this,
+            [this] { announce(this, m_model.resultLine()); });
     // Any move of the pupil's on the slider takes the fold from the animation, even one that
     // leaves the value as it is. An action has moved the position, not yet the value.
     const auto takeSlider = [this] { setFoldAngle(m_slider->sliderPosition()); };
@@ -152,10 +180,28 @@ void FoldView::setModel(const FoldModel &model)
     m_model = model;
     m_painter = std::make_unique<FoldPainter>(m_model);
     m_result->setText(m_model.numberedResult());
+    updateResultHeight();
     m_canvas->setAccessibleDescription(m_model.resultLine());
     showAngle(0);
     m_playOnShow = true;
     if (isVisible()) play();
+}
+
+void FoldView::updateResultHeight()
+{
+    // As many lines as the result has, up to five; more scroll.
+    const int lines = std::clamp(int(m_result->text().count(u'\n')) + 1, 2, 5);
+    const QMargins m = m_result->contentsMargins();
+    m_resultArea->setFixedHeight(lines * m_result->fontMetrics().lineSpacing() + m.top() +
+                                 m.bottom() + 4);
+}
+
+bool FoldView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_result && event->type() == QEvent::FocusIn)
+        m_resultArea->ensureWidgetVisible(m_result, 0, 0);
+    if (watched == m_result && event->type() == QEvent::FontChange) updateResultHeight();
+    return QWidget::eventFilter(watched, event);
 }
 
 void FoldView::setFoldAngle(qreal degrees)
@@ -225,6 +271,7 @@ bool FoldView::canvasKey(int key)
         break;
     case Qt::Key_Home:
         resetView();
+        announce(this, u"Исходный вид"_qs);
         return true;
     case Qt::Key_Space:
         play();
@@ -233,5 +280,8 @@ bool FoldView::canvasKey(int key)
         return false;
     }
     setCamera(camera);
+    // Where the view now looks from, as a sighted pupil sees it turn.
+    announce(this,
+             u"Поворот %1°, наклон %2°"_qs.arg(qRound(m_camera.turn)).arg(qRound(m_camera.tilt)));
     return true;
 }

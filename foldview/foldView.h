@@ -13,6 +13,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QSlider;
 
 // "Сложить": the pupil's pattern folding in 3D, with a slider for the fold, a button that
@@ -52,16 +53,22 @@ public:
     QPushButton *playButton() const { return m_playButton; }
     QPushButton *resetButton() const { return m_resetButton; }
     QLabel *resultLabel() const { return m_result; }
+    QScrollArea *resultArea() const { return m_resultArea; }
+
+    // The frame the picture draws around itself when it has the focus.
+    static constexpr QRgb FocusColour = 0xff00479e;
 
     // Paints the current picture; the canvas paints through it.
     void paintPicture(QPainter &painter, const QRectF &area) const;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class FoldCanvas;
     void showAngle(qreal degrees);
+    void updateResultHeight();
     bool canvasKey(int key);
 
     FoldModel m_model;
@@ -77,4 +84,5 @@ private:
     QPushButton *m_playButton = nullptr;
     QPushButton *m_resetButton = nullptr;
     QLabel *m_result = nullptr;
+    QScrollArea *m_resultArea = nullptr;
 };

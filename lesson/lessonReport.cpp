@@ -221,9 +221,12 @@ void writeCheck(QPainter &painter, const LessonReport &report, const pattern::Pa
     double row = legendTop;
     for (pattern::StepMark mark : {pattern::StepMark::Right, pattern::StepMark::Missing,
                                    pattern::StepMark::Extra, pattern::StepMark::WrongKind}) {
-        QPen pen = thickPen();
-        pen.setColor(pattern::markColour(mark));
-        drawLegendSample(painter, pen, x, row + 2.2);
+        // Drawn as the drawing draws it: colour, band, strokes and rails.
+        painter.save();
+        pattern::paintMarkSample(painter, QRectF(at(x, row + 0.4), at(x + 15.0, row + 4.0)), mark,
+                                 pattern::LineKind::Contour, units(ThickMillimetres),
+                                 units(ThinMillimetres));
+        painter.restore();
         painter.setPen(Qt::black);
         writeText(painter, small, x + 18.0, row, width - 18.0, pattern::markName(mark));
         row += 5.0;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <vector>
 
 namespace pattern
@@ -53,12 +54,14 @@ struct FaceWords {
     QString nominative;   // "левая стенка"
     QString genitive;     // "левой стенки"
     QString instrumental; // "левой стенкой"
+    QString locative;     // "на левой стенке"
 };
 
 FaceWords faceWords(FaceRole role, QPointF fromBase)
 {
     if (role == FaceRole::Base)
-        return {QStringLiteral("дно"), QStringLiteral("дна"), QStringLiteral("дном")};
+        return {QStringLiteral("дно"), QStringLiteral("дна"), QStringLiteral("дном"),
+                QStringLiteral("на дне")};
     const bool up = fromBase.y() < 0, left = fromBase.x() < 0;
     if (role == FaceRole::Wall) {
         // Feminine: "левая стенка", "левой стенки", "левой стенкой".
@@ -71,14 +74,16 @@ FaceWords faceWords(FaceRole role, QPointF fromBase)
             oblique = up ? QStringLiteral("верхней") : QStringLiteral("нижней");
         }
         return {nominative + QStringLiteral(" стенка"), oblique + QStringLiteral(" стенки"),
-                oblique + QStringLiteral(" стенкой")};
+                oblique + QStringLiteral(" стенкой"),
+                QStringLiteral("на ") + oblique + QStringLiteral(" стенке")};
     }
     // Masculine: "верхний левый клапан", "верхнего левого клапана", "верхним левым клапаном".
     const QString v = up ? QStringLiteral("верхн") : QStringLiteral("нижн");
     const QString h = left ? QStringLiteral("лев") : QStringLiteral("прав");
     return {v + QStringLiteral("ий ") + h + QStringLiteral("ый клапан"),
             v + QStringLiteral("его ") + h + QStringLiteral("ого клапана"),
-            v + QStringLiteral("им ") + h + QStringLiteral("ым клапаном")};
+            v + QStringLiteral("им ") + h + QStringLiteral("ым клапаном"),
+            QStringLiteral("на ") + v + QStringLiteral("ем ") + h + QStringLiteral("ом клапане")};
 }
 
 // A size as the drawing gives it: width by height of the part as the drawing lies, whichever
@@ -145,6 +150,9 @@ public:
     void extraLines();
 
 private:
+    // Where each extra line lies, in words: "на дне — 2, вне развёртки — 1".
+    QString placesOf(const QList<Step> &steps, const QList<Line> &lines) const;
+    int faceAtCell(QPoint cell) const;
     bool inGrid(QPoint p) const
     {
         return p.x() >= 0 && p.y() >= 0 && p.x() <= m_grid && p.y() <= m_grid;
@@ -583,15 +591,87 @@ void Judge::extraLines()
             extra.append(s);
     }
     const int extraLines = runCount(extra) + int(m_drawing.oblique.size());
-    if (extraLines > 0)
-        add(ErrorKind::ExtraLines,
-            QStringLiteral("Лишние линии, которых нет на развёртке: %1").arg(extraLines),
-            QStringLiteral("help12.htm#extra"), extra);
+    if (extraLines > 0) {
+        QString text = QStringLiteral("Лишние линии, которых нет на развёртке: %1").arg(extraLines);
+        // Placed by the faces of the pattern, when the drawing is one.
+        if (recognised())
+            text += QStringLiteral(" (") + placesOf(extra, m_drawing.oblique) + QLatin1Char(')');
+        add(ErrorKind::ExtraLines, text, QStringLiteral("help12.htm#extra"), extra);
+    }
     const int outsideLines = runCount(outside) + int(m_drawing.faraway.size());
     if (outsideLines > 0)
         add(ErrorKind::OutsideGrid,
             QStringLiteral("Линии за пределами сетки: %1").arg(outsideLines),
             QStringLiteral("help12.htm#grid"), outside);
+}
+
+int Judge::faceAtCell(QPoint cell) const
+{
+    const QPointF middle = QPointF(cell - m_shift) + QPointF(0.5, 0.5);
+    for (int f = 0; f < m_key->faceCells.size(); ++f)
+        if (m_key->faceCells[f].contains(middle)) return f;
+    return -1;
+}
+
+QString Judge::placesOf(const QList<Step> &steps, const QList<Line> &lines) const
+{
+    // A straight run of steps is one line: placed on the face most of its steps touch.
+    const auto onLine = [](const Step &s) {
+        return qMakePair((s.anchor().x() * 4 + int(s.direction())) * 2 + int(s.kind),
+                         s.anchor().y());
+    };
+    QHash<QPair<int, int>, int> byKey, nextOf;
+    for (int i = 0; i < steps.size(); ++i)
+        byKey.insert(onLine(steps[i]), i);
+    for (int i = 0; i < steps.size(); ++i)
+        nextOf.insert(onLine(previousOnLine(steps[i])), i);
+    const auto stepFace = [&](const Step &s) {
+        QList<QPoint> cells;
+        switch (s.direction()) {
+        case StepDirection::Across:
+            cells = {s.anchor() - QPoint(0, 1), s.anchor()};
+            break;
+        case StepDirection::Down:
+            cells = {s.anchor() - QPoint(1, 0), s.anchor()};
+            break;
+        default: {
+            const QPointF m = s.middle();
+            cells = {QPoint(int(std::floor(m.x())), int(std::floor(m.y())))};
+        }
+        }
+        for (QPoint c : std::as_const(cells))
+            if (const int f = faceAtCell(c); f >= 0) return f;
+        return -1;
+    };
+    QMap<int, int> count; // face (-1 off the pattern, last) -> lines
+    for (int i = 0; i < steps.size(); ++i) {
+        if (byKey.contains(onLine(previousOnLine(steps[i])))) continue; // not a run's start
+        QMap<int, int> touched;
+        for (int k = i, guard = 0; k >= 0 && guard <= steps.size(); ++guard) {
+            ++touched[stepFace(steps[k])];
+            k = nextOf.value(onLine(steps[k]), -1);
+        }
+        int best = touched.firstKey();
+        for (auto it = touched.cbegin(); it != touched.cend(); ++it)
+            if (it.value() > touched.value(best) || (best < 0 && it.value() == touched[best]))
+                best = it.key();
+        ++count[best];
+    }
+    for (const Line &l : lines) {
+        const QPointF m = QPointF(l.from + l.to) / 2.0;
+        ++count[faceAtCell(QPoint(int(std::floor(m.x())), int(std::floor(m.y()))))];
+    }
+    QStringList places;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.key() >= 0)
+            places << (count.size() == 1 ? words(it.key()).locative
+                                         : words(it.key()).locative + QStringLiteral(" — ") +
+                                               QString::number(it.value()));
+    if (count.contains(-1))
+        places << (count.size() == 1
+                       ? QStringLiteral("вне развёртки")
+                       : QStringLiteral("вне развёртки — ") + QString::number(count.value(-1)));
+    return places.join(QStringLiteral(", "));
 }
 
 } // namespace

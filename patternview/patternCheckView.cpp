@@ -46,8 +46,10 @@ QPointF PatternCheckView::nodePosition(QPointF node) const
 void PatternCheckView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
     pattern::PatternPictureStyle style;
+    // The picture's own paper to the widget's edges: its lines read on it whatever the
+    // palette, the outline at the edge too.
+    painter.fillRect(rect(), style.paper);
     style.cell = cellSize();
     style.thick = std::max(2.0, style.cell / 8);
     style.thin = std::max(1.0, style.cell / 20);
@@ -57,23 +59,4 @@ void PatternCheckView::paintEvent(QPaintEvent *)
         painter.setPen(QPen(palette().highlight(), 2));
         painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
-}
-
-QPixmap lineSample(pattern::StepMark mark, pattern::LineKind kind, QSize size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::white);
-    QPainter painter(&pixmap);
-    pattern::PatternCheck sample;
-    sample.empty = false;
-    sample.steps.append({pattern::Step{QPoint(0, 0), QPoint(1, 0), kind}, mark, false});
-    pattern::PatternPictureStyle style;
-    style.cell = size.width() - 8;
-    style.gridColour = Qt::white;
-    style.frameBoard = false;
-    style.thick = 3;
-    style.thin = 1;
-    pattern::paintCheckedPattern(painter, QPointF(4, size.height() / 2.0), QRect(0, 0, 2, 1),
-                                 sample, style, 1);
-    return pixmap;
 }

@@ -5,7 +5,6 @@
 
 #include "pattern/patternCheck.h"
 
-#include <QPixmap>
 #include <QWidget>
 
 // The pupil's drawing on the grid with the check laid over it, as large as the widget
@@ -36,6 +35,3 @@ private:
     int m_gridCells = GridCells;
     QRect m_nodes;
 };
-
-// A short sample of a line of `kind` in the colour of `mark`, for a legend.
-QPixmap lineSample(pattern::StepMark mark, pattern::LineKind kind, QSize size = {36, 12});

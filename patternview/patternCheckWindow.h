@@ -7,8 +7,10 @@
 
 #include <QDialog>
 
+class LineLegend;
 class PatternCheckView;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class QTextBrowser;
 
@@ -38,6 +40,18 @@ public:
     QLabel *scoreLabel() const { return m_score; }
     QLabel *checksLabel() const { return m_checks; }
     QTextBrowser *errorList() const { return m_errors; }
+    LineLegend *legend() const { return m_legend; }
+    QPushButton *closeButton() const { return m_close; }
+
+    // As large as its picture and list want at its font, within the screen.
+    QSize sizeHint() const override;
+    // Takes the size it wants, or the screen's if less; fitInto(room) within `room`.
+    void fitToScreen();
+    void fitInto(QSize room);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // A link of a named error: the help page and its part, as "help12.htm#fold".
@@ -51,8 +65,16 @@ private:
     QLabel *m_checks = nullptr;
     QTextBrowser *m_errors = nullptr;
     QLabel *m_errorsCaption = nullptr;
-    QList<QWidget *> m_missingLegend; // the legend's row of the missing lines
+    LineLegend *m_legend = nullptr;
+    QPushButton *m_close = nullptr;
+    void sayLink();
+    void orderTabs();
+    int m_linkSaidAt = -1; // where the link last announced starts
 };
 
 // "Проверок на шаге 12: 3".
 QString checksText(int checksMade);
+
+// The title of the help part a check's link names, "help12.htm#fold" -> "Линии сгиба";
+// empty for a page without a known part.
+QString helpPartTitle(const QString &page);

@@ -447,10 +447,28 @@ void TestPattern::checkDrawing_data()
         << QStringList{"Язычок начерчен не на той стенке: язычки — на концах верхней и нижней "
                        "стенок"}
         << 93;
-    QTest::addRow("extra lines") << keyChanged({}, {contour(6, 6, 10, 6), fold(6, 8, 6, 12),
-                                                    contour(7, 7, 8, 9)})
-                                 << n << VerdictErrors + "1 ошибка"
-                                 << QStringList{"Лишние линии, которых нет на развёртке: 3"} << 93;
+    QTest::addRow("extra lines")
+        << keyChanged({}, {contour(6, 6, 10, 6), fold(6, 8, 6, 12), contour(7, 7, 8, 9)}) << n
+        << VerdictErrors + "1 ошибка"
+        << QStringList{"Лишние линии, которых нет на развёртке: 3 (на дне)"} << 93;
+    // Each extra line placed by the face it lies on, or off the pattern.
+    QTest::addRow("an extra line on a wall")
+        << keyChanged({}, {contour(2, 6, 2, 10)}) << n << VerdictErrors + "1 ошибка"
+        << QStringList{"Лишние линии, которых нет на развёртке: 1 (на левой стенке)"} << 97;
+    QTest::addRow("an extra line on a flap")
+        << keyChanged({}, {fold(2, 1, 3, 1)}) << n << VerdictErrors + "1 ошибка"
+        << QStringList{"Лишние линии, которых нет на развёртке: 1 (на верхнем левом клапане)"}
+        << 99;
+    QTest::addRow("extra lines in three places")
+        << keyChanged({}, {contour(6, 6, 10, 6), fold(15, 5, 15, 9), contour(0, 6, 0, 9),
+                           contour(0, 10, 0, 12)})
+        << n << VerdictErrors + "1 ошибка"
+        << QStringList{"Лишние линии, которых нет на развёртке: 4 (на дне — 1, на правой стенке "
+                       "— 1, вне развёртки — 2)"}
+        << 90;
+    QTest::addRow("an extra line across a wall and the base")
+        << keyChanged({}, {contour(2, 8, 8, 8)}) << n << VerdictErrors + "1 ошибка"
+        << QStringList{"Лишние линии, которых нет на развёртке: 1 (на дне)"} << 95;
     QTest::addRow("both kinds on one line")
         << keyChanged({}, {fold(1, 0, 17, 0)}) << n << VerdictErrors + "1 ошибка"
         << QStringList{"Контурная линия и линия сгиба начерчены одна поверх другой (клеток: 16); "
@@ -463,7 +481,7 @@ void TestPattern::checkDrawing_data()
         << QStringList{"Нет линии сгиба между дном и верхней стенкой",
                        "Линия сгиба между дном и нижней стенкой начерчена контурной линией, а "
                        "нужна штрихпунктирная с двумя точками",
-                       "Лишние линии, которых нет на развёртке: 1"}
+                       "Лишние линии, которых нет на развёртке: 1 (на дне)"}
         << 82;
     QTest::addRow("lines outside the grid")
         << keyChanged({}, {contour(20, 0, 20, 5), fold(-3, 2, -1, 2), contour(0, 0, 0, -30000)})

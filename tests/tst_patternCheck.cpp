@@ -10,6 +10,7 @@
 
 #include "app/HelpFormUnit.h"
 #include "app/MainFormUnit.h"
+#include "controls/announce.h"
 #include "foldview/foldModel.h"
 #include "foldview/foldPainter.h"
 #include "foldview/foldView.h"
@@ -19,6 +20,7 @@
 #include "lesson/stepTable.h"
 #include "pattern/patternCheck.h"
 #include "pattern/patternPicture.h"
+#include "patternview/lineLegend.h"
 #include "patternview/patternCheckView.h"
 #include "patternview/patternCheckWindow.h"
 #include "tests/tableDrawings.h"
@@ -32,6 +34,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -191,9 +194,9 @@ void TestPatternCheck::windowShowsTheCheck()
         return;
     }
     QVERIFY(points(QPointF(1, 0), QPointF(17, 0), Qt::black) > 50);
-    const int red = points(QPointF(4, 3), QPointF(14, 3), QColor(255, 0, 0));
-    const int blue = points(QPointF(4, 15), QPointF(14, 15), QColor(0, 0, 255));
-    const int orange = points(QPointF(6, 6), QPointF(10, 6), QColor(255, 140, 0));
+    const int red = points(QPointF(4, 3), QPointF(14, 3), markColour(StepMark::Missing));
+    const int blue = points(QPointF(4, 15), QPointF(14, 15), markColour(StepMark::WrongKind));
+    const int orange = points(QPointF(6, 6), QPointF(10, 6), markColour(StepMark::Extra));
     if (errors == 0) {
         QCOMPARE(red + blue + orange, 0);
     } else {
@@ -285,8 +288,9 @@ void TestPatternCheck::reportShowsTheCheck()
         return QPointF((ReportGridOrigin.x() + col * CellMillimetres) * 5.0,
                        (ReportGridOrigin.y() + row * CellMillimetres) * 5.0);
     };
-    const int red = pointsOfColour(page, node(4, 3), node(14, 3), QColor(255, 0, 0));
-    const int blue = pointsOfColour(page, node(4, 15), node(14, 15), QColor(0, 0, 255));
+    const int red = pointsOfColour(page, node(4, 3), node(14, 3), markColour(StepMark::Missing));
+    const int blue =
+        pointsOfColour(page, node(4, 15), node(14, 15), markColour(StepMark::WrongKind));
     const int black = pointsOfColour(page, node(1, 0), node(17, 0), Qt::black);
     QVERIFY(black > 50);
     if (texts.first() == VerdictRight)
@@ -328,7 +332,7 @@ void TestPatternCheck::reportDrawsLinesBeyondTheGridAndTheFold()
         return QPointF((ReportGridOrigin.x() + (col + 3) * cell) * 5.0,
                        (ReportGridOrigin.y() + row * cell) * 5.0);
     };
-    const QColor orange(255, 140, 0);
+    const QColor orange = markColour(StepMark::Extra);
     QVERIFY(pointsOfColour(page, node(18, 4), node(22, 4), orange) > 50);
     QVERIFY(pointsOfColour(page, node(-3, 8), node(1, 8), orange) > 50);
     QCOMPARE(pointsOfColour(page, node(22.5, 4), node(24, 4), orange), 0);
@@ -443,7 +447,9 @@ void TestPatternCheck::noAnswerWhileDrawing()
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
-                red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+                const QColor m = markColour(StepMark::Missing);
+                red += qAbs(c.red() - m.red()) < 30 && qAbs(c.green() - m.green()) < 30 &&
+                       qAbs(c.blue() - m.blue()) < 30;
             }
         return red;
     };
@@ -453,11 +459,12 @@ void TestPatternCheck::noAnswerWhileDrawing()
         QCOMPARE(redPoints(image), 0);
         const PatternCheckView *picture = window->picture();
         QVERIFY(pointsOfColour(image, picture->nodePosition(QPointF(1, 0)),
-                               picture->nodePosition(QPointF(17, 0)), QColor(255, 140, 0)) > 50);
+                               picture->nodePosition(QPointF(17, 0)),
+                               markColour(StepMark::Extra)) > 50);
         for (const MarkedStep &m : picture->check().steps)
             QVERIFY(m.mark != StepMark::Missing);
-        for (QLabel *label : window->findChildren<QLabel *>())
-            if (label->text() == markName(StepMark::Missing)) QVERIFY(!label->isVisible());
+        QVERIFY(!window->legend()->isShown(StepMark::Missing));
+        QVERIFY(!window->legend()->accessibleDescription().contains(markName(StepMark::Missing)));
         QVERIFY(!window->errorList()->toPlainText().contains(u"верно"));
     }));
     // On the results page the drawing can no longer change: the missing lines may show.
@@ -466,8 +473,7 @@ void TestPatternCheck::noAnswerWhileDrawing()
     QVERIFY(checkByShortcut([&](PatternCheckWindow *window) {
         saveShot(window->grab().toImage(), QStringLiteral("window-one-line-results.png"));
         QVERIFY(redPoints(window->picture()->grab().toImage()) > 100);
-        for (QLabel *label : window->findChildren<QLabel *>())
-            if (label->text() == markName(StepMark::Missing)) QVERIFY(label->isVisible());
+        QVERIFY(window->legend()->isShown(StepMark::Missing));
     }));
 }
 
@@ -528,11 +534,15 @@ void TestPatternCheck::errorLinkOpensTheHelpAtItsPart()
     drawOnBoard(keyDrawing() << Line{{6, 6}, {10, 6}, LineKind::Contour});
     QUrl shown;
     int scrolled = -1;
+    QString caretAt, said;
     QVERIFY(checkByShortcut([&](PatternCheckWindow *window) {
         QCOMPARE(window->verdictLabel()->text(), VerdictErrors + "1 ошибка");
         QTimer::singleShot(200, this, [&] {
             shown = form->HelpForm->WebBrowser1->source();
             scrolled = form->HelpForm->WebBrowser1->verticalScrollBar()->value();
+            caretAt = form->HelpForm->WebBrowser1->textCursor().block().text().trimmed();
+            if (auto *area = form->HelpForm->findChild<AnnouncementArea *>())
+                said = area->message();
             form->HelpForm->reject();
         });
         // Tab to the error's link, Enter follows it: the help window opens over the check.
@@ -541,6 +551,10 @@ void TestPatternCheck::errorLinkOpensTheHelpAtItsPart()
     }));
     QCOMPARE(shown.fileName(), QStringLiteral("help12.htm"));
     QVERIFY2(scrolled > 0, "the help page opens at the part on extra lines, not at its top");
+    // The caret at that part, so that the arrows and a screen reader go on from there; the
+    // part is said.
+    QCOMPARE(caretAt, QStringLiteral("Лишние линии"));
+    QCOMPARE(said, QStringLiteral("Раздел подсказки: Лишние линии"));
     // Help on the board is help on step 12: its cell turns red, as for "Подсказка", and stays
     // so on the results page, where the report reads it from.
     QCOMPARE(w()->cellColour(LastStep), TTheoryFrame::CellRed);

@@ -166,11 +166,36 @@ def main():
     except Stop as stop:
         print("stopped: %s was not reached" % stop, flush=True)
     finally:
-        app.terminate()
-        try:
-            app.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            app.kill()
+        endProgram(app)
+    # With a class folder the lesson starts with the name dialog.
+    classHome = os.path.join(work, "classHome")
+    os.makedirs(os.path.join(classHome, ".config", "tarvelo"))
+    os.makedirs(os.path.join(classHome, "Documents"))
+    os.makedirs(os.path.join(work, "class"))
+    with open(os.path.join(classHome, ".config", "tarvelo", "tarvelo.conf"), "w") as conf:
+        conf.write("[class]\nfolder=%s\n" % os.path.join(work, "class"))
+    app = subprocess.Popen([program], cwd=os.path.dirname(program),
+                           env=dict(env, HOME=classHome,
+                                    XDG_CONFIG_HOME=os.path.join(classHome, ".config")),
+                           stdout=open(os.path.join(work, "program-class.log"), "w"),
+                           stderr=subprocess.STDOUT)
+    try:
+        nameDialog()
+    except Stop as stop:
+        print("stopped: %s was not reached" % stop, flush=True)
+    finally:
+        endProgram(app)
+    # The teacher's window on that class, where the lesson just begun has left its record.
+    app = subprocess.Popen([program, "--class", os.path.join(work, "class")],
+                           cwd=os.path.dirname(program), env=dict(env, HOME=classHome),
+                           stdout=open(os.path.join(work, "program-teacher.log"), "w"),
+                           stderr=subprocess.STDOUT)
+    try:
+        teacherWindow(classHome)
+    except Stop as stop:
+        print("stopped: %s was not reached" % stop, flush=True)
+    finally:
+        endProgram(app)
         speech.read()
         with open(transcript, "w", encoding="utf-8") as out:
             out.write("\n".join(speech.said) + "\n")
@@ -179,6 +204,56 @@ def main():
     if failures:
         print("%d checks failed" % len(failures))
         sys.exit(1)
+
+
+def endProgram(app):
+    app.terminate()
+    try:
+        app.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        app.kill()
+
+
+def nameDialog():
+    """The name dialog: Enter with no name says why the lesson does not start; with a name,
+    Enter starts it."""
+    since = speech.mark()
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "MainForm"],
+                   check=True, stdout=subprocess.DEVNULL, timeout=30)
+    expect("the window opens again", since, r"MainForm", timeout=15)
+    quiet()
+    tabTo(r"Начать обучение")
+    press("the name dialog", ["space"], r"Урок для класса", critical=True)
+    quiet()
+    press("no name: why not", ["Return"],
+          r"^notification Урок не начат: напиши имя и фамилию, иначе учитель не узнает")
+    quiet()
+    typeText("Аня")
+    quiet()
+    press("a name: the lesson starts", ["Return"], r"Шаг 1 из 12", timeout=10)
+    quiet()
+
+
+def teacherWindow(home):
+    """The teacher's window by keys: the summary line read, Tab out of the table to the
+    CSV, the file saved under a name typed without its ending and the saving said."""
+    since = speech.mark()
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Сводка по классу"],
+                   check=True, stdout=subprocess.DEVNULL, timeout=30)
+    expect("the teacher's window opens", since, r"Сводка по классу", timeout=15)
+    quiet()
+    tabTo(r"Учеников: 1", limit=12)
+    tabTo(r"Сохранить CSV для Moodle", limit=14)
+    press("the save dialog", ["space"], r"Оценки для Moodle", timeout=10, critical=True)
+    quiet()
+    key("ctrl+a")
+    typeText("оценки")
+    quiet()
+    press("the marks saved", ["Return"], r"Файл сохранён: .*оценки\.csv", timeout=10)
+    quiet()
+    if not os.path.isfile(os.path.join(home, "Documents", "оценки.csv")):
+        failures.append("the marks were not saved as оценки.csv in Documents")
+        print("FAIL:", failures[-1], flush=True)
 
 
 def answerLines(answers):
@@ -346,6 +421,7 @@ def run(home):
     press("line taken back", ["BackSpace"], r"Последняя линия убрана\. Линий: 1")
     press("solid tool", ["1"], r"Инструмент: сплошная толстая")
     quiet()
+    checkWindow()
     step("results", r"Урок окончен\. Результаты: Вопрос 1 : 3")
     tabTo(r"Результаты по шагам: Вопрос 1 : 3")
 
@@ -356,6 +432,42 @@ def run(home):
     key("Return")
     quiet(1.0)
     press("report saved", ["Return"], r"Отчёт сохранён: ", timeout=15)
+    quiet()
+
+
+def checkWindow():
+    """The check window of the board (Ctrl+R): the verdict with the window and nothing of the
+    legend, a link that says where it leads, the help part it opens, the fold's result when
+    the fold ends and when Tab reaches it; Esc back to the board."""
+    since = speech.mark()
+    key("ctrl+r")
+    expect("the check's verdict", since, r"Развёртка начерчена с ошибками|На доске нет", timeout=10)
+    quiet()
+    stray = [p for p in speech.said[since:] if re.search(r"не тот тип линии|^не хватает|^лишняя", p)]
+    if stray:
+        failures.append("the legend was read with the verdict: %s" % stray)
+        print("FAIL:", failures[-1], flush=True)
+    press("a link says its target", ["Tab"],
+          r"Ссылка «как надо»: подсказка к шагу 12, раздел «[^»]+»\. Ошибка: ")
+    quiet()
+    press("the next link says its own", ["Tab"],
+          r"раздел «Лишние линии»\. Ошибка: Лишние линии, которых нет на развёртке")
+    quiet()
+    press("the help opens at the link's part", ["Return"], r"Раздел подсказки: Лишние линии",
+          timeout=10)
+    quiet()
+    # The caret stands at that part: the next line read is the part's own text.
+    press("the help goes on from the part", ["Down"], r"Всё, чего нет на развёртке|лишнее")
+    quiet()
+    key("Escape")
+    quiet()
+    press("the fold tab's result when the fold ends", ["ctrl+Tab"],
+          r"складывать нечего|Коробочка|Развёртка не складывается", timeout=12)
+    quiet()
+    tabTo(r"Результат сложения: ", limit=8)
+    tabTo(r"Закрыть", limit=3)
+    since = speech.mark()
+    key("Escape")
     quiet()
 
 
