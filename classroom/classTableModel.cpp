@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Tarvelo developers
 
 #include "classroom/classTableModel.h"
+#include "classroom/classPdf.h"
 
 #include <QBrush>
 #include <QColor>
@@ -19,15 +20,8 @@ ClassTableModel::ClassTableModel(QObject *parent) : QAbstractTableModel(parent) 
 
 QStringList ClassTableModel::headings()
 {
-    return {QStringLiteral("Ученик"),
-            QStringLiteral("Шаг"),
-            QStringLiteral("Попытки (шаги 1–6, 8–10)"),
-            QStringLiteral("Подсказка на шагах"),
-            QStringLiteral("Развёртка"),
-            QStringLiteral("Время"),
-            QStringLiteral("Оценка"),
-            QStringLiteral("Состояние"),
-            QStringLiteral("Вариант")};
+    // The class PDF's columns, the variant last: the view shows it where the PDF has it.
+    return classTableHeadings(false) << QStringLiteral("Вариант");
 }
 
 QString ClassTableModel::cellText(const PupilRow &row, int column)
