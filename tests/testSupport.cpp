@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QSettings>
 
 void setUpTestApplication()
 {
@@ -60,6 +61,14 @@ QByteArray runTool(const QString &program, const QStringList &arguments)
     if (tool.exitCode() != 0)
         qWarning("%s: %s", qPrintable(program), tool.readAllStandardError().constData());
     return tool.readAllStandardOutput();
+}
+
+void useSettingsUnder(const QString &folder)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                       folder + QStringLiteral("/etc"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       folder + QStringLiteral("/home"));
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)

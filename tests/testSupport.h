@@ -25,6 +25,9 @@ bool noWindowLeft();
 
 // Writes `bytes` to the file `path`, replacing what it held; false if that fails.
 bool writeFile(const QString &path, const QByteArray &bytes);
+// The program's settings read from below `folder`: the machine's files from `folder`/etc,
+// the user's from `folder`/home (each then holds tarvelo/tarvelo.conf).
+void useSettingsUnder(const QString &folder);
 // Runs a poppler tool and returns what it printed; a tool that is missing fails the test
 // (setup.sh installs poppler-utils).
 QByteArray runTool(const QString &program, const QStringList &arguments);

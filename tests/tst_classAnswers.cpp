@@ -9,6 +9,7 @@
 #include "classroom/classLesson.h"
 #include "classroom/classTableModel.h"
 #include "pages/answerText.h"
+#include "tests/testSupport.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -318,10 +319,7 @@ private slots:
         };
         QVERIFY(write(QStringLiteral("etc"), machine));
         QVERIFY(write(QStringLiteral("home"), user));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                           space.filePath(QStringLiteral("etc")));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           space.filePath(QStringLiteral("home")));
+        useSettingsUnder(space.path());
         QCOMPARE(configuredHelpThresholds(), thresholds);
     }
 

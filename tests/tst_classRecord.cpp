@@ -792,8 +792,7 @@ private slots:
             QVERIFY(writeBytes(space.filePath("etc/tarvelo/tarvelo.conf"), system.toUtf8()));
         if (!user.isEmpty())
             QVERIFY(writeBytes(space.filePath("home/tarvelo/tarvelo.conf"), user.toUtf8()));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, space.filePath("etc"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, space.filePath("home"));
+        useSettingsUnder(space.path());
         QCOMPARE(configuredClassFolder(), folder);
         QCOMPARE(classSettingsLocked(), locked);
         const AccountSettings accounts = configuredAccounts();

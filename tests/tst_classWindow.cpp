@@ -177,10 +177,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_space.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                           m_space.filePath(QStringLiteral("etc")));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           m_space.filePath(QStringLiteral("home")));
+        useSettingsUnder(m_space.path());
         qputenv("XDG_DATA_HOME", m_space.filePath(QStringLiteral("data")).toLocal8Bit());
         m_classFolder = m_space.filePath(QStringLiteral("7b"));
     }

@@ -38,10 +38,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_space.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                           m_space.filePath(QStringLiteral("etc")));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           m_space.filePath(QStringLiteral("home")));
+        useSettingsUnder(m_space.path());
     }
     void cleanup() { QVERIFY(closeMainWindow()); }
 

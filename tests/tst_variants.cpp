@@ -19,6 +19,7 @@
 #include "pattern/trayVariant.h"
 #include "pattern/variantCheck.h"
 #include "pattern/variantSetting.h"
+#include "tests/testSupport.h"
 
 #include <QDir>
 #include <QImage>
@@ -658,8 +659,7 @@ void TestVariants::settingFromTheFiles()
     };
     QVERIFY(write(u"etc"_qs, system));
     QVERIFY(write(u"home"_qs, user));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, space.filePath("etc"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, space.filePath("home"));
+    useSettingsUnder(space.path());
     const VariantChoice choice = configuredVariant();
     QCOMPARE(choice.number, number);
     QCOMPARE(choice.set, set);
