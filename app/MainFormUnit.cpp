@@ -261,8 +261,7 @@ void TMainForm::bindIntroduction()
             [this] { StartExecute(Step0Frame->startButton()); });
     onResize(Step0Frame, [this] { Step0ResizeExecute(Step0Frame); });
     // The scroll box's size changes without the page's when only the memo area changes.
-    onResize(Step0Frame->findChild<QWidget *>(QStringLiteral("Step0ScrollBox")),
-             [this] { Step0ResizeExecute(Step0Frame); });
+    onResize(Step0Frame->pictureBox(), [this] { Step0ResizeExecute(Step0Frame); });
 }
 
 TTheoryFrame *TMainForm::makeWorkspace()
@@ -301,21 +300,18 @@ void TMainForm::ExitExecute(QObject *)
 
 void TMainForm::Step0ResizeExecute(QObject *)
 {
-    const auto control = [this](const char *name) {
-        return Step0Frame->findChild<QWidget *>(QLatin1String(name));
-    };
     // The button is centred with no lower bound: on a narrow page it may start left of 0.
     QWidget *start = Step0Frame->startButton();
-    start->move((control("BottomPanel")->width() - start->width()) / 2, start->y());
+    start->move((Step0Frame->bottomPanel()->width() - start->width()) / 2, start->y());
 
     // The picture is centred in the scroll box and scrolls once it is the larger.
-    const QWidget *box = control("Step0ScrollBox");
-    QWidget *image = control("Step0Image");
+    const QWidget *box = Step0Frame->pictureBox();
+    QWidget *image = Step0Frame->picture();
     const QSize picture = image->size();
     const QPoint at(centredOffset(box->width(), picture.width()),
                     centredOffset(box->height(), picture.height()));
-    control("Step0ScrollContents")
-        ->resize(qMax(box->width(), picture.width()), qMax(box->height(), picture.height()));
+    Step0Frame->pictureBoxContents()->resize(qMax(box->width(), picture.width()),
+                                             qMax(box->height(), picture.height()));
     image->move(at);
 }
 

@@ -20,6 +20,12 @@ public:
     explicit TStep0Frame(QWidget *parent = nullptr);
 
     QPushButton *startButton() const { return m_ui.StartButton; }
+    // What the page-centring rule moves and measures: the button's panel, the picture and
+    // the scroll box it lies in, with the box's contents.
+    QWidget *bottomPanel() const { return m_ui.BottomPanel; }
+    QWidget *picture() const { return m_ui.Step0Image; }
+    QWidget *pictureBox() const { return m_ui.Step0ScrollBox; }
+    QWidget *pictureBoxContents() const { return m_ui.Step0ScrollContents; }
 
     // The drawing of a variant's tray `sizes`, painted at the screen's pixel ratio, instead
     // of the drawing's own picture; `description` for screen readers, the page's own when
